@@ -1,0 +1,47 @@
+#include "app/MainForm.h"
+
+#include "app/Splash.h"
+#include "data/Connection.h"
+#include "lib/Lib.h"
+#include "lib/Vars.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QScreen>
+
+TMainForm::TMainForm() : QWidget(nullptr, Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("TMainForm"));
+    setWindowTitle(QStringLiteral("نرم افزار گزیدار"));
+    setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, BaseColor);
+    setPalette(pal);
+
+    // The DB folder beside the executable, whatever the working folder.
+    Connection::setFolder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("DB")));
+
+    auto* grid = new QGridLayout(this);
+    grid->setObjectName(QStringLiteral("RzGridPanel1"));
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    grid->setColumnStretch(0, 500732);
+    grid->setColumnStretch(2, 499268);
+    grid->setRowStretch(0, 495050);
+    grid->setRowStretch(2, 504950);
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedSize(800, 610);
+    Panel1->setLayoutDirection(Qt::RightToLeft);
+    grid->addWidget(Panel1, 1, 1);
+}
+
+void TMainForm::FormShow() {
+    // Set the geometry to the screen's: "maximised" alone is not enough
+    // where no window manager runs.
+    setGeometry(screen()->geometry());
+    show();
+    setWindowState(Qt::WindowFullScreen);
+    TLib::show<TSplashForm>(Panel1, -1);
+}

@@ -1,0 +1,137 @@
+#include "data/Schema.h"
+
+#include "data/Connection.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace Schema {
+
+const char* const Users = R"(
+CREATE TABLE Users (
+    UserId    INTEGER PRIMARY KEY,
+    Name      TEXT    NOT NULL UNIQUE,
+    Step      INTEGER NOT NULL DEFAULT 0 CHECK (Step BETWEEN 0 AND 5),
+    President INTEGER NOT NULL DEFAULT 1 CHECK (President IN (0, 1))
+))";
+
+const char* const UserCriteria = R"(
+CREATE TABLE UserCriteria (
+    UserCriteriaId INTEGER PRIMARY KEY AUTOINCREMENT,
+    UserId         INTEGER NOT NULL REFERENCES Users (UserId) ON DELETE CASCADE,
+    Criteria       TEXT    NOT NULL DEFAULT '',
+    SubCriteria    TEXT    NOT NULL DEFAULT '',
+    Weghit         INTEGER CHECK (Weghit BETWEEN 0 AND 20),
+    Show           INTEGER NOT NULL DEFAULT 1 CHECK (Show IN (0, 1))
+))";
+
+const char* const UserCandidates = R"(
+CREATE TABLE UserCandidates (
+    UserCandidateId INTEGER PRIMARY KEY AUTOINCREMENT,
+    UserId          INTEGER NOT NULL REFERENCES Users (UserId) ON DELETE CASCADE,
+    Name            TEXT    NOT NULL DEFAULT '',
+    Family          TEXT,
+    BirthYear       INTEGER,
+    Education       TEXT,
+    Biography       TEXT,
+    Pic             BLOB,
+    Show            INTEGER NOT NULL DEFAULT 1 CHECK (Show IN (0, 1))
+))";
+
+// One score per user, criterion and candidate; rows go with their criterion,
+// candidate or user.
+const char* const Assessment = R"(
+CREATE TABLE Assessment (
+    UserId         INTEGER NOT NULL REFERENCES Users (UserId) ON DELETE CASCADE,
+    UserCriteriaId INTEGER NOT NULL REFERENCES UserCriteria (UserCriteriaId) ON DELETE CASCADE,
+    Usercanditaeid INTEGER NOT NULL REFERENCES UserCandidates (UserCandidateId) ON DELETE CASCADE,
+    Assessment     INTEGER CHECK (Assessment BETWEEN 0 AND 20),
+    PRIMARY KEY (UserId, UserCriteriaId, Usercanditaeid)
+) WITHOUT ROWID)";
+
+const char* const ResultTable = R"(
+CREATE TABLE ResultTable (
+    Name            TEXT,
+    Result          REAL,
+    UserCandidateId INTEGER REFERENCES UserCandidates (UserCandidateId) ON DELETE CASCADE
+))";
+
+const char* const DefaultCriteria = R"(
+CREATE TABLE DefaultCriteria (
+    DefaultCriteriaId INTEGER PRIMARY KEY,
+    Criteria          TEXT NOT NULL DEFAULT '',
+    Weight            INTEGER CHECK (Weight BETWEEN 0 AND 20),
+    SubCriteria       TEXT NOT NULL DEFAULT ''
+))";
+
+const char* const DefaultCandidates = R"(
+CREATE TABLE DefaultCandidates (
+    CandidateId INTEGER PRIMARY KEY,
+    Name        TEXT NOT NULL DEFAULT '',
+    Family      TEXT,
+    BirthYear   INTEGER,
+    Education   TEXT,
+    Biography   TEXT,
+    Pic         BLOB
+))";
+
+const char* const Indexes = R"(
+CREATE INDEX UserCriteriaByUser ON UserCriteria (UserId, Show);
+CREATE INDEX UserCandidatesByUser ON UserCandidates (UserId, Show);
+CREATE INDEX AssessmentByCandidate ON Assessment (Usercanditaeid);
+CREATE INDEX AssessmentByCriterion ON Assessment (UserCriteriaId);
+CREATE INDEX ResultTableByCandidate ON ResultTable (UserCandidateId)
+)";
+
+namespace {
+
+QStringList statements(const QString& script) {
+    // The scripts hold no ';' inside literals other than at statement ends
+    // followed by a line break, which is how data/*.sql is written.
+    QStringList out;
+    for (const QString& part : script.split(QStringLiteral(";\n"))) {
+        if (!part.trimmed().isEmpty())
+            out << part;
+    }
+    return out;
+}
+
+} // namespace
+
+void createDatabase(const QString& path, const QString& seedSql) {
+    if (QFileInfo::exists(path))
+        return;
+    const QString temp = path + QStringLiteral(".new");
+    QFile::remove(temp);
+    {
+        const QString name = QStringLiteral("schema-") + path;
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(temp);
+        auto run = [&](const QString& sql) {
+            QSqlQuery q(db);
+            if (!q.exec(sql))
+                throw DbError(QStringLiteral("%1\n%2").arg(q.lastError().text(), sql));
+        };
+        if (!db.open())
+            throw DbError(db.lastError().text());
+        run(QStringLiteral("BEGIN"));
+        for (const char* table : {Users, UserCriteria, UserCandidates, Assessment, ResultTable,
+                                  DefaultCriteria, DefaultCandidates})
+            run(QString::fromUtf8(table));
+        for (const QString& s : statements(QString::fromUtf8(Indexes) + QStringLiteral(";\n")))
+            run(s);
+        for (const QString& s : statements(seedSql))
+            run(s);
+        run(QStringLiteral("COMMIT"));
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+    if (!QFile::rename(temp, path))
+        throw DbError(QStringLiteral("Cannot move the new database into place:\n") + path);
+}
+
+} // namespace Schema

@@ -1,0 +1,104 @@
+#include "lib/AMessageDlg.h"
+
+#include "lib/Fonts.h"
+#include "lib/Vars.h"
+#include "lib/Widgets.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const char* const ButtonStyle = R"(
+QPushButton {
+    border: none; border-radius: 4px; color: black;
+    background: qradialgradient(cx:0.5, cy:0.9, radius:0.9, fx:0.5, fy:0.9,
+                                stop:0 #CC9900, stop:1 #CC9900);
+}
+QPushButton:focus { border: 1px dotted #996600; }
+QPushButton:hover {
+    background: qradialgradient(cx:0.5, cy:0.9, radius:0.9, fx:0.5, fy:0.9,
+                                stop:0 #FFE88C, stop:1 #CC9900);
+}
+QPushButton:pressed {
+    background: qradialgradient(cx:0.5, cy:0.9, radius:0.9, fx:0.5, fy:0.9,
+                                stop:0 #9CB4F5, stop:0.5 #DCDFFF, stop:0.51 #CAD8F5, stop:1 #A0BDF9);
+}
+QPushButton:disabled {
+    color: #808080;
+    background: qradialgradient(cx:0.5, cy:0.9, radius:0.9, fx:0.5, fy:0.9,
+                                stop:0 #B6B6B6, stop:1 #F2F2F2);
+}
+)";
+
+} // namespace
+
+TAMessageDlgForm::TAMessageDlgForm(const QString& msg, IMsgType type, IMsgButton button)
+    : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("TAMessageDlgForm"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setModal(true);
+    setFixedSize(286, 119);
+    setFont(Fonts::px(QStringLiteral("Tahoma"), 11));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, BaseColor);
+    setPalette(pal);
+
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("RzPanel1"));
+    frame->setGeometry(rect());
+    frame->setLayoutDirection(Qt::RightToLeft);
+    frame->setStyleSheet(QStringLiteral("#RzPanel1 { border: 1px solid black; }"));
+
+    struct Picture {
+        IMsgType type;
+        const char* name;
+        const char* resource;
+        int top;
+    };
+    for (const Picture& p : {Picture{IMsgType::Warning, "WarningImage", ":/dialog-warning.svg", 14},
+                             Picture{IMsgType::Information, "InformationImage",
+                                     ":/dialog-information.svg", 14},
+                             Picture{IMsgType::Error, "ErrorImage", ":/dialog-error.svg", 13}}) {
+        auto* image = new SvgImage(QString::fromLatin1(p.resource), frame);
+        image->setObjectName(QString::fromLatin1(p.name));
+        image->setGeometry(222, p.top, 48, 50);
+        image->setVisible(p.type == type);
+    }
+
+    auto* label = new QLabel(msg, frame);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setGeometry(15, 26, 187, 46);
+    label->setLayoutDirection(Qt::RightToLeft);
+    label->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+    label->setWordWrap(true);
+    label->setFont(Fonts::yekan(13));
+
+    QPushButton* yes = makeButton("bitbtn2", 195, Yes);
+    QPushButton* no = makeButton("bitbtn1", 15, No);
+    if (button == IMsgButton::YesNo) {
+        yes->setText(QStringLiteral("بلي"));
+        no->setText(QStringLiteral("خیر"));
+        yes->setDefault(true);
+        yes->setFocus();
+    } else {
+        yes->hide();
+        no->setText(QStringLiteral("تاييد"));
+        no->setDefault(true);
+        no->setFocus();
+    }
+    setTabOrder(yes, no);
+}
+
+QPushButton* TAMessageDlgForm::makeButton(const char* name, int left, Result result) {
+    auto* b = new QPushButton(this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(left, 78, 75, 25);
+    b->setFont(Fonts::yekan(13));
+    b->setStyleSheet(QString::fromLatin1(ButtonStyle));
+    b->setCursor(Qt::PointingHandCursor);
+    connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
+    return b;
+}

@@ -1,0 +1,60 @@
+#include "lib/Application.h"
+
+#include "data/Connection.h"
+#include "lib/Fonts.h"
+
+#include <QMessageBox>
+#include <QProxyStyle>
+#include <QToolTip>
+
+namespace {
+
+Application::ErrorReporter& reporter() {
+    static Application::ErrorReporter r = [](const QString& text) {
+        QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
+                        QMessageBox::Ok);
+        box.setObjectName(QStringLiteral("errorBox"));
+        box.exec();
+    };
+    return r;
+}
+
+// Hints show after 100 ms.
+class HintStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return 100;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+} // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) { setUp(); }
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const DbError& e) {
+        reportError(e.text());
+    }
+    return false;
+}
+
+Application::ErrorReporter Application::setErrorReporter(ErrorReporter r) {
+    return std::exchange(reporter(), std::move(r));
+}
+
+void Application::reportError(const QString& text) { reporter()(text); }
+
+void Application::setUp() {
+    setApplicationName(QStringLiteral("gozidar"));
+    setApplicationDisplayName(QStringLiteral("نرم افزار گزیدار"));
+    setLayoutDirection(Qt::RightToLeft);
+    Fonts::install();
+    setFont(Fonts::px(QStringLiteral("Tahoma"), 11));
+    setStyle(new HintStyle);
+    QToolTip::setFont(Fonts::px(QStringLiteral("Tahoma"), 11));
+}

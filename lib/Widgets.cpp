@@ -1,0 +1,67 @@
+#include "lib/Widgets.h"
+
+#include "lib/Fonts.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSvgRenderer>
+
+ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
+        isEnabled())
+        emit clicked();
+}
+
+void ClickLabel::enterEvent(QEnterEvent* event) {
+    QLabel::enterEvent(event);
+    emit entered();
+}
+
+void ClickLabel::leaveEvent(QEvent* event) {
+    QLabel::leaveEvent(event);
+    emit left();
+}
+
+ArrowLabel::ArrowLabel(const QString& text, QWidget* parent) : ClickLabel(text, parent) {
+    setFont(Fonts::px(QStringLiteral("Wingdings 3"), 19));
+}
+
+void ArrowLabel::paintEvent(QPaintEvent* event) {
+    if (Fonts::hasWingdings()) {
+        ClickLabel::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor colour = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                    QPalette::WindowText);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    const QRectF r = QRectF(rect()).adjusted(2, 4, -2, -4);
+    const bool left = text() == QLatin1String("t");
+    QPolygonF triangle;
+    if (left)
+        triangle << QPointF(r.left(), r.center().y()) << r.topRight() << r.bottomRight();
+    else
+        triangle << r.topLeft() << QPointF(r.right(), r.center().y()) << r.bottomLeft();
+    p.drawPolygon(triangle);
+}
+
+SvgImage::SvgImage(const QString& resource, QWidget* parent)
+    : QWidget(parent), m_renderer(new QSvgRenderer(resource, this)) {}
+
+void SvgImage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Keep the picture's proportions, centred in the widget.
+    QSizeF size = m_renderer->viewBoxF().size();
+    size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
+    QRectF target(QPointF(), size);
+    target.moveCenter(QRectF(rect()).center());
+    m_renderer->render(&p, target);
+}

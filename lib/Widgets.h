@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+
+class QSvgRenderer;
+
+// A label that acts as a link: clicked, and the pointer entering or leaving it.
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ClickLabel(const QString& text, QWidget* parent = nullptr);
+
+signals:
+    void clicked();
+    void entered();
+    void left();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+};
+
+// The previous ("t") and next ("u") arrows in "Wingdings 3"; drawn as
+// triangles where that font is missing. The text stays "t" or "u".
+class ArrowLabel : public ClickLabel {
+    Q_OBJECT
+public:
+    ArrowLabel(const QString& text, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// An SVG picture from the resources, scaled to the widget and crisp at any scale.
+class SvgImage : public QWidget {
+    Q_OBJECT
+public:
+    SvgImage(const QString& resource, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QSvgRenderer* m_renderer;
+};
+
+// Places a child widget at a fixed rectangle of its parent.
+template <class W> W* place(W* w, int left, int top, int width, int height) {
+    w->setGeometry(left, top, width, height);
+    return w;
+}

@@ -1,0 +1,48 @@
+#include "pages/About.h"
+
+#include "data/Connection.h"
+#include "data/RtfReader.h"
+#include "lib/Fonts.h"
+#include "lib/Lib.h"
+#include "pages/CriteriaEdit.h"
+#include "pages/MainMenu.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QTextOption>
+
+TAboutForm::TAboutForm() : TPage(QStringLiteral("TAboutForm")) {
+    buildChrome(Chrome::of(Chrome::Of::About));
+
+    auto* panel = new QFrame(Panel1);
+    panel->setObjectName(QStringLiteral("RzPanel1"));
+    panel->setGeometry(0, 72, 800, 490);
+    panel->setStyleSheet(QStringLiteral("#RzPanel1 { background: #FFCC00; border: 1px solid black; }"));
+
+    RichView1 = new QTextBrowser(panel);
+    RichView1->setObjectName(QStringLiteral("RichView1"));
+    RichView1->setGeometry(1, 1, 798, 488);
+    RichView1->setFrameShape(QFrame::NoFrame);
+    RichView1->setLayoutDirection(Qt::RightToLeft);
+    RichView1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RichView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RichView1->setStyleSheet(QStringLiteral("QTextBrowser { background: #FFE88C; }"));
+    RichView1->document()->setDefaultFont(Fonts::zar(16));
+    QTextOption option = RichView1->document()->defaultTextOption();
+    option.setTextDirection(Qt::RightToLeft);
+    RichView1->document()->setDefaultTextOption(option);
+}
+
+void TAboutForm::FormShow() {
+    // A missing or unreadable text leaves the area empty, without a word.
+    Rtf::readFile(QDir(Connection::folder()).filePath(QStringLiteral("text.data")),
+                  *RichView1->document());
+}
+
+void TAboutForm::Label14Click() { go<TMainMenuForm>(); }
+
+void TAboutForm::Label4Click() { go<TMainMenuForm>(); }
+
+void TAboutForm::Label3Click() { go<TCriteriaEditForm>(1); }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "lib/Page.h"
+
+class QTextBrowser;
+
+// The introduction page: the text of DB/text.data, and the way to step one.
+class TAboutForm : public TPage {
+    Q_OBJECT
+public:
+    TAboutForm();
+    void FormShow() override;
+
+protected:
+    void Label14Click() override;
+    void Label4Click() override;
+    void Label3Click() override;
+
+private:
+    QTextBrowser* RichView1;
+};

@@ -1,0 +1,187 @@
+#include "pages/Login.h"
+
+#include "data/Users.h"
+#include "lib/Fonts.h"
+#include "lib/Lib.h"
+#include "lib/Vars.h"
+#include "lib/Widgets.h"
+#include "pages/MainMenu.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace {
+
+// Typed Persian yeh and keheh are stored as the Arabic letters.
+QString normalised(QString text) {
+    text.replace(QChar(0x06CC), QChar(0x064A));
+    text.replace(QChar(0x06A9), QChar(0x0643));
+    return text;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, const QFont& font,
+              const QRect& at) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFont(font);
+    l->setAlignment(Qt::AlignCenter);
+    l->setGeometry(at);
+    return l;
+}
+
+} // namespace
+
+TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
+    buildChrome(Chrome::of(Chrome::Of::Login));
+
+    auto image = [this](const char* name, const char* resource, const QRect& at) {
+        auto* i = new SvgImage(QString::fromLatin1(resource), Panel1);
+        i->setObjectName(QString::fromLatin1(name));
+        i->setGeometry(at);
+        i->lower();
+    };
+    image("Image2", ":/login-banner.svg", {0, 80, 800, 46});
+    image("Image3", ":/divider.svg", {288, 161, 215, 2});
+    image("Image4", ":/login-bottom.svg", {0, 480, 800, 130});
+
+    QLabel* slogan = label(Panel1, "Label1", QStringLiteral("برای انتخاب گزینه برتر"),
+                           Fonts::yekan(19), {320, 130, 154, 29});
+    slogan->setStyleSheet(QStringLiteral("color: white;"));
+    label(Panel1, "Label2", QStringLiteral("یک پیشنهاد دوستانه برای همه ایرانیان و"),
+          Fonts::zar(24), {256, 192, 282, 40});
+    label(Panel1, "Label3", QStringLiteral("هدیه\u200Cای ویژه برای رأی\u200Cاولی\u200Cها"),
+          Fonts::zar(37, true), {200, 238, 399, 59});
+
+    auto* box = new QFrame(Panel1);
+    box->setObjectName(QStringLiteral("RzGroupBox1"));
+    box->setGeometry(162, 303, 479, 174);
+    box->setStyleSheet(
+        QStringLiteral("#RzGroupBox1 { background: #E2B005; border: 1px solid palette(button-text); }"));
+    label(box, "Label4", QStringLiteral("لطفاً نام خود را وارد کنید!"), Fonts::yekan(15),
+          {178, 51, 134, 23});
+
+    RzEdit1 = new QLineEdit(box);
+    RzEdit1->setObjectName(QStringLiteral("RzEdit1"));
+    RzEdit1->setGeometry(126, 80, 230, 30);
+    RzEdit1->setFont(Fonts::yekan(13));
+    RzEdit1->setStyleSheet(QStringLiteral("background: #FFFFC6;"));
+    RzEdit1->installEventFilter(this);
+    connect(RzEdit1, &QLineEdit::textChanged, this, &TLoginForm::RzEdit1Change);
+
+    RzListBox1 = new QListWidget(box);
+    RzListBox1->setObjectName(QStringLiteral("RzListBox1"));
+    RzListBox1->setGeometry(126, 109, 230, 62);
+    RzListBox1->setFont(Fonts::yekan(13));
+    RzListBox1->setUniformItemSizes(true);
+    RzListBox1->setMinimumHeight(30);
+    RzListBox1->setMaximumHeight(62);
+    RzListBox1->hide();
+    RzListBox1->installEventFilter(this);
+    RzListBox1->viewport()->installEventFilter(this);
+    setTabOrder(RzEdit1, RzListBox1);
+}
+
+void TLoginForm::FormShow() { RzEdit1->setFocus(); }
+
+bool TLoginForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == RzEdit1 && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (RzEdit1KeyDown(key->key()))
+            return true;
+        const QString typed = normalised(key->text());
+        if (typed != key->text()) {
+            RzEdit1->insert(typed);
+            return true;
+        }
+    } else if (watched == RzListBox1 && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            RzListBox1KeyDown(key->key());
+            return true;
+        }
+    } else if (watched == RzListBox1->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            if (QListWidgetItem* item = RzListBox1->itemAt(mouse->position().toPoint()))
+                RzListBox1->setCurrentItem(item);
+        }
+        takeSuggestion();
+        return true;
+    }
+    return TPage::eventFilter(watched, event);
+}
+
+// Returns true when the key was handled here and must not reach the box.
+bool TLoginForm::RzEdit1KeyDown(int key) {
+    switch (key) {
+    case Qt::Key_Down:
+        if (RzListBox1->isVisible() && RzListBox1->count() > 0) {
+            RzListBox1->setFocus();
+            RzListBox1->setCurrentRow(0);
+        }
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        signIn();
+        return true;
+    case Qt::Key_Delete:
+        if (Users::find(RzEdit1->text()).id > 0) {
+            deleteUser();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TLoginForm::RzListBox1KeyDown(int) { takeSuggestion(); }
+
+void TLoginForm::RzEdit1Change() {
+    const QString text = RzEdit1->text();
+    if (!text.isEmpty()) {
+        RzListBox1->hide();
+        RzListBox1->clear();
+        const QStringList names = Users::withPrefix(text);
+        if (names.isEmpty() || names.first() == QLatin1String("Admin"))
+            return;
+        RzListBox1->addItems(names);
+        RzListBox1->setFixedHeight(qBound(30, 22 * int(names.size()), 62));
+        RzListBox1->show();
+        RzListBox1->raise();
+    } else {
+        RzListBox1->hide();
+    }
+    if (RzListBox1->count() == 1 && RzListBox1->item(0)->text() == text)
+        RzListBox1->hide();
+}
+
+void TLoginForm::takeSuggestion() {
+    QListWidgetItem* item = RzListBox1->currentItem();
+    RzEdit1->setText(item ? item->text() : QString());
+    RzListBox1->hide();
+    RzEdit1->setFocus();
+}
+
+void TLoginForm::signIn() {
+    const QString name = RzEdit1->text();
+    const Users::Found found = Users::find(name);
+    CurrentUserId = found.id;
+    CurrentUserPresident = found.president;
+    if (found.id == -1) {
+        CurrentUserId = Users::create(name);
+        CurrentUserPresident = true;
+    }
+    go<TMainMenuForm>();
+}
+
+void TLoginForm::deleteUser() {
+    const int id = Users::find(RzEdit1->text()).id;
+    if (TLib::Message(QStringLiteral("آیا می\u200Cخواهید این کاربر را حذف کنید ؟"), IMsgType::Warning,
+                      IMsgButton::YesNo))
+        Users::remove(id);
+    RzEdit1->clear();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "lib/Page.h"
+
+class QLineEdit;
+class QListWidget;
+
+// The login page: a name signs a user in, or creates him; known names are
+// suggested while typing and can be deleted with the Delete key.
+class TLoginForm : public TPage {
+    Q_OBJECT
+public:
+    TLoginForm();
+    void FormShow() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void RzEdit1Change();
+    bool RzEdit1KeyDown(int key);
+    void RzListBox1KeyDown(int key);
+    void takeSuggestion();
+    void signIn();
+    void deleteUser();
+
+    QLineEdit* RzEdit1;
+    QListWidget* RzListBox1;
+};

@@ -1,0 +1,133 @@
+#include "pages/MainMenu.h"
+
+#include "lib/Fonts.h"
+#include "lib/Lib.h"
+#include "lib/Vars.h"
+#include "pages/About.h"
+#include "pages/CriteriaEdit.h"
+#include "pages/CriteriaWeighting.h"
+#include "pages/Login.h"
+#include "pages/ResultList.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+
+MenuTile::MenuTile(const char* name, QWidget* parent) : QFrame(parent) {
+    setObjectName(QString::fromLatin1(name));
+    setCursor(Qt::PointingHandCursor);
+    setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral("#%1 { border: 2px solid #FFE88C; }").arg(objectName()));
+}
+
+void MenuTile::mouseReleaseEvent(QMouseEvent* event) {
+    QFrame::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+void MenuTile::enterEvent(QEnterEvent* event) {
+    QFrame::enterEvent(event);
+    emit entered();
+}
+
+void MenuTile::leaveEvent(QEvent* event) {
+    QFrame::leaveEvent(event);
+    emit left();
+}
+
+namespace {
+
+struct TileText {
+    const char* name;
+    int column, row;
+    const char* titleName;
+    QString title;
+    const char* line1Name;
+    QString line1;
+    const char* line2Name; // nullptr: no second line
+    QString line2;
+    int line2Top;
+};
+
+QLabel* tileLabel(MenuTile* tile, const char* name, const QString& text, int top, int width,
+                  int height) {
+    auto* l = new QLabel(text, tile);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setAlignment(Qt::AlignCenter);
+    l->setGeometry(0, top, width, height);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return l;
+}
+
+} // namespace
+
+TMainMenuForm::TMainMenuForm() : TPage(QStringLiteral("TMainMenuForm")) {
+    buildChrome(Chrome::of(Chrome::Of::MainMenu));
+
+    auto* grid = new QWidget(Panel1);
+    grid->setObjectName(QStringLiteral("RzGridPanel1"));
+    grid->setGeometry(0, 72, 800, 490);
+
+    const TileText tiles[] = {
+        {"RzPanel1", 0, 0, "Label2", QStringLiteral("گام اول"), "Label8",
+         QStringLiteral("تعیین و تعریف"), "Label9", QStringLiteral("معیارها و گزینه\u200Cها"), 139},
+        {"RzPanel2", 1, 0, "Label3", QStringLiteral("پیش گام"), "Label11",
+         QStringLiteral("معرفی نرم\u200Cافزار"), "Label10", QStringLiteral("مسیر حرکت"), 139},
+        {"RzPanel3", 0, 1, "Label7", QStringLiteral("گام دوم"), "Label13",
+         QStringLiteral("وزن\u200Cدهی معیارها"), "Label12", QStringLiteral("امتیازدهی گزینه\u200Cها"),
+         141},
+        {"RzPanel4", 1, 1, "Label4", QStringLiteral("گام سوم"), "Label15",
+         QStringLiteral("دریافت نتیجه"), nullptr, QString(), 0},
+    };
+    void (TMainMenuForm::*const clicks[])() = {&TMainMenuForm::RzPanel1Click,
+                                               &TMainMenuForm::RzPanel2Click,
+                                               &TMainMenuForm::RzPanel3Click,
+                                               &TMainMenuForm::RzPanel4Click};
+    for (int i = 0; i < 4; ++i) {
+        const TileText& t = tiles[i];
+        auto* tile = new MenuTile(t.name, grid);
+        // Column 0 is the left column; each tile is centred in its 400x245 cell.
+        tile->setGeometry(t.column * 400 + 3, t.row * 245 + 4, 393, 237);
+        tile->title = tileLabel(tile, t.titleName, t.title, 64, 394, 60);
+        tile->lines << tileLabel(tile, t.line1Name, t.line1, 110, 393, 33);
+        if (t.line2Name)
+            tile->lines << tileLabel(tile, t.line2Name, t.line2, t.line2Top, 393, 33);
+        setTileLook(tile, false);
+        connect(tile, &MenuTile::clicked, this, clicks[i]);
+        connect(tile, &MenuTile::entered, this, [this, tile] { PanelsMouseEnter(tile); });
+        connect(tile, &MenuTile::left, this, [this, tile] { PanelsMouseLeave(tile); });
+    }
+}
+
+void TMainMenuForm::setTileLook(MenuTile* tile, bool highlighted) {
+    QPalette pal = tile->palette();
+    pal.setColor(QPalette::Window, highlighted ? LightGold : BaseColor);
+    tile->setPalette(pal);
+    tile->title->setFont(Fonts::pt(QStringLiteral("B Yekan"), highlighted ? 24 : 18));
+    for (QLabel* line : tile->lines)
+        line->setFont(Fonts::pt(QStringLiteral("B Yekan"), highlighted ? 18 : 11));
+}
+
+void TMainMenuForm::PanelsMouseEnter(MenuTile* tile) { setTileLook(tile, true); }
+
+void TMainMenuForm::PanelsMouseLeave(MenuTile* tile) { setTileLook(tile, false); }
+
+void TMainMenuForm::RzPanel1Click() {
+    go<TCriteriaEditForm>(1);
+}
+
+void TMainMenuForm::RzPanel2Click() {
+    go<TAboutForm>(0);
+}
+
+void TMainMenuForm::RzPanel3Click() {
+    go<TCriteriaWeightingForm>(2);
+}
+
+void TMainMenuForm::RzPanel4Click() {
+    go<TResultListForm>(4);
+}
+
+void TMainMenuForm::Label14Click() {
+    go<TLoginForm>();
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "lib/Application.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+// A fresh DB folder with an empty database of every table, for one test.
+// seedSql (optional) runs once the tables exist; by default the delivered
+// suggestions. The connection points at it while the object lives.
+class TestDb {
+public:
+    explicit TestDb(const QString& seedSql = delivered());
+    ~TestDb();
+
+    QString folder() const;
+    static QString delivered();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Collects the errors the application would show in its message box.
+class ErrorCatcher {
+public:
+    ErrorCatcher();
+    ~ErrorCatcher();
+    QStringList errors;
+
+private:
+    Application::ErrorReporter m_previous;
+};
+
+// The host window with its page host panel, as the program has it.
+class Host {
+public:
+    Host();
+    ~Host();
+    QWidget* panel() const;
+    // The page shown now (the newest child page of the host panel).
+    QWidget* page() const;
+    template <class T> T* pageAs() const { return qobject_cast<T*>(page()); }
+
+private:
+    std::unique_ptr<QWidget> m_window;
+    QWidget* m_panel;
+};
+
+// Answers the next modal dialog from a timer: calls act(dialog) once one is
+// active. Returns at once; the answer comes while the dialog runs.
+void answerDialog(std::function<void(QWidget*)> act);
+// Presses a key on the next modal dialog.
+void answerDialogWithKey(Qt::Key key);
+
+// Signs in as a user of that name through the real login page; returns the main menu.
+QWidget* signIn(Host& host, const QString& name);
+
+// Runs the program's pending deletions and events.
+void settle();
+
+// The main function of a test program: the program's own application object.
+#define GOZIDAR_TEST_MAIN(TestClass)                                                               \
+    int main(int argc, char** argv) {                                                              \
+        Application app(argc, argv);                                                               \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestClass tc;                                                                              \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
+    }
