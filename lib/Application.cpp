@@ -7,6 +7,9 @@
 #include <QProxyStyle>
 #include <QToolTip>
 
+// The artwork lives in the static ui library: register it explicitly.
+static void initResources() { Q_INIT_RESOURCE(resources); }
+
 namespace {
 
 Application::ErrorReporter& reporter() {
@@ -50,6 +53,7 @@ Application::ErrorReporter Application::setErrorReporter(ErrorReporter r) {
 void Application::reportError(const QString& text) { reporter()(text); }
 
 void Application::setUp() {
+    initResources();
     setApplicationName(QStringLiteral("gozidar"));
     setApplicationDisplayName(QStringLiteral("نرم افزار گزیدار"));
     setLayoutDirection(Qt::RightToLeft);
