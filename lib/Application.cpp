@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "lib/Fonts.h"
 
+#include <QIcon>
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QToolTip>
@@ -56,6 +57,8 @@ void Application::setUp() {
     initResources();
     setApplicationName(QStringLiteral("gozidar"));
     setApplicationDisplayName(QStringLiteral("نرم افزار گزیدار"));
+    setDesktopFileName(QStringLiteral("gozidar"));
+    setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
     setLayoutDirection(Qt::RightToLeft);
     Fonts::install();
     setFont(Fonts::px(QStringLiteral("Tahoma"), 11));
