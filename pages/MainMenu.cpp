@@ -15,8 +15,6 @@
 MenuTile::MenuTile(const char* name, QWidget* parent) : QFrame(parent) {
     setObjectName(QString::fromLatin1(name));
     setCursor(Qt::PointingHandCursor);
-    setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("#%1 { border: 2px solid #FFE88C; }").arg(objectName()));
 }
 
 void MenuTile::mouseReleaseEvent(QMouseEvent* event) {
@@ -100,9 +98,8 @@ TMainMenuForm::TMainMenuForm() : TPage(QStringLiteral("TMainMenuForm")) {
 }
 
 void TMainMenuForm::setTileLook(MenuTile* tile, bool highlighted) {
-    QPalette pal = tile->palette();
-    pal.setColor(QPalette::Window, highlighted ? LightGold : BaseColor);
-    tile->setPalette(pal);
+    tile->setStyleSheet(QStringLiteral("#%1 { border: 2px solid #FFE88C; background: %2; }")
+                            .arg(tile->objectName(), (highlighted ? LightGold : BaseColor).name()));
     tile->title->setFont(Fonts::pt(QStringLiteral("B Yekan"), highlighted ? 24 : 18));
     for (QLabel* line : tile->lines)
         line->setFont(Fonts::pt(QStringLiteral("B Yekan"), highlighted ? 18 : 11));

@@ -192,7 +192,8 @@ private slots:
             QList<int> sizes;
             for (QLabel* l : tile->findChildren<QLabel*>())
                 sizes << l->font().pixelSize();
-            return std::make_pair(tile->palette().color(QPalette::Window), sizes);
+            // The colour as drawn, inside the tile's band.
+            return std::make_pair(tile->grab().toImage().pixelColor(20, 20), sizes);
         };
         const auto resting = look();
         QCOMPARE(resting.first, BaseColor);
