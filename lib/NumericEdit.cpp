@@ -87,7 +87,16 @@ void NumericEdit::focusInEvent(QFocusEvent* event) {
 
 void NumericEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
+    m_left = true;
     // A box that is being hidden with its page is not left by the user.
     if (reasonIsLeaving(event->reason()) && isVisible())
         emit exited();
+}
+
+bool NumericEdit::focusNextPrevChild(bool next) {
+    m_left = false;
+    const bool moved = QLineEdit::focusNextPrevChild(next);
+    if (!m_left && hasFocus())
+        emit exited(); // nothing else takes the focus
+    return moved;
 }

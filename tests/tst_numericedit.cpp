@@ -104,6 +104,17 @@ class TestNumericEdit : public QObject {
         QVERIFY(b.first->hasFocus());
         QCOMPARE(exited.count(), 1);
     }
+
+    // A box alone on its page is left in place: Enter and Tab still exit it.
+    void aloneItExitsInPlace() {
+        Boxes b;
+        delete b.second;
+        QSignalSpy exited(b.first, &NumericEdit::exited);
+        QTest::keyClick(b.first, Qt::Key_Return);
+        QTest::keyClick(b.first, Qt::Key_Tab);
+        QVERIFY(b.first->hasFocus());
+        QCOMPARE(exited.count(), 2);
+    }
 };
 
 GOZIDAR_TEST_MAIN(TestNumericEdit)
