@@ -81,6 +81,7 @@ void NumericEdit::keyPressEvent(QKeyEvent* event) {
 
 void NumericEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
+    m_focused = true;
     if (reasonIsLeaving(event->reason()))
         emit entered();
 }
@@ -88,8 +89,14 @@ void NumericEdit::focusInEvent(QFocusEvent* event) {
 void NumericEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     m_left = true;
-    // A box that is being hidden with its page is not left by the user.
-    if (reasonIsLeaving(event->reason()) && isVisible())
+    if (!reasonIsLeaving(event->reason()))
+        return;
+    // A box that is being hidden with its page is not left by the user; nor is
+    // one that was passed over before it got the focus (the focus sent back to
+    // a box whose value was refused passes over the box it was going to).
+    const bool left = m_focused && isVisible();
+    m_focused = false;
+    if (left)
         emit exited();
 }
 

@@ -46,5 +46,6 @@ class NumericEdit : public QLineEdit {
     bool focusNextPrevChild(bool next) override;
 
   private:
-    bool m_left = false; // a focus-out came while moving on
+    bool m_focused = false; // had a focus-in since it was last left
+    bool m_left = false;    // a focus-out came while moving on
 };

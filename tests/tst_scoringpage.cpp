@@ -344,6 +344,30 @@ class TestScoringPage : public QObject {
         QVERIFY(p.box(a)->hasFocus());
     }
 
+    // A refused score keeps the focus; the box it was going to is not left.
+    void refusedBeforeTheLastBox() {
+        TestDb db{QString()};
+        user();
+        const int c = criterion(QStringLiteral("c1"));
+        criterion(QStringLiteral("c2"));
+        const int a = candidate(QStringLiteral("a"));
+        const int b = candidate(QStringLiteral("b"));
+        exec(QStringLiteral("INSERT INTO Assessment VALUES (1, ?, ?, 6)"), {c, b});
+        Page p;
+        QTest::mouseClick(p.box(a), Qt::LeftButton);
+        QTest::keyClicks(p.box(a), "25");
+        QTest::keyClick(p.box(a), Qt::Key_Return);
+        QVERIFY(p.box(a)->hasFocus());
+        QCOMPARE(p.message(), scoreMessage);
+        p.hideMessage();
+        QTest::keyClick(p.box(a), Qt::Key_Backspace);
+        QTest::keyClick(p.box(a), Qt::Key_Return);
+        QVERIFY(p.box(b)->hasFocus());
+        QCOMPARE(p.message(), QString());
+        QCOMPARE(scoreOf(c, a), QVariant(2));
+        QCOMPARE(p.criterion(), QStringLiteral("c1"));
+    }
+
     void wedgesTakeNoFocus() {
         TestDb db{QString()};
         user();
