@@ -24,7 +24,7 @@ class IntegerValidator : public QValidator {
     }
 };
 
-bool reasonIsLeaving(Qt::FocusReason reason) {
+bool movesWithinThePage(Qt::FocusReason reason) {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
@@ -82,14 +82,14 @@ void NumericEdit::keyPressEvent(QKeyEvent* event) {
 void NumericEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     m_focused = true;
-    if (reasonIsLeaving(event->reason()))
+    if (movesWithinThePage(event->reason()))
         emit entered();
 }
 
 void NumericEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     m_left = true;
-    if (!reasonIsLeaving(event->reason()))
+    if (!movesWithinThePage(event->reason()))
         return;
     // A box that is being hidden with its page is not left by the user; nor is
     // one that was passed over before it got the focus (the focus sent back to
