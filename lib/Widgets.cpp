@@ -38,8 +38,9 @@ void ArrowLabel::paintEvent(QPaintEvent* event) {
     }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor colour = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                    QPalette::WindowText);
+    QColor colour = palette().color(QPalette::WindowText);
+    if (!isEnabled())
+        colour.setAlpha(80); // a disabled arrow is faded
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
     const QRectF r = QRectF(rect()).adjusted(2, 4, -2, -4);
