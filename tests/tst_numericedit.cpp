@@ -1,7 +1,6 @@
 #include "TestSupport.h"
 
 #include "lib/NumericEdit.h"
-#include "Typing.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,6 +1,5 @@
 // The scoring page: one criterion at a time, a score box per chosen candidate.
 #include "TestSupport.h"
-#include "Typing.h"
 
 #include "data/Connection.h"
 #include "data/Users.h"

@@ -1,6 +1,5 @@
 // The weighting page: its weight boxes, what they store, and the way on.
 #include "TestSupport.h"
-#include "Typing.h"
 
 #include "data/Connection.h"
 #include "lib/Lib.h"
