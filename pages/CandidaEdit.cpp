@@ -20,7 +20,9 @@ namespace {
 constexpr int RowHeight = 60;
 constexpr int HalfWidth = 371;
 
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool isEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 ClickLabel* link(QWidget* parent, const char* name, const QString& text, int pixels,
                  const QRect& at) {
@@ -64,8 +66,9 @@ TCandidaEditForm::TCandidaEditForm() : TPage(QStringLiteral("TCandidaEditForm"))
 void TCandidaEditForm::buildStrip() {
     QWidget* strip = ScrollBox1->strip();
     strip->setLayoutDirection(Qt::RightToLeft);
-    Label8 = StepOne::label(strip, "Label8", QStringLiteral("نام گزینه مورد نظر خود را وارد کنید :"),
-                            16, {508, 15, 221, 24});
+    Label8 =
+        StepOne::label(strip, "Label8", QStringLiteral("نام گزینه مورد نظر خود را وارد کنید :"), 16,
+                       {508, 15, 221, 24});
     RzEdit1 = new QLineEdit(strip);
     RzEdit1->setObjectName(QStringLiteral("RzEdit1"));
     RzEdit1->setGeometry(200, 9, 302, 37);
@@ -182,19 +185,31 @@ void TCandidaEditForm::Label11Click() {
     showMode();
 }
 
-void TCandidaEditForm::deleteAllUserCandida() { Candidates::removeAll(CurrentUserId); }
+void TCandidaEditForm::deleteAllUserCandida() {
+    Candidates::removeAll(CurrentUserId);
+}
 
 void TCandidaEditForm::reload() {
     ScrollBox1->destroyRows(counter);
     loadUserCandida();
 }
 
-void TCandidaEditForm::LabelMouseEnter(QLabel* Sender) { setUnderline(Sender, true); }
+void TCandidaEditForm::LabelMouseEnter(QLabel* Sender) {
+    setUnderline(Sender, true);
+}
 
-void TCandidaEditForm::LabelMouseLeave(QLabel* Sender) { setUnderline(Sender, false); }
+void TCandidaEditForm::LabelMouseLeave(QLabel* Sender) {
+    setUnderline(Sender, false);
+}
 
-void TCandidaEditForm::Label14Click() { go<TMainMenuForm>(); }
+void TCandidaEditForm::Label14Click() {
+    go<TMainMenuForm>();
+}
 
-void TCandidaEditForm::Label4Click() { go<TCriteriaEditForm>(); }
+void TCandidaEditForm::Label4Click() {
+    go<TCriteriaEditForm>();
+}
 
-void TCandidaEditForm::Label3Click() { go<TCriteriaWeightingForm>(); }
+void TCandidaEditForm::Label3Click() {
+    go<TCriteriaWeightingForm>();
+}

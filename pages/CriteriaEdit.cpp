@@ -34,7 +34,9 @@ void paintBox(QWidget* box) {
     box->setFont(Fonts::yekan(19));
 }
 
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool isEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 // The memo's text as typed: its paragraph breaks as line feeds, every other
 // character (no-break spaces included) as it is.
@@ -91,7 +93,9 @@ void TCriteriaEditForm::buildStrip() {
     setTabOrder(RzEdit1, RzMemo1);
 }
 
-void TCriteriaEditForm::FormShow() { loadUserCriteria(); }
+void TCriteriaEditForm::FormShow() {
+    loadUserCriteria();
+}
 
 void TCriteriaEditForm::loadUserCriteria() {
     const QList<Criteria::Criterion> criteria = Criteria::ofUser(CurrentUserId);
@@ -167,8 +171,14 @@ void TCriteriaEditForm::insertUserCriteria() {
     loadUserCriteria();
 }
 
-void TCriteriaEditForm::Label14Click() { go<TMainMenuForm>(); }
+void TCriteriaEditForm::Label14Click() {
+    go<TMainMenuForm>();
+}
 
-void TCriteriaEditForm::Label4Click() { go<TAboutForm>(); }
+void TCriteriaEditForm::Label4Click() {
+    go<TAboutForm>();
+}
 
-void TCriteriaEditForm::Label3Click() { go<TCandidaEditForm>(); }
+void TCriteriaEditForm::Label3Click() {
+    go<TCandidaEditForm>();
+}

@@ -9,7 +9,9 @@ RowCheckBox::RowCheckBox(const QString& caption, int key, bool wordWrap, QWidget
     setProperty("hint", QStringLiteral("CB%1").arg(key));
 }
 
-int RowCheckBox::key() const { return property("hint").toString().mid(2).toInt(); }
+int RowCheckBox::key() const {
+    return property("hint").toString().mid(2).toInt();
+}
 
 QRect RowCheckBox::captionRect(const QRect& indicator) const {
     const int gap = style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, this);
@@ -22,7 +24,8 @@ QRect RowCheckBox::captionRect(const QRect& indicator) const {
 }
 
 Qt::Alignment RowCheckBox::captionAlignment() const {
-    return Qt::AlignVCenter | Qt::AlignAbsolute | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft);
+    return Qt::AlignVCenter | Qt::AlignAbsolute |
+           (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft);
 }
 
 void RowCheckBox::paintEvent(QPaintEvent*) {
@@ -39,16 +42,21 @@ void RowCheckBox::paintEvent(QPaintEvent*) {
     QTextOption layout(captionAlignment());
     layout.setTextDirection(text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     layout.setWrapMode(m_wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
-    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                             QPalette::WindowText));
+    p.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     p.drawText(caption, text(), layout);
     if (hasFocus() && !text().isEmpty()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
-        focus.rect = fontMetrics().boundingRect(
-            caption, int(captionAlignment()) | (m_wordWrap ? Qt::TextWordWrap : 0), text()).adjusted(-1, 0, 1, 0);
+        focus.rect =
+            fontMetrics()
+                .boundingRect(caption,
+                              int(captionAlignment()) | (m_wordWrap ? Qt::TextWordWrap : 0), text())
+                .adjusted(-1, 0, 1, 0);
         p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
 }
 
-bool RowCheckBox::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+bool RowCheckBox::hitButton(const QPoint& pos) const {
+    return rect().contains(pos);
+}

@@ -3,8 +3,8 @@
 #include "lib/Fonts.h"
 #include "lib/Vars.h"
 
-#include <QFrame>
 #include <algorithm>
+#include <QFrame>
 #include <QLabel>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -76,7 +76,9 @@ QWidget* RowArea::newRow(int index, int left, int width, int height) {
     return row;
 }
 
-void RowArea::setRowsHeight(int height) { m_layout->setContentsMargins(0, height, 0, 0); }
+void RowArea::setRowsHeight(int height) {
+    m_layout->setContentsMargins(0, height, 0, 0);
+}
 
 void RowArea::destroyRows(int count) {
     for (int i = 0; i < count; ++i)

@@ -23,7 +23,7 @@ QFrame* rule(QWidget* parent, const char* name, const QRect& at);
 // their index, and the input strip Panel5 (55 high, full width) below the last
 // row, or at the bottom of the visible area while the rows are fewer.
 class RowArea : public QScrollArea {
-public:
+  public:
     explicit RowArea(QWidget* parent);
 
     QWidget* rowParent() const { return widget(); }
@@ -36,7 +36,7 @@ public:
     // Destroys the row panels PA0 to PA(count - 1), found by name.
     void destroyRows(int count);
 
-private:
+  private:
     QVBoxLayout* m_layout;
     QWidget* m_strip;
 };
