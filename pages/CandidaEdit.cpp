@@ -112,14 +112,12 @@ void TCandidaEditForm::showMode() {
 void TCandidaEditForm::loadUserCandida() {
     counter = 0;
     const QList<Candidates::Candidate> candidates = Candidates::ofUser(CurrentUserId);
-    QWidget* rows = ScrollBox1->rowParent();
-    rows->setUpdatesEnabled(false);
+    ScrollBox1->beginRows();
     for (qsizetype k = 0; k < candidates.size(); k += 2) {
         buildRow(candidates[k], k + 1 < candidates.size() ? &candidates[k + 1] : nullptr);
         ++counter;
     }
-    ScrollBox1->setRowsHeight(counter * RowHeight);
-    rows->setUpdatesEnabled(true);
+    ScrollBox1->endRows(counter * RowHeight);
 }
 
 // The first candidate on the right, the second, if any, on the left.
@@ -131,7 +129,6 @@ void TCandidaEditForm::buildRow(const Candidates::Candidate& first,
     buildBox(StepOne::half(row, HalfWidth, HalfWidth), first);
     if (second)
         buildBox(StepOne::half(row, 0, HalfWidth), *second);
-    row->show();
 }
 
 RowCheckBox* TCandidaEditForm::buildBox(QWidget* half, const Candidates::Candidate& candidate) {

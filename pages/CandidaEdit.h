@@ -19,20 +19,20 @@ class RowArea;
 // name box that adds a candidate and the link that deletes them all.
 class TCandidaEditForm : public TPage {
     Q_OBJECT
-  public:
+public:
     TCandidaEditForm();
     void FormShow() override;
 
     // The number of row panels built by the last load.
     int rowCount() const { return counter; }
 
-  protected:
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void Label14Click() override;
     void Label4Click() override;
     void Label3Click() override;
 
-  private:
+private:
     void buildStrip();
     void showMode();
     void loadUserCandida();

@@ -99,15 +99,13 @@ void TCriteriaEditForm::FormShow() {
 
 void TCriteriaEditForm::loadUserCriteria() {
     const QList<Criteria::Criterion> criteria = Criteria::ofUser(CurrentUserId);
-    QWidget* rows = ScrollBox1->rowParent();
-    rows->setUpdatesEnabled(false);
+    ScrollBox1->beginRows();
     counter = 0;
     for (const Criteria::Criterion& c : criteria) {
         buildRow(c);
         ++counter;
     }
-    ScrollBox1->setRowsHeight(counter * RowHeight);
-    rows->setUpdatesEnabled(true);
+    ScrollBox1->endRows(counter * RowHeight);
 }
 
 void TCriteriaEditForm::buildRow(const Criteria::Criterion& criterion) {
@@ -131,7 +129,6 @@ void TCriteriaEditForm::buildRow(const Criteria::Criterion& criterion) {
     sub->setWordWrap(true);
     sub->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     sub->setGeometry(0, 0, 525, RowHeight);
-    row->show();
 }
 
 void TCriteriaEditForm::updateUserCriteria(RowCheckBox* Sender) {

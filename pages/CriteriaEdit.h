@@ -17,20 +17,20 @@ class RowArea;
 // strip under the rows adds a criterion of his own.
 class TCriteriaEditForm : public TPage {
     Q_OBJECT
-  public:
+public:
     TCriteriaEditForm();
     void FormShow() override;
 
     // The number of rows built by the last load.
     int rowCount() const { return counter; }
 
-  protected:
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void Label14Click() override;
     void Label4Click() override;
     void Label3Click() override;
 
-  private:
+private:
     void buildStrip();
     void loadUserCriteria();
     void buildRow(const Criteria::Criterion& criterion);

@@ -9,17 +9,17 @@
 // mnemonic), optionally word-wrapped; box and caption are centred vertically,
 // and the whole box takes the click.
 class RowCheckBox : public QCheckBox {
-  public:
+public:
     RowCheckBox(const QString& caption, int key, bool wordWrap, QWidget* parent);
 
     // The record's key: the hint from its third character on.
     int key() const;
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
 
-  private:
+private:
     QRect captionRect(const QRect& indicator) const;
     Qt::Alignment captionAlignment() const;
 
@@ -29,7 +29,7 @@ class RowCheckBox : public QCheckBox {
 // Put at the top of a handler that stores a box's new state: when the handler
 // fails, the box goes back to the state that is still stored.
 class TickUndoneOnFailure {
-  public:
+public:
     explicit TickUndoneOnFailure(QCheckBox* box)
         : m_box(box), m_stored(!box->isChecked()), m_failures(std::uncaught_exceptions()) {}
     ~TickUndoneOnFailure() {
@@ -39,7 +39,7 @@ class TickUndoneOnFailure {
     TickUndoneOnFailure(const TickUndoneOnFailure&) = delete;
     TickUndoneOnFailure& operator=(const TickUndoneOnFailure&) = delete;
 
-  private:
+private:
     QCheckBox* m_box;
     bool m_stored;
     int m_failures;

@@ -61,6 +61,8 @@ RowArea::RowArea(QWidget* parent) : QScrollArea(parent) {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     m_layout->addStretch(1);
+    m_rows = new QWidget(content);
+    m_rows->setObjectName(QStringLiteral("rows"));
     m_strip = new QWidget(content);
     m_strip->setObjectName(QStringLiteral("Panel5"));
     m_strip->setFixedHeight(55);
@@ -69,21 +71,28 @@ RowArea::RowArea(QWidget* parent) : QScrollArea(parent) {
     verticalScrollBar()->setSingleStep(30);
 }
 
+// Showing the rows all at once, not one by one, keeps a long list quick.
+void RowArea::beginRows() {
+    m_rows->hide();
+}
+
+void RowArea::endRows(int height) {
+    m_rows->setGeometry(0, 0, width(), height);
+    m_layout->setContentsMargins(0, height, 0, 0);
+    m_rows->show();
+}
+
 QWidget* RowArea::newRow(int index, int left, int width, int height) {
-    auto* row = new QWidget(widget());
+    auto* row = new QWidget(m_rows);
     row->setObjectName(QStringLiteral("PA") + QString::number(index));
     row->setGeometry(left, index * height, width, height);
     return row;
 }
 
-void RowArea::setRowsHeight(int height) {
-    m_layout->setContentsMargins(0, height, 0, 0);
-}
-
 void RowArea::destroyRows(int count) {
     for (int i = 0; i < count; ++i)
-        delete widget()->findChild<QWidget*>(QStringLiteral("PA") + QString::number(i),
-                                             Qt::FindDirectChildrenOnly);
+        delete m_rows->findChild<QWidget*>(QStringLiteral("PA") + QString::number(i),
+                                           Qt::FindDirectChildrenOnly);
 }
 
 QWidget* half(QWidget* row, int left, int width) {

@@ -23,21 +23,23 @@ QFrame* rule(QWidget* parent, const char* name, const QRect& at);
 // their index, and the input strip Panel5 (55 high, full width) below the last
 // row, or at the bottom of the visible area while the rows are fewer.
 class RowArea : public QScrollArea {
-  public:
+public:
     explicit RowArea(QWidget* parent);
 
-    QWidget* rowParent() const { return widget(); }
     QWidget* strip() const { return m_strip; }
 
-    // A fresh row panel with that index, top = index * height, not yet shown.
+    // Rows are built between these two calls: hidden while they are made, then
+    // shown at once, with room for rows of that total height above the strip.
+    void beginRows();
+    void endRows(int height);
+    // A fresh row panel with that index, top = index * height.
     QWidget* newRow(int index, int left, int width, int height);
-    // Reserves room for rows of that total height above the strip.
-    void setRowsHeight(int height);
     // Destroys the row panels PA0 to PA(count - 1), found by name.
     void destroyRows(int count);
 
-  private:
+private:
     QVBoxLayout* m_layout;
+    QWidget* m_rows;
     QWidget* m_strip;
 };
 

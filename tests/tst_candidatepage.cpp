@@ -98,7 +98,7 @@ class TestCandidatePage : public QObject {
         return host.pageAs<TCandidaEditForm>();
     }
 
-  private slots:
+private slots:
     void twoToARow_data() {
         QTest::addColumn<int>("candidates");
         QTest::addColumn<int>("rows");

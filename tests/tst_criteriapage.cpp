@@ -95,7 +95,7 @@ class TestCriteriaPage : public QObject {
         return host.pageAs<TCriteriaEditForm>();
     }
 
-  private slots:
+private slots:
     void listsHisCriteriaAsStoredWithoutWriting() {
         TestDb db(seed());
         Host host;
