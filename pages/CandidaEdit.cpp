@@ -166,6 +166,7 @@ void TCandidaEditForm::insertUserCandida() {
     Candidates::add(CurrentUserId, RzEdit1->text());
     reload();
     RzEdit1->clear();
+    ScrollBox1->scrollToStrip();
 }
 
 void TCandidaEditForm::Label10Click() {

@@ -166,6 +166,7 @@ void TCriteriaEditForm::insertUserCriteria() {
     RzEdit1->clear();
     RzMemo1->clear();
     loadUserCriteria();
+    ScrollBox1->scrollToStrip();
 }
 
 void TCriteriaEditForm::Label14Click() {

@@ -89,6 +89,12 @@ QWidget* RowArea::newRow(int index, int left, int width, int height) {
     return row;
 }
 
+void RowArea::scrollToStrip() {
+    // Queued behind the layout request of the new rows.
+    QMetaObject::invokeMethod(
+        this, [this] { ensureWidgetVisible(m_strip, 0, 0); }, Qt::QueuedConnection);
+}
+
 void RowArea::destroyRows(int count) {
     for (int i = 0; i < count; ++i)
         delete m_rows->findChild<QWidget*>(QStringLiteral("PA") + QString::number(i),

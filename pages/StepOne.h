@@ -34,6 +34,9 @@ public:
     void endRows(int height);
     // A fresh row panel with that index, top = index * height.
     QWidget* newRow(int index, int left, int width, int height);
+    // Scrolls the strip into view once the rows have been laid out, so the
+    // box that keeps the focus after an addition stays in sight.
+    void scrollToStrip();
     // Destroys the row panels PA0 to PA(count - 1), found by name.
     void destroyRows(int count);
 

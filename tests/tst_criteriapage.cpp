@@ -95,7 +95,7 @@ class TestCriteriaPage : public QObject {
         return host.pageAs<TCriteriaEditForm>();
     }
 
-private slots:
+  private slots:
     void listsHisCriteriaAsStoredWithoutWriting() {
         TestDb db(seed());
         Host host;
@@ -250,6 +250,11 @@ private slots:
         for (int i = 0; i <= 10; ++i)
             QVERIFY(names.contains(QStringLiteral("PA%1").arg(i)));
         QCOMPARE(boxes(page).last()->text(), QStringLiteral("new"));
+        // The strip, with the box that has the focus, is scrolled into view.
+        auto* area = page->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
+        QWidget* strip = page->findChild<QWidget*>(QStringLiteral("Panel5"));
+        QTRY_VERIFY(area->viewport()->rect().contains(
+            QRect(strip->mapTo(area->viewport(), QPoint()), strip->size())));
     }
 
     void aFailedInsertKeepsRowsAndBoxes() {
