@@ -1,14 +1,213 @@
 #include "pages/CandidaEdit.h"
 
+#include "data/Candidates.h"
+#include "lib/Fonts.h"
 #include "lib/Lib.h"
-#include "pages/MainMenu.h"
+#include "lib/Vars.h"
+#include "lib/Widgets.h"
 #include "pages/CriteriaEdit.h"
 #include "pages/CriteriaWeighting.h"
+#include "pages/MainMenu.h"
+#include "pages/RowCheckBox.h"
+#include "pages/StepOne.h"
 
-TCandidaEditForm::TCandidaEditForm() : TPage(QStringLiteral("TCandidaEditForm")) { buildChrome(Chrome::of(Chrome::Of::Candidates)); }
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 
-void TCandidaEditForm::Label14Click() { go<TMainMenuForm>(); }
+namespace {
 
-void TCandidaEditForm::Label4Click() { go<TCriteriaEditForm>(); }
+constexpr int RowHeight = 60;
+constexpr int HalfWidth = 371;
 
-void TCandidaEditForm::Label3Click() { go<TCriteriaWeightingForm>(); }
+bool isEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+ClickLabel* link(QWidget* parent, const char* name, const QString& text, int pixels,
+                 const QRect& at) {
+    auto* l = new ClickLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFont(Fonts::yekan(pixels));
+    StepOne::fit(l, at);
+    return l;
+}
+
+void setUnderline(QLabel* label, bool underline) {
+    QFont f = label->font();
+    f.setBold(false);
+    f.setItalic(false);
+    f.setStrikeOut(false);
+    f.setUnderline(underline);
+    label->setFont(f);
+}
+
+} // namespace
+
+TCandidaEditForm::TCandidaEditForm() : TPage(QStringLiteral("TCandidaEditForm")) {
+    buildChrome(Chrome::of(Chrome::Of::Candidates));
+    QWidget* panel = StepOne::contentPanel(Panel1);
+    StepOne::label(panel, "Label7",
+                   QStringLiteral("کاربر محترم! گزینه\u200Cهای مدنظر خود را از بین گزینه\u200Cهای "
+                                  "زیر انتخاب فرمایید."),
+                   17, {0, 11, 800, 26})
+        ->setAlignment(Qt::AlignCenter);
+    StepOne::label(panel, "Label9", QStringLiteral("گزینه های انتخاب"), 21, {348, 65, 135, 32});
+    StepOne::rule(panel, "RzLine4", {15, 52, 761, 20});
+    StepOne::rule(panel, "RzLine3", {15, 88, 761, 20});
+    ScrollBox1 = new StepOne::RowArea(panel);
+    ScrollBox1->setGeometry(1, 103, 788, 386);
+    buildStrip();
+
+    connect(Label14, &ClickLabel::entered, this, [this] { LabelMouseEnter(Label14); });
+    connect(Label14, &ClickLabel::left, this, [this] { LabelMouseLeave(Label14); });
+}
+
+void TCandidaEditForm::buildStrip() {
+    QWidget* strip = ScrollBox1->strip();
+    strip->setLayoutDirection(Qt::RightToLeft);
+    Label8 =
+        StepOne::label(strip, "Label8", QStringLiteral("نام گزینه مورد نظر خود را وارد کنید :"), 16,
+                       {508, 15, 221, 24});
+    RzEdit1 = new QLineEdit(strip);
+    RzEdit1->setObjectName(QStringLiteral("RzEdit1"));
+    RzEdit1->setGeometry(200, 9, 302, 37);
+    RzEdit1->setFont(Fonts::yekan(19));
+    QPalette pal = RzEdit1->palette();
+    pal.setColor(QPalette::Base, EditYellow);
+    RzEdit1->setPalette(pal);
+    RzEdit1->installEventFilter(this);
+
+    Label10 = link(strip, "Label10", QStringLiteral("حذف گزینه های موجود"), 16, {52, 15, 134, 24});
+    pal = Label10->palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    Label10->setPalette(pal);
+    Label11 = link(strip, "Label11",
+                   QStringLiteral("در صورتی که «گزیدار» را برای انتخابات شوراها استفاده "
+                                  "می\u200Cکنید، بر روی این سطر کلیک کنید!"),
+                   19, {83, 15, 622, 29});
+    for (ClickLabel* l : {Label10, Label11}) {
+        connect(l, &ClickLabel::entered, this, [this, l] { LabelMouseEnter(l); });
+        connect(l, &ClickLabel::left, this, [this, l] { LabelMouseLeave(l); });
+    }
+    connect(Label10, &ClickLabel::clicked, this, &TCandidaEditForm::Label10Click);
+    connect(Label11, &ClickLabel::clicked, this, &TCandidaEditForm::Label11Click);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label8, RzEdit1, Label10, Label11})
+        w->hide();
+}
+
+void TCandidaEditForm::FormShow() {
+    loadUserCandida();
+    showMode();
+}
+
+void TCandidaEditForm::showMode() {
+    Label11->setVisible(CurrentUserPresident);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label8, RzEdit1, Label10})
+        w->setVisible(!CurrentUserPresident);
+    if (!CurrentUserPresident)
+        RzEdit1->setFocus();
+}
+
+void TCandidaEditForm::loadUserCandida() {
+    counter = 0;
+    const QList<Candidates::Candidate> candidates = Candidates::ofUser(CurrentUserId);
+    ScrollBox1->beginRows();
+    for (qsizetype k = 0; k < candidates.size(); k += 2) {
+        buildRow(candidates[k], k + 1 < candidates.size() ? &candidates[k + 1] : nullptr);
+        ++counter;
+    }
+    ScrollBox1->endRows(counter * RowHeight);
+}
+
+// The first candidate on the right, the second, if any, on the left.
+void TCandidaEditForm::buildRow(const Candidates::Candidate& first,
+                                const Candidates::Candidate* second) {
+    static const QFont rowFont = Fonts::pt(QStringLiteral("B Yekan"), 16);
+    QWidget* row = ScrollBox1->newRow(counter, 24, 2 * HalfWidth, RowHeight);
+    row->setFont(rowFont);
+    buildBox(StepOne::half(row, HalfWidth, HalfWidth), first);
+    if (second)
+        buildBox(StepOne::half(row, 0, HalfWidth), *second);
+}
+
+RowCheckBox* TCandidaEditForm::buildBox(QWidget* half, const Candidates::Candidate& candidate) {
+    auto* box = new RowCheckBox(candidate.name, candidate.id, false, half);
+    box->setGeometry(3, 3, HalfWidth - 3 - 30, RowHeight - 3 - 3);
+    box->setChecked(candidate.chosen);
+    connect(box, &QCheckBox::clicked, this, [this, box] { updateUserCandida(box); });
+    return box;
+}
+
+void TCandidaEditForm::updateUserCandida(RowCheckBox* Sender) {
+    TickUndoneOnFailure undo(Sender);
+    Candidates::setChosen(CurrentUserId, Sender->key(), Sender->isChecked());
+}
+
+bool TCandidaEditForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == RzEdit1 && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (isEnter(key->key())) {
+            RzEdit1KeyDown(key->key(), key->modifiers());
+            return true;
+        }
+    }
+    return TPage::eventFilter(watched, event);
+}
+
+// Enter, with any modifier, adds the candidate typed. The name box is the
+// strip's only box, so the focus stays in it for the next name.
+void TCandidaEditForm::RzEdit1KeyDown(int key, Qt::KeyboardModifiers) {
+    if (isEnter(key) && !RzEdit1->text().isEmpty())
+        insertUserCandida();
+}
+
+void TCandidaEditForm::insertUserCandida() {
+    Candidates::add(CurrentUserId, RzEdit1->text());
+    reload();
+    RzEdit1->clear();
+    ScrollBox1->scrollToStrip();
+}
+
+void TCandidaEditForm::Label10Click() {
+    deleteAllUserCandida();
+    reload();
+}
+
+// Leaving the suggested list is for good: the candidates and scores go and
+// the flag is cleared in one transaction, and only then does the page change.
+void TCandidaEditForm::Label11Click() {
+    Candidates::switchToOwnList(CurrentUserId);
+    CurrentUserPresident = false;
+    reload();
+    showMode();
+}
+
+void TCandidaEditForm::deleteAllUserCandida() {
+    Candidates::removeAll(CurrentUserId);
+}
+
+void TCandidaEditForm::reload() {
+    ScrollBox1->destroyRows(counter);
+    loadUserCandida();
+}
+
+void TCandidaEditForm::LabelMouseEnter(QLabel* Sender) {
+    setUnderline(Sender, true);
+}
+
+void TCandidaEditForm::LabelMouseLeave(QLabel* Sender) {
+    setUnderline(Sender, false);
+}
+
+void TCandidaEditForm::Label14Click() {
+    go<TMainMenuForm>();
+}
+
+void TCandidaEditForm::Label4Click() {
+    go<TCriteriaEditForm>();
+}
+
+void TCandidaEditForm::Label3Click() {
+    go<TCriteriaWeightingForm>();
+}

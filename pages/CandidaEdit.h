@@ -2,13 +2,56 @@
 
 #include "lib/Page.h"
 
+class ClickLabel;
+class QLabel;
+class QLineEdit;
+class RowCheckBox;
+namespace Candidates {
+struct Candidate;
+}
+namespace StepOne {
+class RowArea;
+}
+
+// Step one, the candidates: every candidate of the user, two to a row, ticks
+// stored at once. In president mode the strip offers the council link, which
+// switches the user for good to a list of his own; in council mode it has the
+// name box that adds a candidate and the link that deletes them all.
 class TCandidaEditForm : public TPage {
     Q_OBJECT
 public:
     TCandidaEditForm();
+    void FormShow() override;
+
+    // The number of row panels built by the last load.
+    int rowCount() const { return counter; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void Label14Click() override;
     void Label4Click() override;
     void Label3Click() override;
+
+private:
+    void buildStrip();
+    void showMode();
+    void loadUserCandida();
+    void buildRow(const Candidates::Candidate& first, const Candidates::Candidate* second);
+    RowCheckBox* buildBox(QWidget* half, const Candidates::Candidate& candidate);
+    void updateUserCandida(RowCheckBox* Sender);
+    void RzEdit1KeyDown(int key, Qt::KeyboardModifiers shift);
+    void insertUserCandida();
+    void Label10Click();
+    void Label11Click();
+    void deleteAllUserCandida();
+    void reload();
+    void LabelMouseEnter(QLabel* Sender);
+    void LabelMouseLeave(QLabel* Sender);
+
+    StepOne::RowArea* ScrollBox1;
+    QLabel* Label8 = nullptr;
+    QLineEdit* RzEdit1 = nullptr;
+    ClickLabel* Label10 = nullptr;
+    ClickLabel* Label11 = nullptr;
+    int counter = 0;
 };

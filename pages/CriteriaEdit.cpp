@@ -1,14 +1,182 @@
 #include "pages/CriteriaEdit.h"
 
+#include "data/Criteria.h"
+#include "lib/Fonts.h"
 #include "lib/Lib.h"
-#include "pages/MainMenu.h"
+#include "lib/Vars.h"
 #include "pages/About.h"
 #include "pages/CandidaEdit.h"
+#include "pages/MainMenu.h"
+#include "pages/RowCheckBox.h"
+#include "pages/StepOne.h"
 
-TCriteriaEditForm::TCriteriaEditForm() : TPage(QStringLiteral("TCriteriaEditForm")) { buildChrome(Chrome::of(Chrome::Of::Criteria)); }
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
-void TCriteriaEditForm::Label14Click() { go<TMainMenuForm>(); }
+namespace {
 
-void TCriteriaEditForm::Label4Click() { go<TAboutForm>(); }
+constexpr int RowHeight = 90;
 
-void TCriteriaEditForm::Label3Click() { go<TCandidaEditForm>(); }
+QWidget* stripPanel(QWidget* strip, const char* name) {
+    auto* panel = new QWidget(strip);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setLayoutDirection(Qt::RightToLeft);
+    return panel;
+}
+
+void paintBox(QWidget* box) {
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Base, EditYellow);
+    box->setPalette(pal);
+    box->setFont(Fonts::yekan(19));
+}
+
+bool isEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// The memo's text as typed: its paragraph breaks as line feeds, every other
+// character (no-break spaces included) as it is.
+QString typedText(const QPlainTextEdit* memo) {
+    return memo->document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+} // namespace
+
+TCriteriaEditForm::TCriteriaEditForm() : TPage(QStringLiteral("TCriteriaEditForm")) {
+    buildChrome(Chrome::of(Chrome::Of::Criteria));
+    QWidget* panel = StepOne::contentPanel(Panel1);
+    StepOne::label(panel, "Label7",
+                   QStringLiteral("کاربر محترم! معیارهای خود را از بین پیشنهادات زیر انتخاب "
+                                  "فرمایید و چنانچه معیار دیگری در نظر دارید، وارد نمایید."),
+                   17, {0, 11, 800, 26})
+        ->setAlignment(Qt::AlignCenter);
+    StepOne::label(panel, "Label8", QStringLiteral("معیارها"), 24, {624, 61, 63, 36});
+    StepOne::rule(panel, "RzLine1", {540, 52, 250, 20});
+    StepOne::rule(panel, "RzLine2", {540, 88, 250, 20});
+    StepOne::label(panel, "Label9", QStringLiteral("زیر معیارها"), 19, {228, 66, 76, 29});
+    StepOne::rule(panel, "RzLine4", {15, 52, 530, 20});
+    StepOne::rule(panel, "RzLine3", {15, 88, 530, 20});
+    ScrollBox1 = new StepOne::RowArea(panel);
+    ScrollBox1->setGeometry(1, 103, 788, 386);
+    buildStrip();
+}
+
+void TCriteriaEditForm::buildStrip() {
+    QWidget* strip = ScrollBox1->strip();
+    QWidget* Panel6 = stripPanel(strip, "Panel6");
+    Panel6->setGeometry(0, 0, 544, 55);
+    RzMemo1 = new QPlainTextEdit(Panel6);
+    RzMemo1->setObjectName(QStringLiteral("RzMemo1"));
+    RzMemo1->setGeometry(35, 12, 470, 35);
+    RzMemo1->setMaximumWidth(490);
+    RzMemo1->setTabChangesFocus(true);
+    RzMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    paintBox(RzMemo1);
+    RzMemo1->installEventFilter(this);
+
+    // Aligned right: the strip's layout puts its first item on the right.
+    QWidget* Panel7 = stripPanel(strip, "Panel7");
+    Panel7->setFixedSize(259, 55);
+    auto* layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Panel7);
+    layout->addStretch(1);
+    RzEdit1 = new QLineEdit(Panel7);
+    RzEdit1->setObjectName(QStringLiteral("RzEdit1"));
+    RzEdit1->setGeometry(19, 10, 227, 37);
+    paintBox(RzEdit1);
+    RzEdit1->installEventFilter(this);
+    setTabOrder(RzEdit1, RzMemo1);
+}
+
+void TCriteriaEditForm::FormShow() {
+    loadUserCriteria();
+}
+
+void TCriteriaEditForm::loadUserCriteria() {
+    const QList<Criteria::Criterion> criteria = Criteria::ofUser(CurrentUserId);
+    ScrollBox1->beginRows();
+    counter = 0;
+    for (const Criteria::Criterion& c : criteria) {
+        buildRow(c);
+        ++counter;
+    }
+    ScrollBox1->endRows(counter * RowHeight);
+}
+
+void TCriteriaEditForm::buildRow(const Criteria::Criterion& criterion) {
+    static const QFont titleFont = Fonts::pt(QStringLiteral("B Yekan"), 13, true);
+    static const QFont subFont = Fonts::pt(QStringLiteral("B Yekan"), 12);
+    const int width = ScrollBox1->width() - 17;
+    QWidget* row = ScrollBox1->newRow(counter, 0, width, RowHeight);
+
+    QWidget* titleHalf = StepOne::half(row, width - 247, 247);
+    auto* box = new RowCheckBox(criterion.title, criterion.id, true, titleHalf);
+    box->setGeometry(3, 3, 247 - 3 - 10, RowHeight - 3 - 20);
+    box->setFont(titleFont);
+    box->setChecked(criterion.chosen);
+    connect(box, &QCheckBox::clicked, this, [this, box] { updateUserCriteria(box); });
+
+    QWidget* subHalf = StepOne::half(row, 0, 525);
+    auto* sub = new QLabel(subHalf);
+    sub->setTextFormat(Qt::PlainText);
+    sub->setText(criterion.subCriteria);
+    sub->setFont(subFont);
+    sub->setWordWrap(true);
+    sub->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    sub->setGeometry(0, 0, 525, RowHeight);
+}
+
+void TCriteriaEditForm::updateUserCriteria(RowCheckBox* Sender) {
+    TickUndoneOnFailure undo(Sender);
+    Criteria::setChosen(Sender->key(), Sender->isChecked());
+}
+
+bool TCriteriaEditForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && (watched == RzEdit1 || watched == RzMemo1)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (isEnter(key->key())) {
+            if (watched == RzMemo1)
+                RzMemo1KeyDown(key->key(), key->modifiers());
+            else
+                RzMemo1->setFocus(); // Enter moves on to the sub-criteria box
+            return true;
+        }
+    }
+    return TPage::eventFilter(watched, event);
+}
+
+// Enter, with any modifier, adds the criterion; it never breaks the line.
+// Then the focus moves on, back to the criterion box.
+void TCriteriaEditForm::RzMemo1KeyDown(int key, Qt::KeyboardModifiers) {
+    if (!isEnter(key))
+        return;
+    if (!RzEdit1->text().isEmpty())
+        insertUserCriteria();
+    RzEdit1->setFocus();
+}
+
+void TCriteriaEditForm::insertUserCriteria() {
+    Criteria::add(CurrentUserId, RzEdit1->text(), typedText(RzMemo1));
+    ScrollBox1->destroyRows(counter);
+    RzEdit1->clear();
+    RzMemo1->clear();
+    loadUserCriteria();
+    ScrollBox1->scrollToStrip();
+}
+
+void TCriteriaEditForm::Label14Click() {
+    go<TMainMenuForm>();
+}
+
+void TCriteriaEditForm::Label4Click() {
+    go<TAboutForm>();
+}
+
+void TCriteriaEditForm::Label3Click() {
+    go<TCandidaEditForm>();
+}

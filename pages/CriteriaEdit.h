@@ -2,13 +2,44 @@
 
 #include "lib/Page.h"
 
+class QLineEdit;
+class QPlainTextEdit;
+class RowCheckBox;
+namespace Criteria {
+struct Criterion;
+}
+namespace StepOne {
+class RowArea;
+}
+
+// Step one, the criteria: every criterion of the user as a row with its title
+// as a check box and its sub-criteria text; ticks are stored at once, and the
+// strip under the rows adds a criterion of his own.
 class TCriteriaEditForm : public TPage {
     Q_OBJECT
 public:
     TCriteriaEditForm();
+    void FormShow() override;
+
+    // The number of rows built by the last load.
+    int rowCount() const { return counter; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void Label14Click() override;
     void Label4Click() override;
     void Label3Click() override;
+
+private:
+    void buildStrip();
+    void loadUserCriteria();
+    void buildRow(const Criteria::Criterion& criterion);
+    void updateUserCriteria(RowCheckBox* Sender);
+    void RzMemo1KeyDown(int key, Qt::KeyboardModifiers shift);
+    void insertUserCriteria();
+
+    StepOne::RowArea* ScrollBox1;
+    QLineEdit* RzEdit1 = nullptr;
+    QPlainTextEdit* RzMemo1 = nullptr;
+    int counter = 0;
 };

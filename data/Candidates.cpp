@@ -1,0 +1,60 @@
+#include "data/Candidates.h"
+
+#include "data/Connection.h"
+#include "data/Users.h"
+
+namespace Candidates {
+
+namespace {
+
+void deleteScoresOf(int userId, int userCandidateId) {
+    exec(QStringLiteral("DELETE FROM Assessment WHERE UserId = ? AND Usercanditaeid = ?"),
+         {userId, userCandidateId});
+}
+
+void deleteEveryCandidateOf(int userId) {
+    exec(QStringLiteral("DELETE FROM Assessment WHERE UserId = ?"), {userId});
+    exec(QStringLiteral("DELETE FROM UserCandidates WHERE UserId = ?"), {userId});
+}
+
+} // namespace
+
+QList<Candidate> ofUser(int userId) {
+    Query q(QStringLiteral("SELECT UserCandidateId, Name, Show FROM UserCandidates "
+                           "WHERE UserId = ? ORDER BY UserCandidateId"),
+            {userId});
+    QList<Candidate> list;
+    while (q.next())
+        list.append({q.toInt("UserCandidateId"), q.text("Name"), q.toBool("Show")});
+    return list;
+}
+
+void setChosen(int userId, int userCandidateId, bool chosen) {
+    Transaction t;
+    exec(QStringLiteral("UPDATE UserCandidates SET Show = ? WHERE UserCandidateId = ?"),
+         {chosen, userCandidateId});
+    if (!chosen)
+        deleteScoresOf(userId, userCandidateId);
+    t.commit();
+}
+
+int add(int userId, const QString& name) {
+    Query q(QStringLiteral("INSERT INTO UserCandidates (UserId, Name, Show) VALUES (?, ?, 1)"),
+            {userId, name});
+    return q.lastInsertId().toInt();
+}
+
+void removeAll(int userId) {
+    Transaction t;
+    deleteEveryCandidateOf(userId);
+    t.commit();
+}
+
+void switchToOwnList(int userId) {
+    Transaction t;
+    deleteEveryCandidateOf(userId);
+    Users::setPresident(userId, false);
+    t.commit();
+}
+
+} // namespace Candidates

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// A user's candidates (UserCandidates) as step one lists, ticks, adds and deletes them.
+namespace Candidates {
+
+struct Candidate {
+    int id = 0; // UserCandidateId
+    QString name;
+    bool chosen = false; // Show
+};
+
+// Every candidate of the user, ticked or not, oldest first.
+QList<Candidate> ofUser(int userId);
+
+// Stores whether the candidate is chosen. Leaving him out deletes the user's
+// scores of him on every criterion, in the same transaction.
+void setChosen(int userId, int userCandidateId, bool chosen);
+
+// Adds a chosen candidate with nothing but a name; returns his key.
+int add(int userId, const QString& name);
+
+// Deletes every candidate of the user and every score of the user, all or nothing.
+void removeAll(int userId);
+
+// The user leaves the suggested list for a list of his own: his candidates and
+// scores go and his President flag is cleared, all or nothing.
+void switchToOwnList(int userId);
+
+} // namespace Candidates

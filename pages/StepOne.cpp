@@ -1,0 +1,110 @@
+#include "pages/StepOne.h"
+
+#include "lib/Fonts.h"
+#include "lib/Vars.h"
+
+#include <algorithm>
+#include <QFrame>
+#include <QLabel>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace StepOne {
+
+QWidget* contentPanel(QWidget* base) {
+    auto* panel = new QWidget(base);
+    panel->setObjectName(QStringLiteral("RzPanel1"));
+    panel->setGeometry(0, 73, 800, 490);
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, LightGold);
+    panel->setPalette(pal);
+    panel->setCursor(Qt::PointingHandCursor);
+    panel->setFont(Fonts::yekan(29));
+    return panel;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, int pixels, const QRect& at) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFont(Fonts::yekan(pixels));
+    fit(l, at);
+    return l;
+}
+
+void fit(QLabel* label, const QRect& at) {
+    QRect r = at;
+    r.setLeft(std::min(at.left(), at.right() + 1 - label->sizeHint().width()));
+    label->setGeometry(r);
+}
+
+QFrame* rule(QWidget* parent, const char* name, const QRect& at) {
+    auto* line = new QFrame(parent);
+    line->setObjectName(QString::fromLatin1(name));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(at);
+    return line;
+}
+
+RowArea::RowArea(QWidget* parent) : QScrollArea(parent) {
+    setObjectName(QStringLiteral("ScrollBox1"));
+    setFrameShape(QFrame::NoFrame);
+    setLayoutDirection(Qt::RightToLeft);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setWidgetResizable(true);
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("ScrollBox1Content"));
+    m_layout = new QVBoxLayout(content);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addStretch(1);
+    m_rows = new QWidget(content);
+    m_rows->setObjectName(QStringLiteral("rows"));
+    m_strip = new QWidget(content);
+    m_strip->setObjectName(QStringLiteral("Panel5"));
+    m_strip->setFixedHeight(55);
+    m_layout->addWidget(m_strip);
+    setWidget(content);
+    verticalScrollBar()->setSingleStep(30);
+}
+
+// Showing the rows all at once, not one by one, keeps a long list quick.
+void RowArea::beginRows() {
+    m_rows->hide();
+}
+
+void RowArea::endRows(int height) {
+    m_rows->setGeometry(0, 0, width(), height);
+    m_layout->setContentsMargins(0, height, 0, 0);
+    m_rows->show();
+}
+
+QWidget* RowArea::newRow(int index, int left, int width, int height) {
+    auto* row = new QWidget(m_rows);
+    row->setObjectName(QStringLiteral("PA") + QString::number(index));
+    row->setGeometry(left, index * height, width, height);
+    return row;
+}
+
+void RowArea::scrollToStrip() {
+    // Queued behind the layout request of the new rows.
+    QMetaObject::invokeMethod(
+        this, [this] { ensureWidgetVisible(m_strip, 0, 0); }, Qt::QueuedConnection);
+}
+
+void RowArea::destroyRows(int count) {
+    for (int i = 0; i < count; ++i)
+        delete m_rows->findChild<QWidget*>(QStringLiteral("PA") + QString::number(i),
+                                           Qt::FindDirectChildrenOnly);
+}
+
+QWidget* half(QWidget* row, int left, int width) {
+    auto* panel = new QWidget(row);
+    panel->setGeometry(left, 0, width, row->height());
+    return panel;
+}
+
+} // namespace StepOne

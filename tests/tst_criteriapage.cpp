@@ -1,0 +1,333 @@
+#include "TestSupport.h"
+
+#include "data/Connection.h"
+#include "lib/Lib.h"
+#include "lib/Vars.h"
+#include "pages/About.h"
+#include "pages/CandidaEdit.h"
+#include "pages/CriteriaEdit.h"
+#include "pages/MainMenu.h"
+#include "pages/RowCheckBox.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+
+// Ali (UserId 1, at step one) has three criteria, B unticked; a criterion of
+// another user and scores of Ali on A and B.
+QString seed(int extraCriteria = 0) {
+    QString sql =
+        TestDb::delivered() +
+        QStringLiteral(
+            "INSERT INTO Users (UserId, Name, Step, President) VALUES (1, 'Ali', 1, 1);\n"
+            "INSERT INTO Users (UserId, Name, Step, President) VALUES (2, 'Other', 1, 1);\n"
+            "INSERT INTO UserCriteria (UserCriteriaId, UserId, Criteria, SubCriteria, Weghit, "
+            "Show) "
+            "VALUES (11, 1, 'A', 'about A', 7, 1);\n"
+            "INSERT INTO UserCriteria (UserCriteriaId, UserId, Criteria, SubCriteria, Weghit, "
+            "Show) "
+            "VALUES (12, 1, 'B', 'about B', NULL, 0);\n"
+            "INSERT INTO UserCriteria (UserCriteriaId, UserId, Criteria, SubCriteria, Weghit, "
+            "Show) "
+            "VALUES (13, 1, 'C', '', 3, 1);\n"
+            "INSERT INTO UserCriteria (UserCriteriaId, UserId, Criteria, SubCriteria, Weghit, "
+            "Show) "
+            "VALUES (14, 2, 'X', 'not his', 1, 1);\n"
+            "INSERT INTO UserCandidates (UserCandidateId, UserId, Name, Show) VALUES (21, 1, 'K', "
+            "1);\n"
+            "INSERT INTO Assessment VALUES (1, 11, 21, 12);\n"
+            "INSERT INTO Assessment VALUES (1, 12, 21, NULL);\n"
+            // Every write to a criterion is logged, to see that loading writes nothing.
+            "CREATE TABLE Writes (What TEXT);\n"
+            "CREATE TRIGGER LogUpdates AFTER UPDATE ON UserCriteria BEGIN "
+            "INSERT INTO Writes VALUES ('update'); END;\n");
+    for (int i = 0; i < extraCriteria; ++i)
+        sql += QStringLiteral("INSERT INTO UserCriteria (UserId, Criteria, SubCriteria, Show) "
+                              "VALUES (1, 'extra %1', 'sub %1', 1);\n")
+                   .arg(i);
+    return sql;
+}
+
+qint64 count(const QString& sql, const QVariantList& values = {}) {
+    return scalar(sql, values);
+}
+
+QList<RowCheckBox*> boxes(QWidget* page) {
+    QList<RowCheckBox*> list;
+    for (int i = 0;; ++i) {
+        auto* row = page->findChild<QWidget*>(QStringLiteral("PA%1").arg(i));
+        if (!row)
+            return list;
+        list << static_cast<RowCheckBox*>(row->findChild<QCheckBox*>());
+    }
+}
+
+// Types text key by key, as a keyboard does (also letters beyond Latin-1).
+void type(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        const auto key = c.unicode() < 0x80 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Press, w, key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, w, key, QString(c), Qt::NoModifier);
+    }
+}
+
+void click(QWidget* w) {
+    if (auto* area = w->window()->findChild<QScrollArea*>(QStringLiteral("ScrollBox1")))
+        area->ensureWidgetVisible(w);
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    settle();
+}
+
+} // namespace
+
+class TestCriteriaPage : public QObject {
+    Q_OBJECT
+
+    // Signs Ali in and opens the page by the main menu's step-one tile.
+    TCriteriaEditForm* open(Host& host) {
+        signIn(host, QStringLiteral("Ali"));
+        click(host.page()->findChild<QWidget*>(QStringLiteral("RzPanel1")));
+        return host.pageAs<TCriteriaEditForm>();
+    }
+
+  private slots:
+    void listsHisCriteriaAsStoredWithoutWriting() {
+        TestDb db(seed());
+        Host host;
+        TCriteriaEditForm* page = open(host);
+        QVERIFY(page);
+        QCOMPARE(TLib::getUserStep(1), 2);
+        QCOMPARE(page->rowCount(), 3);
+        const QList<RowCheckBox*> list = boxes(page);
+        QCOMPARE(list.size(), 3);
+        const QStringList titles{"A", "B", "C"};
+        const QList<bool> ticked{true, false, true};
+        const QStringList subs{"about A", "about B", ""};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(list[i]->text(), titles[i]);
+            QCOMPARE(list[i]->isChecked(), ticked[i]);
+            QCOMPARE(list[i]->property("hint").toString(), QStringLiteral("CB%1").arg(11 + i));
+            QWidget* row = page->findChild<QWidget*>(QStringLiteral("PA%1").arg(i));
+            QCOMPARE(row->geometry(), QRect(0, i * 90, 771, 90));
+            QCOMPARE(row->findChild<QLabel*>()->text(), subs[i]);
+            // The title on the right, the sub-criteria text on the left.
+            QVERIFY(list[i]->mapTo(row, QPoint()).x() >
+                    row->findChild<QLabel*>()->mapTo(row, QPoint()).x());
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Writes"), 0);
+    }
+
+    void tickingStoresShowAndKeepsWeightAndScores() {
+        TestDb db(seed());
+        Host host;
+        TCriteriaEditForm* page = open(host);
+        RowCheckBox* a = boxes(page)[0];
+        RowCheckBox* b = boxes(page)[1];
+        click(a);
+        click(b);
+        QCOMPARE(count("SELECT Show FROM UserCriteria WHERE UserCriteriaId = 11"), 0);
+        QCOMPARE(count("SELECT Show FROM UserCriteria WHERE UserCriteriaId = 12"), 1);
+        click(a);
+        QCOMPARE(count("SELECT Show FROM UserCriteria WHERE UserCriteriaId = 11"), 1);
+        QCOMPARE(count("SELECT Weghit FROM UserCriteria WHERE UserCriteriaId = 11"), 7);
+        QCOMPARE(
+            count("SELECT COUNT(*) FROM UserCriteria WHERE UserCriteriaId = 12 AND Weghit IS NULL"),
+            1);
+        QCOMPARE(count("SELECT COUNT(*) FROM Assessment WHERE UserId = 1"), 2);
+        QCOMPARE(count("SELECT Assessment FROM Assessment WHERE UserCriteriaId = 11"), 12);
+        QCOMPARE(count("SELECT COUNT(*) FROM Writes"), 3); // one statement a click, nothing else
+        QCOMPARE(page->rowCount(), 3);
+    }
+
+    void aFailedTickIsUndoneOnScreen() {
+        TestDb db(seed() + QStringLiteral("CREATE TRIGGER NoUpdates BEFORE UPDATE ON UserCriteria "
+                                          "BEGIN SELECT RAISE(ABORT, 'refused'); END;\n"));
+        ErrorCatcher errors;
+        Host host;
+        TCriteriaEditForm* page = open(host);
+        RowCheckBox* a = boxes(page)[0];
+        click(a);
+        QCOMPARE(errors.errors.size(), 1);
+        QVERIFY(a->isChecked());
+        QCOMPARE(count("SELECT Show FROM UserCriteria WHERE UserCriteriaId = 11"), 1);
+    }
+
+    void addsACriterion_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("sub");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("empty title ignored") << ""
+                                             << "kept" << Qt::KeyboardModifiers() << false;
+        QTest::newRow("blank title") << "   "
+                                     << "" << Qt::KeyboardModifiers() << true;
+        QTest::newRow("duplicate title") << "A"
+                                         << "again" << Qt::KeyboardModifiers() << true;
+        QTest::newRow("quotes") << "O'Neil \"best\" x'; DROP TABLE Users;--"
+                                << "it's \"quoted\" & <b>bold</b>" << Qt::KeyboardModifiers()
+                                << true;
+        QTest::newRow("persian, latin, zwnj")
+            << QStringLiteral("سلامت\u200Cمالی Health ي ی")
+            << QStringLiteral("می\u200Cخواهد 20 'x'") << Qt::KeyboardModifiers() << true;
+        QTest::newRow("shift enter") << "T"
+                                     << "S" << Qt::KeyboardModifiers(Qt::ShiftModifier) << true;
+        QTest::newRow("control enter") << "T"
+                                       << "S" << Qt::KeyboardModifiers(Qt::ControlModifier) << true;
+    }
+
+    void addsACriterion() {
+        QFETCH(QString, title);
+        QFETCH(QString, sub);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, added);
+        TestDb db(seed());
+        Host host;
+        TCriteriaEditForm* page = open(host);
+        auto* edit = page->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
+        auto* memo = page->findChild<QPlainTextEdit*>(QStringLiteral("RzMemo1"));
+        QPointer<QWidget> oldRow = page->findChild<QWidget*>(QStringLiteral("PA0"));
+
+        click(edit);
+        type(edit, title);
+        QTest::keyClick(edit, Qt::Key_Return); // moves on to the sub-criteria box
+        QTRY_VERIFY(memo->hasFocus());
+        type(memo, sub);
+        QTest::keyClick(memo, Qt::Key_Return, modifiers);
+        settle();
+
+        QCOMPARE(count("SELECT COUNT(*) FROM UserCriteria WHERE UserId = 1"), added ? 4 : 3);
+        if (!added) {
+            QCOMPARE(memo->toPlainText(), sub);
+            QVERIFY(oldRow);
+            QCOMPARE(page->rowCount(), 3);
+            return;
+        }
+        Query q(QStringLiteral(
+            "SELECT * FROM UserCriteria WHERE UserId = 1 ORDER BY UserCriteriaId DESC"));
+        QVERIFY(q.next());
+        QCOMPARE(q.text("Criteria"), title);
+        QCOMPARE(q.text("SubCriteria"), sub);
+        QVERIFY(q.value("Weghit").isNull());
+        QCOMPARE(q.toInt("Show"), 1);
+
+        QVERIFY(!oldRow); // the old rows are gone, four fresh ones built
+        QCOMPARE(page->rowCount(), 4);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(page->findChildren<QWidget*>(QStringLiteral("PA%1").arg(i)).size(), 1);
+        QVERIFY(!page->findChild<QWidget*>(QStringLiteral("PA4")));
+        RowCheckBox* last = boxes(page).last();
+        QCOMPARE(last->text(), title);
+        QVERIFY(last->isChecked());
+        QCOMPARE(last->key(), q.toInt("UserCriteriaId"));
+        QCOMPARE(page->findChild<QWidget*>(QStringLiteral("PA3"))->findChild<QLabel*>()->text(),
+                 sub);
+        QVERIFY(edit->text().isEmpty());
+        QVERIFY(memo->toPlainText().isEmpty());
+        QTRY_VERIFY(edit->hasFocus());
+    }
+
+    void rebuildsTenRowsAsEleven() {
+        TestDb db(seed(7));
+        Host host;
+        TCriteriaEditForm* page = open(host);
+        QCOMPARE(page->rowCount(), 10);
+        auto* edit = page->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
+        auto* memo = page->findChild<QPlainTextEdit*>(QStringLiteral("RzMemo1"));
+        edit->setText(QStringLiteral("new"));
+        QTest::keyClick(memo, Qt::Key_Enter);
+        settle();
+        QCOMPARE(page->rowCount(), 11);
+        QStringList names;
+        for (QWidget* w :
+             page->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^PA\\d+$"))))
+            names << w->objectName();
+        QCOMPARE(names.size(), 11);
+        for (int i = 0; i <= 10; ++i)
+            QVERIFY(names.contains(QStringLiteral("PA%1").arg(i)));
+        QCOMPARE(boxes(page).last()->text(), QStringLiteral("new"));
+        // The strip, with the box that has the focus, is scrolled into view.
+        auto* area = page->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
+        QWidget* strip = page->findChild<QWidget*>(QStringLiteral("Panel5"));
+        QTRY_VERIFY(area->viewport()->rect().contains(
+            QRect(strip->mapTo(area->viewport(), QPoint()), strip->size())));
+    }
+
+    void aFailedInsertKeepsRowsAndBoxes() {
+        TestDb db(seed() + QStringLiteral("CREATE TRIGGER NoInserts BEFORE INSERT ON UserCriteria "
+                                          "BEGIN SELECT RAISE(ABORT, 'refused'); END;\n"));
+        ErrorCatcher errors;
+        Host host;
+        TCriteriaEditForm* page = open(host);
+        QPointer<QWidget> oldRow = page->findChild<QWidget*>(QStringLiteral("PA0"));
+        auto* edit = page->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
+        auto* memo = page->findChild<QPlainTextEdit*>(QStringLiteral("RzMemo1"));
+        edit->setText(QStringLiteral("t"));
+        memo->setPlainText(QStringLiteral("s"));
+        QTest::keyClick(memo, Qt::Key_Return);
+        settle();
+        QCOMPARE(errors.errors.size(), 1);
+        QVERIFY(oldRow);
+        QCOMPARE(page->rowCount(), 3);
+        QCOMPARE(edit->text(), QStringLiteral("t"));
+        QCOMPARE(memo->toPlainText(), QStringLiteral("s"));
+    }
+
+    // The strip lies under the last row, or at the bottom of the visible area.
+    void stripUnderTheRows_data() {
+        QTest::addColumn<int>("criteria");
+        QTest::newRow("none") << 0;
+        QTest::newRow("few") << 3;
+        QTest::newRow("enough to scroll") << 12;
+    }
+
+    void stripUnderTheRows() {
+        QFETCH(int, criteria);
+        TestDb db(seed(criteria > 3 ? criteria - 3 : 0) +
+                  (criteria == 0 ? QStringLiteral("DELETE FROM UserCriteria WHERE UserId = 1;\n")
+                                 : QString()));
+        Host host;
+        TCriteriaEditForm* page = open(host);
+        QCOMPARE(page->rowCount(), criteria);
+        auto* area = page->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
+        QWidget* strip = page->findChild<QWidget*>(QStringLiteral("Panel5"));
+        QTRY_COMPARE(strip->y(), std::max(criteria * 90, area->viewport()->height() - 55));
+        QCOMPARE(strip->height(), 55);
+        QCOMPARE(area->verticalScrollBar()->isVisible(), criteria * 90 + 55 > 386);
+        QCOMPARE(strip->width(), area->viewport()->width());
+    }
+
+    void arrowsOpenTheirPagesWithoutAGate_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("back") << "Label14"
+                              << "TMainMenuForm";
+        QTest::newRow("previous") << "Label4"
+                                  << "TAboutForm";
+        QTest::newRow("next") << "Label3"
+                              << "TCandidaEditForm";
+    }
+
+    void arrowsOpenTheirPagesWithoutAGate() {
+        QFETCH(QString, link);
+        QFETCH(QString, target);
+        TestDb db(seed() + QStringLiteral("UPDATE Users SET Step = 0;\n"));
+        Host host;
+        signIn(host, QStringLiteral("Ali"));
+        host.page()->close();
+        TLib::show<TCriteriaEditForm>(host.panel(), -1);
+        settle();
+        QPointer<QWidget> page = host.pageAs<TCriteriaEditForm>();
+        click(page->findChild<QWidget*>(link));
+        QCOMPARE(host.page()->objectName(), target);
+        QVERIFY(!page);
+        QCOMPARE(TLib::getUserStep(1), 0);
+    }
+};
+
+GOZIDAR_TEST_MAIN(TestCriteriaPage)
+#include "tst_criteriapage.moc"
