@@ -122,6 +122,7 @@ void TPage::buildChrome(const Chrome& c) {
                                                               : QStringLiteral("برگشت به منوی اصلی"),
                                  Panel1);
         chromeLabel(Label14, "Label14", Fonts::yekan(16), Cream)->setGeometry(c.backRect);
+        fitToWidth(Label14);
         connect(Label14, &ClickLabel::clicked, this, &TPage::Label14Click);
     }
 
@@ -131,12 +132,14 @@ void TPage::buildChrome(const Chrome& c) {
         logo->setGeometry(743, 566, 47, 20);
         auto* slogan = new QLabel(QStringLiteral("برای انتخاب گزینه برتر"), Panel1);
         chromeLabel(slogan, "Label1", Fonts::yekan(16), Cream)->setGeometry(604, 568, 134, 24);
+        fitToWidth(slogan);
     }
 
     if (!c.stepTitle.isEmpty()) {
         Label2 = new QLabel(c.stepTitle, Panel1);
         chromeLabel(Label2, "Label2", Fonts::yekan(16), Cream)
             ->setGeometry(c.stepX, 568, c.stepWidth, 24);
+        fitToWidth(Label2);
     }
 
     auto arrow = [this](const char* caption, const char* name, const QString& hint, int left,

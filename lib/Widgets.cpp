@@ -2,6 +2,7 @@
 
 #include "lib/Fonts.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -65,4 +66,12 @@ void SvgImage::paintEvent(QPaintEvent*) {
     QRectF target(QPointF(), size);
     target.moveCenter(QRectF(rect()).center());
     m_renderer->render(&p, target);
+}
+
+void fitToWidth(QLabel* label) {
+    QFont font = label->font();
+    while (font.pixelSize() > 9 &&
+           QFontMetrics(font).horizontalAdvance(label->text()) > label->width() - 2)
+        font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
 }

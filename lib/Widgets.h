@@ -46,6 +46,10 @@ private:
     QSvgRenderer* m_renderer;
 };
 
+// Shrinks the label's font until its one-line text fits the label's width:
+// the stand-in fonts are wider than those the pages were laid out with.
+void fitToWidth(QLabel* label);
+
 // Places a child widget at a fixed rectangle of its parent.
 template <class W> W* place(W* w, int left, int top, int width, int height) {
     w->setGeometry(left, top, width, height);

@@ -29,6 +29,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QFon
     l->setFont(font);
     l->setAlignment(Qt::AlignCenter);
     l->setGeometry(at);
+    fitToWidth(l);
     return l;
 }
 

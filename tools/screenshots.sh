@@ -69,7 +69,7 @@ sleep 0.4
 click 282 579                      # the scoring page
 shot 10-scoring-first
 criteria=$(sql "SELECT COUNT(*) FROM UserCriteria WHERE UserId = $user AND Show")
-for ((i = 1; i < criteria; i++)); do click 761 120; sleep 0.15; done
+for ((i = 1; i < criteria; i++)); do click 761 193; sleep 0.15; done
 shot 11-scoring-last
 click 282 579                      # the result page
 shot 12-result 0.6
