@@ -118,6 +118,8 @@ void TestRtfReader::text_data() {
         << QByteArray("{\\rtf1 {\\uc3 \\u1575abc}\\u1576?}") << u"\u0627\u0628"_qs;
     QTest::newRow("brace ends the fallback")
         << QByteArray("{\\rtf1\\uc5 {\\u1575}xy}") << u"\u0627xy"_qs;
+    QTest::newRow("digit fallback after the delimiting space")
+        << QByteArray("{\\rtf1 \\u1776 0\\u1778 2}") << u"\u06F0\u06F2"_qs;
     QTest::newRow("negative u") << QByteArray("{\\rtf1 \\u-1?}") << u"\uFFFF"_qs;
     QTest::newRow("surrogate pair")
         << QByteArray("{\\rtf1 \\u-10179?\\u-8704?}") << QString::fromUcs4(U"\U0001F600");
