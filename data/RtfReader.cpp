@@ -450,6 +450,8 @@ class Reader {
             --m_skipChars;
             return;
         }
+        if (ignoring())
+            return;
         if (top().dest == Dest::FontTable && byte == ';') {
             commitFont();
             return;
