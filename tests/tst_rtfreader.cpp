@@ -210,6 +210,12 @@ void TestRtfReader::charFormat_data() {
     QTest::newRow("font name in unicode")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0\\uc0 \\u1586\\u1585;}}\\f0 a}") << u"family"_qs
         << QVariant(u"\u0632\u0631"_qs) << u"a"_qs;
+    QTest::newRow("font name in the font's code page")
+        << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset178 \\'c8 Zar;}}\\f0 a}")
+        << u"family"_qs << QVariant(u"\u0628 Zar"_qs) << u"a"_qs;
+    QTest::newRow("colour table without an auto entry")
+        << QByteArray("{\\rtf1{\\colortbl\\red255\\green0\\blue0;}\\cf0 a}") << u"colour"_qs
+        << QVariant(u"#ff0000"_qs) << u"a"_qs;
     const QByteArray colours(
         "{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}");
     QTest::newRow("cf red") << colours + "a\\cf1 b\\cf2 c\\cf0 d}" << u"colour"_qs
