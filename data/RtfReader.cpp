@@ -266,6 +266,7 @@ class Reader {
     Reader(const QByteArray& data, QTextDocument& doc) : m_data(data), m_cursor(&doc) {}
 
     void run() {
+        m_stack.reserve(kMaxDepth);
         m_stack.push_back(GroupState{});
         m_pos = std::max<qsizetype>(m_data.indexOf('{'), 0);
         while (m_pos < m_data.size() && !m_done)
@@ -332,7 +333,8 @@ class Reader {
             ++m_overflow;
             return;
         }
-        m_stack.push_back(top());
+        const GroupState inherited = top(); // a copy: the push may move the stack
+        m_stack.push_back(inherited);
     }
 
     void closeGroup() {
