@@ -30,6 +30,8 @@ TAboutForm::TAboutForm() : TPage(QStringLiteral("TAboutForm")) {
     RichView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RichView1->setStyleSheet(QStringLiteral("QTextBrowser { background: #FFE88C; }"));
     RichView1->document()->setDefaultFont(Fonts::zar(16));
+    // A little air between the text and the panel's band.
+    RichView1->document()->setDocumentMargin(10);
     QTextOption option = RichView1->document()->defaultTextOption();
     option.setTextDirection(Qt::RightToLeft);
     RichView1->document()->setDefaultTextOption(option);
