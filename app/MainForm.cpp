@@ -13,7 +13,6 @@
 TMainForm::TMainForm() : QWidget(nullptr, Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(QStringLiteral("نرم افزار گزیدار"));
-    setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, BaseColor);

@@ -19,7 +19,8 @@ QStringList withPrefix(const QString& prefix) {
     pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
         .replace(QLatin1Char('%'), QStringLiteral("\\%"))
         .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    Query q(QStringLiteral("SELECT Name FROM Users WHERE Name LIKE ? ESCAPE '\\'"),
+    // Oldest users first.
+    Query q(QStringLiteral("SELECT Name FROM Users WHERE Name LIKE ? ESCAPE '\\' ORDER BY UserId"),
             {pattern + QLatin1Char('%')});
     QStringList names;
     while (q.next())

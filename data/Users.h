@@ -14,7 +14,7 @@ struct Found {
 // The user whose Name is exactly name.
 Found find(const QString& name);
 
-// Names of the users whose Name begins with prefix, in the engine's order.
+// Names of the users whose Name begins with prefix, oldest first.
 // The prefix matches literally: '%' and '_' stand for themselves.
 QStringList withPrefix(const QString& prefix);
 

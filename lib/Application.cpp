@@ -3,9 +3,13 @@
 #include "data/Connection.h"
 #include "lib/Fonts.h"
 
+#include <QIcon>
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QToolTip>
+
+// The artwork lives in the static ui library: register it explicitly.
+static void initResources() { Q_INIT_RESOURCE(resources); }
 
 namespace {
 
@@ -50,8 +54,11 @@ Application::ErrorReporter Application::setErrorReporter(ErrorReporter r) {
 void Application::reportError(const QString& text) { reporter()(text); }
 
 void Application::setUp() {
+    initResources();
     setApplicationName(QStringLiteral("gozidar"));
     setApplicationDisplayName(QStringLiteral("نرم افزار گزیدار"));
+    setDesktopFileName(QStringLiteral("gozidar"));
+    setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
     setLayoutDirection(Qt::RightToLeft);
     Fonts::install();
     setFont(Fonts::px(QStringLiteral("Tahoma"), 11));

@@ -19,9 +19,26 @@ void install() {
         QFont::insertSubstitutions(QStringLiteral("B Zar"), naskh);
 }
 
+namespace {
+
+// The fonts that stand in for "B Yekan" and "B Zar" draw larger letters at the
+// same pixel size; scale them so that the pages' texts fit their labels.
+double standInScale(const QString& family) {
+    static const QStringList installed = QFontDatabase::families();
+    if (installed.contains(family))
+        return 1.0;
+    if (family == QLatin1String("B Yekan"))
+        return 0.84;
+    if (family == QLatin1String("B Zar"))
+        return 0.8;
+    return 1.0;
+}
+
+} // namespace
+
 QFont px(const QString& family, int pixels, bool bold) {
     QFont f(family);
-    f.setPixelSize(pixels);
+    f.setPixelSize(qMax(1, int(pixels * standInScale(family) + 0.5)));
     f.setBold(bold);
     return f;
 }

@@ -1,14 +1,291 @@
 #include "pages/AssessmentEdit.h"
 
+#include "data/Assessments.h"
+#include "lib/Fonts.h"
 #include "lib/Lib.h"
-#include "pages/MainMenu.h"
+#include "lib/NumericEdit.h"
+#include "lib/Vars.h"
+#include "lib/Widgets.h"
 #include "pages/CriteriaWeighting.h"
+#include "pages/MainMenu.h"
 #include "pages/ResultList.h"
 
-TAssessmentEditForm::TAssessmentEditForm() : TPage(QStringLiteral("TAssessmentEditForm")) { buildChrome(Chrome::of(Chrome::Of::Scoring)); }
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSvgRenderer>
 
-void TAssessmentEditForm::Label14Click() { go<TMainMenuForm>(); }
+WedgeButton::WedgeButton(const QString& picture, QSize pictureSize, QWidget* parent)
+    : QAbstractButton(parent), m_picture(new QSvgRenderer(picture, this)),
+      m_pictureSize(pictureSize) {
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+}
 
-void TAssessmentEditForm::Label4Click() { go<TCriteriaWeightingForm>(); }
+void WedgeButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (isDown() || underMouse())
+        p.fillRect(rect(), LightGold);
+    QRect at({0, 0}, m_pictureSize);
+    at.moveCenter(rect().center());
+    m_picture->render(&p, at);
+}
 
-void TAssessmentEditForm::Label3Click() { go<TResultListForm>(); }
+void WedgeButton::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat())
+            click();
+        return;
+    default:
+        QAbstractButton::keyPressEvent(event);
+    }
+}
+
+namespace {
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, const QFont& font,
+              const QColor& colour = QColor()) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFont(font);
+    if (colour.isValid()) {
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, colour);
+        l->setPalette(pal);
+    }
+    return l;
+}
+
+void rule(QWidget* parent, int number, int y) {
+    auto* line = new QWidget(parent);
+    line->setObjectName(QStringLiteral("RzLine%1").arg(number));
+    line->setGeometry(70, y, 730 - 70, 1);
+    line->setAutoFillBackground(true);
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::WindowText));
+    line->setPalette(pal);
+}
+
+QLabel* wedgeCaption(QWidget* parent, const char* name, const QString& text, QPoint at) {
+    QLabel* l = label(parent, name, text, Fonts::yekan(17), DarkGold);
+    l->adjustSize();
+    l->move(at);
+    return l;
+}
+
+} // namespace
+
+TAssessmentEditForm::TAssessmentEditForm() : TPage(QStringLiteral("TAssessmentEditForm")) {
+    buildChrome(Chrome::of(Chrome::Of::Scoring));
+    buildStaticControls();
+    Label3->setEnabled(false);
+    buildCandidateRows();
+    loadCriteriaList();
+}
+
+void TAssessmentEditForm::buildStaticControls() {
+    RzPanel1 = new QWidget(Panel1);
+    RzPanel1->setObjectName(QStringLiteral("RzPanel1"));
+    RzPanel1->setGeometry(0, 73, 800, 490);
+    RzPanel1->setAutoFillBackground(true);
+    QPalette pal = RzPanel1->palette();
+    pal.setColor(QPalette::Window, LightGold);
+    RzPanel1->setPalette(pal);
+
+    QLabel* intro =
+        label(RzPanel1, "Label7",
+              QStringLiteral("کاربر محترم! به گزینه\u200Cهای مدنظر خود بر اساس معیار زیر، "
+                             "از صفر تا 20 امتیاز بدهید.\nپس از امتیازدهی، به معیار "
+                             "بعدی بروید."),
+              Fonts::yekan(17));
+    intro->setGeometry(0, 11, 800, 52);
+    intro->setAlignment(Qt::AlignCenter);
+    intro->setWordWrap(true);
+    rule(RzPanel1, 4, 62);
+    rule(RzPanel1, 3, 168);
+
+    Label9 = label(RzPanel1, "Label9", QString(), Fonts::yekan(17, true));
+    Label9->setGeometry(471, 100, 250, 60);
+    Label9->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label13 = label(RzPanel1, "Label13", QString(), Fonts::yekan(15));
+    Label13->setGeometry(72, 77, 393, 83);
+    Label13->setAlignment(Qt::AlignCenter);
+    Label13->setWordWrap(true);
+
+    nextButton = new WedgeButton(QStringLiteral(":/wedge-right.svg"), {20, 78}, RzPanel1);
+    nextButton->setObjectName(QStringLiteral("nextButton"));
+    nextButton->setGeometry(746, 78, 30, 84);
+    connect(nextButton, &WedgeButton::clicked, this, &TAssessmentEditForm::nextButtonClick);
+    Label8 = wedgeCaption(RzPanel1, "Label8", QStringLiteral("معیار"), {744, 46});
+    Label11 = wedgeCaption(RzPanel1, "Label11", QStringLiteral("بعدی"), {746, 152});
+
+    BackButton = new WedgeButton(QStringLiteral(":/wedge-left.svg"), {20, 76}, RzPanel1);
+    BackButton->setObjectName(QStringLiteral("BackButton"));
+    BackButton->setGeometry(24, 76, 30, 82);
+    connect(BackButton, &WedgeButton::clicked, this, &TAssessmentEditForm::backButtonClick);
+    Label10 = wedgeCaption(RzPanel1, "Label10", QStringLiteral("معیار"), {26, 46});
+    Label12 = wedgeCaption(RzPanel1, "Label12", QStringLiteral("قبلی"), {27, 152});
+
+    ScrollBox1 = new QScrollArea(RzPanel1);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setGeometry(1, 200, 788, 289);
+    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBox1->setWidgetResizable(true);
+    ScrollBox1->setWidget(new QWidget);
+    ScrollBox1->viewport()->setAutoFillBackground(false);
+
+    RzComboBox1 = new QComboBox(Panel1);
+    RzComboBox1->setObjectName(QStringLiteral("RzComboBox1"));
+    RzComboBox1->setGeometry(376, 569, 145, 21);
+    RzComboBox1->hide();
+    connect(RzComboBox1, &QComboBox::activated, this, &TAssessmentEditForm::RzComboBox1Change);
+    // The message reads from the top of its line, so the page's edge does not cut it.
+    messageLine->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+}
+
+void TAssessmentEditForm::buildCandidateRows() {
+    const QList<Assessments::Item> candidates = Assessments::candidates(CurrentUserId);
+    QWidget* rows = ScrollBox1->widget();
+    rows->setMinimumHeight(60 * int((candidates.size() + 1) / 2));
+    QWidget* row = nullptr;
+    for (int i = 0; i < candidates.size(); ++i) {
+        const int j = i / 2;
+        if (i % 2 == 0) {
+            row = new QWidget(rows);
+            row->setObjectName(QStringLiteral("PA%1").arg(j));
+            row->setGeometry(1, 60 * j, 780, 60);
+            row->setFont(Fonts::pt(QStringLiteral("B Yekan"), 16));
+        }
+        auto* half = new QWidget(row);
+        half->setGeometry(i % 2 == 0 ? 390 : 0, 0, 390, 60);
+        auto* box = new NumericEdit(half);
+        box->setObjectName(QStringLiteral("NE%1").arg(candidates.at(i).id));
+        box->setGeometry(240, 14, 78, 28);
+        connect(box, &NumericEdit::exited, this, [this, box] { EditBoxExit(box); });
+        boxes << box;
+        lastName = box->objectName();
+        auto* name = new QLabel(candidates.at(i).name, half);
+        name->setGeometry(0, 13, 224, 41);
+        name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+}
+
+void TAssessmentEditForm::loadCriteriaList() {
+    for (const Assessments::Item& c : Assessments::criteria(CurrentUserId))
+        RzComboBox1->addItem(c.name, QString::number(c.id));
+    RzComboBox1->setCurrentIndex(RzComboBox1->count() > 0 ? 0 : -1);
+}
+
+void TAssessmentEditForm::FormShow() {
+    RzComboBox1Change();
+    Label3->setEnabled(isLastCriterion());
+}
+
+bool TAssessmentEditForm::hasCriterion() const {
+    return RzComboBox1->currentIndex() >= 0;
+}
+
+int TAssessmentEditForm::currentCriterionId() const {
+    return RzComboBox1->currentData().toString().toInt();
+}
+
+// With no criterion at all the page is at its end as well: there is nothing to score.
+bool TAssessmentEditForm::isLastCriterion() const {
+    return RzComboBox1->currentIndex() == RzComboBox1->count() - 1 || !hasCriterion();
+}
+
+void TAssessmentEditForm::updateNavigation() {
+    const int index = RzComboBox1->currentIndex();
+    const bool back = index > 0;
+    const bool next = index >= 0 && index < RzComboBox1->count() - 1;
+    BackButton->setVisible(back);
+    Label10->setVisible(back);
+    Label12->setVisible(back);
+    nextButton->setVisible(next);
+    Label8->setVisible(next);
+    Label11->setVisible(next);
+}
+
+void TAssessmentEditForm::RzComboBox1Change() {
+    updateNavigation();
+    // A user with no chosen criterion has nothing to score: no boxes, no statement.
+    ScrollBox1->setVisible(hasCriterion());
+    if (!hasCriterion())
+        return;
+    const int id = currentCriterionId();
+    ensureAssessmentRows(id);
+    Label9->setText(RzComboBox1->currentText());
+    Label13->setText(Assessments::subCriteria(id));
+    const QHash<int, int> scores = Assessments::scores(CurrentUserId, id);
+    for (NumericEdit* box : boxes) {
+        const auto found = scores.constFind(box->objectName().mid(2).toInt());
+        box->setValue(found == scores.cend() ? std::nullopt : std::optional<qint64>(*found));
+    }
+}
+
+void TAssessmentEditForm::ensureAssessmentRows(int criterionId) {
+    Assessments::ensureRows(CurrentUserId, criterionId);
+}
+
+bool TAssessmentEditForm::allCandidatesScored(int criterionId) {
+    return Assessments::allScored(CurrentUserId, criterionId);
+}
+
+bool TAssessmentEditForm::isValidScore(qint64 value) {
+    return value >= 0 && value <= 20;
+}
+
+void TAssessmentEditForm::EditBoxExit(NumericEdit* box) {
+    if (box->isEmpty() || !hasCriterion())
+        return;
+    const std::optional<qint64> score = box->value();
+    if (score && isValidScore(*score)) {
+        Assessments::set(CurrentUserId, currentCriterionId(), box->objectName().mid(2).toInt(),
+                         int(*score));
+        if (box->objectName() == lastName && nextButton->isVisible())
+            nextButton->setFocus();
+        return;
+    }
+    showMessage(QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد."));
+    box->setFocus();
+}
+
+void TAssessmentEditForm::nextButtonClick() {
+    if (!allCandidatesScored(currentCriterionId())) {
+        showMessage(QStringLiteral("به همه گزینه ها امتیاز داده نشده است."));
+        return;
+    }
+    RzComboBox1->setCurrentIndex(RzComboBox1->currentIndex() + 1);
+    RzComboBox1Change();
+    Label3->setEnabled(isLastCriterion());
+}
+
+void TAssessmentEditForm::backButtonClick() {
+    RzComboBox1->setCurrentIndex(RzComboBox1->currentIndex() - 1);
+    Label3->setEnabled(isLastCriterion());
+    RzComboBox1Change();
+}
+
+void TAssessmentEditForm::Label14Click() {
+    go<TMainMenuForm>();
+}
+
+void TAssessmentEditForm::Label4Click() {
+    go<TCriteriaWeightingForm>();
+}
+
+void TAssessmentEditForm::Label3Click() {
+    if (hasCriterion() && !allCandidatesScored(currentCriterionId())) {
+        showMessage(QStringLiteral("همه گزینه ها امتیازدهی نشده است."));
+        return;
+    }
+    TLib::updateUserStep(CurrentUserId, 4);
+    go<TResultListForm>(4);
+}

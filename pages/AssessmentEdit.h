@@ -2,13 +2,70 @@
 
 #include "lib/Page.h"
 
+#include <QAbstractButton>
+
+class NumericEdit;
+class QComboBox;
+class QScrollArea;
+class QSvgRenderer;
+
+// The wedge buttons that move between criteria: a picture, no caption, no tab
+// stop, and they take no focus when clicked. Enter or Space presses one that
+// was given the focus.
+class WedgeButton : public QAbstractButton {
+    Q_OBJECT
+  public:
+    WedgeButton(const QString& picture, QSize pictureSize, QWidget* parent);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    QSvgRenderer* m_picture;
+    QSize m_pictureSize;
+};
+
+// Step two, second page: one criterion at a time between the wedges, and a
+// score box for every chosen candidate, two to a row.
 class TAssessmentEditForm : public TPage {
     Q_OBJECT
-public:
+  public:
     TAssessmentEditForm();
+    void FormShow() override;
 
-protected:
+  protected:
     void Label14Click() override;
     void Label4Click() override;
     void Label3Click() override;
+
+  private:
+    void buildStaticControls();
+    void buildCandidateRows();
+    void loadCriteriaList();
+    void RzComboBox1Change();
+    void updateNavigation();
+    void EditBoxExit(NumericEdit* box);
+    void nextButtonClick();
+    void backButtonClick();
+    bool hasCriterion() const;
+    int currentCriterionId() const;
+    bool isLastCriterion() const;
+    static void ensureAssessmentRows(int criterionId);
+    static bool allCandidatesScored(int criterionId);
+    static bool isValidScore(qint64 value);
+
+    QWidget* RzPanel1 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label13 = nullptr;
+    WedgeButton* nextButton = nullptr;
+    WedgeButton* BackButton = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    QComboBox* RzComboBox1 = nullptr;
+    QList<NumericEdit*> boxes;
+    QString lastName;
 };

@@ -1,14 +1,166 @@
 #include "pages/CriteriaWeighting.h"
 
+#include "data/Weighting.h"
+#include "data/Weights.h"
+#include "lib/Fonts.h"
 #include "lib/Lib.h"
-#include "pages/MainMenu.h"
-#include "pages/CandidaEdit.h"
+#include "lib/NumericEdit.h"
+#include "lib/Vars.h"
 #include "pages/AssessmentEdit.h"
+#include "pages/CandidaEdit.h"
+#include "pages/MainMenu.h"
 
-TCriteriaWeightingForm::TCriteriaWeightingForm() : TPage(QStringLiteral("TCriteriaWeightingForm")) { buildChrome(Chrome::of(Chrome::Of::Weighting)); }
+#include <QLabel>
+#include <QScrollArea>
 
-void TCriteriaWeightingForm::Label14Click() { go<TMainMenuForm>(); }
+namespace {
 
-void TCriteriaWeightingForm::Label4Click() { go<TCandidaEditForm>(); }
+QLabel* label(QWidget* parent, const char* name, const QString& text, const QFont& font) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFont(font);
+    return l;
+}
 
-void TCriteriaWeightingForm::Label3Click() { go<TAssessmentEditForm>(); }
+// A black one-pixel rule from x1 to x2 at y.
+void rule(QWidget* parent, int number, int x1, int x2, int y) {
+    auto* line = new QWidget(parent);
+    line->setObjectName(QStringLiteral("RzLine%1").arg(number));
+    line->setGeometry(x1, y, x2 - x1, 1);
+    line->setAutoFillBackground(true);
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::WindowText));
+    line->setPalette(pal);
+}
+
+QWidget* holder(QWidget* row, int left, int width, const QFont& font) {
+    auto* h = new QWidget(row);
+    h->setGeometry(left, 0, width, row->height());
+    h->setFont(font);
+    return h;
+}
+
+QLabel* wrapped(QWidget* parent, const QString& text, const QRect& at) {
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(at);
+    l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    l->setWordWrap(true);
+    return l;
+}
+
+} // namespace
+
+TCriteriaWeightingForm::TCriteriaWeightingForm() : TPage(QStringLiteral("TCriteriaWeightingForm")) {
+    buildChrome(Chrome::of(Chrome::Of::Weighting));
+
+    RzPanel1 = new QWidget(Panel1);
+    RzPanel1->setObjectName(QStringLiteral("RzPanel1"));
+    RzPanel1->setGeometry(0, 73, 800, 490);
+    RzPanel1->setAutoFillBackground(true);
+    QPalette pal = RzPanel1->palette();
+    pal.setColor(QPalette::Window, LightGold);
+    RzPanel1->setPalette(pal);
+
+    QLabel* intro =
+        label(RzPanel1, "Label7",
+              QStringLiteral("کاربر محترم! به میزان اهمیت هر معیار در نظر شما، معیارها را "
+                             "به تفکیک از صفر تا 20 وزن\u200Cدهی نمایید."),
+              Fonts::yekan(17));
+    intro->setGeometry(0, 11, 800, 26);
+    intro->setAlignment(Qt::AlignCenter);
+    label(RzPanel1, "Label10", QStringLiteral("وزن معیارها"), Fonts::yekan(19))->move(676, 65);
+    label(RzPanel1, "Label8", QStringLiteral("معیارها"), Fonts::yekan(19))->move(533, 65);
+    QLabel* sub = label(RzPanel1, "Label9", QStringLiteral("زیر معیارها"), Fonts::yekan(15));
+    sub->move(211, 69);
+    sub->setStyleSheet(QStringLiteral("background: #FFEDA4;"));
+    for (QLabel* l : RzPanel1->findChildren<QLabel*>())
+        if (l != intro)
+            l->adjustSize();
+    rule(RzPanel1, 5, 666, 766, 62);
+    rule(RzPanel1, 6, 666, 766, 98);
+    rule(RzPanel1, 1, 466, 651, 62);
+    rule(RzPanel1, 2, 466, 651, 98);
+    rule(RzPanel1, 4, 25, 445, 62);
+    rule(RzPanel1, 3, 25, 445, 98);
+
+    ScrollBox1 = new QScrollArea(RzPanel1);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setGeometry(1, 103, 788, 386);
+    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBox1->setWidgetResizable(true);
+    auto* rows = new QWidget;
+    rows->setAutoFillBackground(false);
+    ScrollBox1->setWidget(rows);
+    ScrollBox1->viewport()->setAutoFillBackground(false);
+    // The message reads from the top of its line, so the page's edge does not cut it.
+    messageLine->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+}
+
+void TCriteriaWeightingForm::FormShow() {
+    buildWeightRows();
+}
+
+void TCriteriaWeightingForm::buildWeightRows() {
+    QWidget* rows = ScrollBox1->widget();
+    const QList<Weighting::Criterion> criteria = Weighting::chosen(CurrentUserId);
+    rows->setMinimumHeight(80 * int(criteria.size()));
+    for (int i = 0; i < criteria.size(); ++i) {
+        const Weighting::Criterion& c = criteria.at(i);
+        auto* row = new QWidget(rows);
+        row->setObjectName(QStringLiteral("PA%1").arg(i));
+        row->setGeometry(24, 80 * i, 745, 80);
+
+        QWidget* weight = holder(row, 745 - 112, 112, Fonts::pt(QStringLiteral("B Yekan"), 14));
+        weight->setProperty("hint", QStringLiteral("P%1").arg(c.id));
+        auto* box = new NumericEdit(weight);
+        box->setGeometry(5, 20, 78, 28);
+        box->setValue(c.weight);
+        connect(box, &NumericEdit::exited, this, [this, box] { updateUserCriteria(box); });
+
+        QWidget* name =
+            holder(row, 745 - 112 - 200, 200, Fonts::pt(QStringLiteral("B Yekan"), 11, true));
+        wrapped(name, c.name, {0, 20, 190, 66});
+
+        QWidget* subs = holder(row, 0, 430, Fonts::pt(QStringLiteral("B Yekan"), 10));
+        wrapped(subs, c.subCriteria, {3, 3, 430 - 3 - 20, 80 - 3 - 3});
+        row->show();
+    }
+}
+
+bool TCriteriaWeightingForm::isValidWeight(qint64 value) {
+    return value >= 0 && value <= 20;
+}
+
+bool TCriteriaWeightingForm::allCriteriaWeighted() {
+    return Weighting::allWeighted(CurrentUserId);
+}
+
+void TCriteriaWeightingForm::updateUserCriteria(NumericEdit* box) {
+    if (box->isEmpty())
+        return;
+    const std::optional<qint64> weight = box->value();
+    if (weight && isValidWeight(*weight)) {
+        const int id = box->parentWidget()->property("hint").toString().mid(1).toInt();
+        Weights::set(id, int(*weight));
+        return;
+    }
+    showMessage(QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد."));
+    box->setFocus();
+    box->clear();
+}
+
+void TCriteriaWeightingForm::Label14Click() {
+    go<TMainMenuForm>();
+}
+
+void TCriteriaWeightingForm::Label4Click() {
+    go<TCandidaEditForm>();
+}
+
+void TCriteriaWeightingForm::Label3Click() {
+    if (allCriteriaWeighted())
+        go<TAssessmentEditForm>();
+    else
+        showMessage(QStringLiteral("همه معیارها وزن دهی نشده است."));
+}

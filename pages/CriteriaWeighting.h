@@ -2,13 +2,28 @@
 
 #include "lib/Page.h"
 
+class NumericEdit;
+class QScrollArea;
+
+// Step two, first page: a weight from 0 to 20 for each chosen criterion,
+// stored when its box is left. The way on is open once every one has a weight.
 class TCriteriaWeightingForm : public TPage {
     Q_OBJECT
-public:
+  public:
     TCriteriaWeightingForm();
+    void FormShow() override;
 
-protected:
+  protected:
     void Label14Click() override;
     void Label4Click() override;
     void Label3Click() override;
+
+  private:
+    void buildWeightRows();
+    void updateUserCriteria(NumericEdit* box);
+    static bool isValidWeight(qint64 value);
+    static bool allCriteriaWeighted();
+
+    QWidget* RzPanel1 = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
 };

@@ -43,7 +43,9 @@ Host::Host() : m_window(new QWidget) {
     m_panel->setFixedSize(800, 610);
     m_panel->setLayoutDirection(Qt::RightToLeft);
     m_window->show();
-    m_window->activateWindow();
+    QApplication::setActiveWindow(m_window.get());
+    if (!QTest::qWaitForWindowActive(m_window.get()))
+        qWarning("the host window did not become active");
 }
 
 Host::~Host() {
@@ -74,11 +76,15 @@ void answerDialog(std::function<void(QWidget*)> act) {
     timer->start();
 }
 
+QWidget* focusIn(QWidget* dialog) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && dialog->isAncestorOf(focus))
+        return focus;
+    return dialog->focusWidget() ? dialog->focusWidget() : dialog;
+}
+
 void answerDialogWithKey(Qt::Key key) {
-    answerDialog([key](QWidget* dialog) {
-        QWidget* target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
-        QTest::keyClick(target, key);
-    });
+    answerDialog([key](QWidget* dialog) { QTest::keyClick(focusIn(dialog), key); });
 }
 
 QWidget* signIn(Host& host, const QString& name) {
@@ -88,6 +94,16 @@ QWidget* signIn(Host& host, const QString& name) {
     QTest::keyClick(edit, Qt::Key_Return);
     settle();
     return host.page();
+}
+
+void typeText(QWidget* widget, const QString& text) {
+    for (const QChar ch : text) {
+        const bool ascii = ch.unicode() < 0x7F && ch.isPrint();
+        if (ascii)
+            QTest::keyClick(widget, ch.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
 }
 
 void settle() {

@@ -54,11 +54,17 @@ private:
 // Answers the next modal dialog from a timer: calls act(dialog) once one is
 // active. Returns at once; the answer comes while the dialog runs.
 void answerDialog(std::function<void(QWidget*)> act);
+// The widget of dialog that has the keyboard focus (the dialog itself if none).
+QWidget* focusIn(QWidget* dialog);
 // Presses a key on the next modal dialog.
 void answerDialogWithKey(Qt::Key key);
 
 // Signs in as a user of that name through the real login page; returns the main menu.
 QWidget* signIn(Host& host, const QString& name);
+
+// Types text into widget key by key, as a keyboard does; unlike
+// QTest::keyClicks it takes any character, Persian letters included.
+void typeText(QWidget* widget, const QString& text);
 
 // Runs the program's pending deletions and events.
 void settle();

@@ -1,0 +1,93 @@
+#include "lib/NumericEdit.h"
+
+#include <limits>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QValidator>
+
+namespace {
+
+// Accepts "", "-" and an optional minus sign followed by digits; rewrites
+// Persian and Arabic-Indic digits in place, so the box only ever holds ASCII.
+class IntegerValidator : public QValidator {
+  public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int&) const override {
+        input = NumericEdit::asciiDigits(input);
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i);
+            if (!(c.isDigit() && c.unicode() < 128) && !(c == u'-' && i == 0))
+                return Invalid;
+        }
+        return input.isEmpty() || input == QLatin1String("-") ? Intermediate : Acceptable;
+    }
+};
+
+bool reasonIsLeaving(Qt::FocusReason reason) {
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+NumericEdit::NumericEdit(QWidget* parent) : QLineEdit(parent) {
+    setValidator(new IntegerValidator(this));
+    setAlignment(Qt::AlignCenter);
+    setStyleSheet(
+        QStringLiteral("NumericEdit { background: #FFEDA4; border: 1px solid #808080; }"));
+}
+
+QString NumericEdit::asciiDigits(QString text) {
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x06F0 && u <= 0x06F9)
+            c = QChar(u'0' + (u - 0x06F0));
+        else if (u >= 0x0660 && u <= 0x0669)
+            c = QChar(u'0' + (u - 0x0660));
+    }
+    return text;
+}
+
+std::optional<qint64> NumericEdit::value() const {
+    const QString t = text();
+    const bool negative = t.startsWith(u'-');
+    const qsizetype first = negative ? 1 : 0;
+    if (t.size() <= first)
+        return std::nullopt;
+    constexpr qint64 limit = std::numeric_limits<qint64>::max();
+    qint64 v = 0;
+    for (qsizetype i = first; i < t.size(); ++i) {
+        const int digit = t.at(i).unicode() - u'0';
+        if (digit < 0 || digit > 9)
+            return std::nullopt; // text set from code, not typed
+        if (v > (limit - digit) / 10)
+            return negative ? std::numeric_limits<qint64>::min() : limit;
+        v = v * 10 + digit;
+    }
+    return negative ? -v : v;
+}
+
+void NumericEdit::setValue(std::optional<qint64> value) {
+    setText(value ? QString::number(*value) : QString());
+}
+
+void NumericEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void NumericEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    if (reasonIsLeaving(event->reason()))
+        emit entered();
+}
+
+void NumericEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // A box that is being hidden with its page is not left by the user.
+    if (reasonIsLeaving(event->reason()) && isVisible())
+        emit exited();
+}

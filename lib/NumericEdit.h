@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <QLineEdit>
+
+// The integer box of the weight and score pages.
+//
+// It holds a whole number or nothing: ASCII digits with at most one minus sign
+// in front, so that a negative value can be typed and then refused by the page.
+// Persian (U+06F0..U+06F9) and Arabic-Indic (U+0660..U+0669) digits are taken as
+// the same digits and kept as ASCII. Anything else, typed or pasted, is refused
+// as a whole: a paste that holds a letter leaves the box as it was. The length
+// is not limited, so a long number reaches the page whole and is refused there.
+//
+// exited() is the box's "on exit": it fires when the focus moves to another
+// control of the page, not when the window loses activation or a context menu
+// opens. Enter moves the focus on as Tab does.
+class NumericEdit : public QLineEdit {
+    Q_OBJECT
+  public:
+    explicit NumericEdit(QWidget* parent = nullptr);
+
+    bool isEmpty() const { return text().isEmpty(); }
+
+    // The whole integer in the box; nullopt when the box is empty or holds only
+    // the minus sign. Numbers beyond 64 bits are held at the 64-bit limits, so
+    // they stay out of any range a page accepts and never wrap into it.
+    std::optional<qint64> value() const;
+
+    // Shows value as decimal text, or empties the box.
+    void setValue(std::optional<qint64> value);
+
+    // Maps Persian and Arabic-Indic digits to ASCII ones.
+    static QString asciiDigits(QString text);
+
+  signals:
+    void entered();
+    void exited();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+};

@@ -1,0 +1,218 @@
+// Signing in, creating and deleting users on the login page.
+#include "TestSupport.h"
+
+#include "data/Connection.h"
+#include "data/Users.h"
+#include "lib/Vars.h"
+#include "lib/Lib.h"
+#include "pages/Login.h"
+
+#include <QLabel>
+
+#include <QLineEdit>
+#include <QListWidget>
+
+class TestLogin : public QObject {
+    Q_OBJECT
+
+    struct LoginPage {
+        Host host;
+        QLineEdit* edit;
+        QListWidget* list;
+        LoginPage() {
+            TLib::show<TLoginForm>(host.panel(), -1);
+            edit = host.page()->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
+            list = host.page()->findChild<QListWidget*>(QStringLiteral("RzListBox1"));
+            edit->setFocus();
+        }
+        QStringList shown() const {
+            QStringList names;
+            if (list->isVisible())
+                for (int i = 0; i < list->count(); ++i)
+                    names << list->item(i)->text();
+            return names;
+        }
+    };
+
+    static QStringList column(const QString& sql, const QVariantList& values = {}) {
+        Query q(sql, values);
+        QStringList out;
+        while (q.next())
+            out << q.at(0).toString();
+        return out;
+    }
+
+private slots:
+    void newUserGetsCopiesInOrder() {
+        TestDb db(QStringLiteral("INSERT INTO DefaultCriteria VALUES (2, 'دوم', NULL, 'ب');\n"
+                                 "INSERT INTO DefaultCriteria VALUES (1, 'یکم', 7, 'الف');\n"
+                                 "INSERT INTO DefaultCandidates (CandidateId, Name) VALUES (5, 'ج');\n"
+                                 "INSERT INTO DefaultCandidates (CandidateId, Name) VALUES (3, 'د');\n"));
+        Host host;
+        QWidget* menu = signIn(host, QStringLiteral("سارا"));
+        QCOMPARE(menu->objectName(), QStringLiteral("TMainMenuForm"));
+        QCOMPARE(CurrentUserId, 1);
+        QVERIFY(CurrentUserPresident);
+        QCOMPARE(column(QStringLiteral("SELECT Step || '/' || President FROM Users")),
+                 QStringList{"0/1"});
+        QCOMPARE(column(QStringLiteral("SELECT Criteria || '/' || IFNULL(Weghit, 'null') || '/' || "
+                                       "SubCriteria || '/' || Show FROM UserCriteria WHERE "
+                                       "UserId = 1 ORDER BY UserCriteriaId")),
+                 (QStringList{"یکم/7/الف/1", "دوم/null/ب/1"}));
+        QCOMPARE(column(QStringLiteral("SELECT Name FROM UserCandidates ORDER BY UserCandidateId")),
+                 (QStringList{"د", "ج"}));
+    }
+
+    void knownUserKeepsHisRow() {
+        TestDb db;
+        const int first = Users::create(QStringLiteral("a"));
+        const int id = Users::create(QStringLiteral("علی"));
+        Users::setStep(id, 5);
+        Users::setPresident(id, false);
+        Host host;
+        signIn(host, QStringLiteral("علی"));
+        QCOMPARE(CurrentUserId, id);
+        QVERIFY(id > first);
+        QVERIFY(!CurrentUserPresident);
+        QCOMPARE(Users::step(id), 5);
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Users")), 2);
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM UserCriteria WHERE UserId = ?"), {id}),
+                 scalar(QStringLiteral("SELECT COUNT(*) FROM DefaultCriteria")));
+    }
+
+    void emptyNameIsAUser() {
+        TestDb db;
+        Host host;
+        signIn(host, QString());
+        QCOMPARE(column(QStringLiteral("SELECT '[' || Name || ']' FROM Users")), QStringList{"[]"});
+    }
+
+    void suggestions_data() {
+        QTest::addColumn<QStringList>("users");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<int>("height");
+        const QStringList some{"Ali", "Alireza", "Amir", "Admin2"};
+        QTest::newRow("none match") << some << "B" << QStringList{} << 0;
+        QTest::newRow("one entry") << some << "Am" << QStringList{"Amir"} << 30;
+        QTest::newRow("exactly the only entry") << some << "Amir" << QStringList{} << 0;
+        QTest::newRow("two entries") << some << "Ali" << QStringList{"Ali", "Alireza"} << 44;
+        QTest::newRow("three entries scroll")
+            << some << "A" << QStringList{"Ali", "Alireza", "Amir", "Admin2"} << 62;
+        QTest::newRow("Admin first hides all") << QStringList{"Admin", "Ali"} << "A"
+                                               << QStringList{} << 0;
+        QTest::newRow("Admin not first is listed")
+            << QStringList{"Ali", "Admin"} << "A" << QStringList{"Ali", "Admin"} << 44;
+        QTest::newRow("percent is literal")
+            << QStringList{"50%", "500"} << "50%" << QStringList{} << 0;
+        QTest::newRow("underscore is literal")
+            << QStringList{"a_b", "axb", "a_bc"} << "a_" << QStringList{"a_b", "a_bc"} << 44;
+        QTest::newRow("quote") << QStringList{"O'Neil", "O'Brien"} << "O'"
+                               << QStringList{"O'Neil", "O'Brien"} << 44;
+    }
+    void suggestions() {
+        QFETCH(QStringList, users);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, shown);
+        QFETCH(int, height);
+        TestDb db{QString()};
+        for (const QString& u : users)
+            exec(QStringLiteral("INSERT INTO Users (UserId, Name) VALUES (?, ?)"),
+                 {int(users.indexOf(u)) + 1, u});
+        LoginPage page;
+        QTest::keyClicks(page.edit, typed);
+        QCOMPARE(page.shown(), shown);
+        if (height)
+            QCOMPARE(page.list->height(), height);
+    }
+
+    void downAndEnterTakeASuggestion() {
+        TestDb db{QString()};
+        exec(QStringLiteral("INSERT INTO Users (UserId, Name) VALUES (1, 'Maryam'), (2, 'Mina')"));
+        LoginPage page;
+        QTest::keyClicks(page.edit, QStringLiteral("M"));
+        QTest::keyClick(page.edit, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), page.list);
+        QCOMPARE(page.list->currentRow(), 0);
+        QTest::keyClick(page.list, Qt::Key_Return);
+        QCOMPARE(page.edit->text(), QStringLiteral("Maryam"));
+        QVERIFY(!page.list->isVisible());
+        QCOMPARE(QApplication::focusWidget(), page.edit);
+    }
+
+    void mousePressTakesASuggestion() {
+        TestDb db{QString()};
+        exec(QStringLiteral("INSERT INTO Users (UserId, Name) VALUES (1, 'Maryam'), (2, 'Mina')"));
+        LoginPage page;
+        QTest::keyClicks(page.edit, QStringLiteral("M"));
+        const QRect second = page.list->visualItemRect(page.list->item(1));
+        QTest::mousePress(page.list->viewport(), Qt::LeftButton, {}, second.center());
+        QCOMPARE(page.edit->text(), QStringLiteral("Mina"));
+        QVERIFY(!page.list->isVisible());
+    }
+
+    void typedLettersAreNormalised() {
+        TestDb db;
+        LoginPage page;
+        // Persian yeh and keheh, typed, become the Arabic letters.
+        typeText(page.edit, QStringLiteral("کوچکی"));
+        QCOMPARE(page.edit->text(), QStringLiteral("\u0643\u0648\u0686\u0643\u064A"));
+        QTest::keyClick(page.edit, Qt::Key_Return);
+        settle();
+        QVERIFY(Users::find(QStringLiteral("\u0643\u0648\u0686\u0643\u064A")).id > 0);
+        QCOMPARE(Users::find(QStringLiteral("کوچکی")).id, -1);
+    }
+
+    void deleteAsksThenRemovesEverything_data() {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+    void deleteAsksThenRemovesEverything() {
+        QFETCH(bool, yes);
+        TestDb db;
+        const int keep = Users::create(QStringLiteral("keep"));
+        const int id = Users::create(QStringLiteral("gone"));
+        for (int user : {keep, id})
+            exec(QStringLiteral("INSERT INTO Assessment SELECT ?, c.UserCriteriaId, d.UserCandidateId, 5 "
+                                "FROM UserCriteria c, UserCandidates d "
+                                "WHERE c.UserId = ? AND d.UserId = ?"),
+                 {user, user, user});
+        LoginPage page;
+        page.edit->setText(QStringLiteral("gone"));
+        QString asked;
+        answerDialog([&](QWidget* dialog) {
+            asked = dialog->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+            QTest::keyClick(focusIn(dialog), yes ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        QTest::keyClick(page.edit, Qt::Key_Delete);
+        QCOMPARE(asked, QStringLiteral("آیا می\u200Cخواهید این کاربر را حذف کنید ؟"));
+        QCOMPARE(page.edit->text(), QString());
+        const int rows = yes ? 0 : 1;
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserId = ?"), {id}), rows);
+        for (const char* table : {"UserCriteria", "UserCandidates", "Assessment"}) {
+            const QString sql = QStringLiteral("SELECT COUNT(*) > 0 FROM %1 WHERE UserId = ?")
+                                    .arg(QLatin1String(table));
+            QCOMPARE(scalar(sql, {id}), rows);
+            QCOMPARE(scalar(sql, {keep}), 1);
+        }
+        if (yes) {
+            // The next user takes the freed id and meets none of the old rows.
+            QCOMPARE(Users::create(QStringLiteral("new")), id);
+            QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Assessment WHERE UserId = ?"), {id}), 0);
+        }
+    }
+
+    void deleteOnUnknownNameDeletesACharacter() {
+        TestDb db;
+        LoginPage page;
+        page.edit->setText(QStringLiteral("abc"));
+        page.edit->setCursorPosition(1);
+        QTest::keyClick(page.edit, Qt::Key_Delete);
+        QCOMPARE(page.edit->text(), QStringLiteral("ac"));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+};
+
+GOZIDAR_TEST_MAIN(TestLogin)
+#include "tst_login.moc"

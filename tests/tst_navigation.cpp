@@ -1,0 +1,210 @@
+// The step gate, the message dialog and the main menu's tiles.
+#include "TestSupport.h"
+
+#include "data/Connection.h"
+#include "data/Users.h"
+#include "lib/Lib.h"
+#include "lib/Vars.h"
+#include "pages/About.h"
+#include "pages/CriteriaEdit.h"
+#include "pages/CriteriaWeighting.h"
+#include "pages/MainMenu.h"
+#include "pages/ResultList.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+class TestNavigation : public QObject {
+    Q_OBJECT
+
+    static int newUser(int step) {
+        const int id = Users::create(QStringLiteral("u%1").arg(step));
+        Users::setStep(id, step);
+        CurrentUserId = id;
+        return id;
+    }
+
+private slots:
+    void gate_data() {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("formNo");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<int>("stepAfter");
+        QTest::newRow("ungated at 0") << 0 << -1 << true << 0;
+        QTest::newRow("introduction at 0 raises") << 0 << 0 << true << 1;
+        QTest::newRow("introduction at 1 keeps") << 1 << 0 << true << 1;
+        QTest::newRow("criteria at 0 refused") << 0 << 1 << false << 0;
+        QTest::newRow("criteria at 1 raises") << 1 << 1 << true << 2;
+        QTest::newRow("criteria at 3 keeps") << 3 << 1 << true << 3;
+        QTest::newRow("weighting at 1 refused") << 1 << 2 << false << 1;
+        QTest::newRow("weighting at 2 raises") << 2 << 2 << true << 3;
+        QTest::newRow("result at 3 refused") << 3 << 4 << false << 3;
+        QTest::newRow("result at 4 raises to 5") << 4 << 4 << true << 5;
+        QTest::newRow("result at 5 keeps") << 5 << 4 << true << 5;
+    }
+    void gate() {
+        QFETCH(int, step);
+        QFETCH(int, formNo);
+        QFETCH(bool, shown);
+        QFETCH(int, stepAfter);
+        TestDb db;
+        Host host;
+        const int id = newUser(step);
+        QString dialogText;
+        if (!shown) {
+            answerDialog([&](QWidget* dialog) {
+                dialogText = dialog->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+                QTest::keyClick(focusIn(dialog), Qt::Key_Return);
+            });
+        }
+        QCOMPARE(TLib::show<TAboutForm>(host.panel(), formNo), shown);
+        QCOMPARE(host.page() != nullptr, shown);
+        QCOMPARE(Users::step(id), stepAfter);
+        if (!shown)
+            QCOMPARE(dialogText, QStringLiteral("ابتدا باید گام های قبلی را تکمیل کنید."));
+    }
+
+    void unknownUserHasStepZero() {
+        TestDb db;
+        QCOMPARE(TLib::getUserStep(42), 0);
+        TLib::updateUserStep(42, 3); // creates no row
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Users")), 0);
+    }
+
+    void dialogKeys_data() {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<bool>("result");
+        const int ok = int(IMsgButton::Ok), yesNo = int(IMsgButton::YesNo);
+        QTest::newRow("ok: enter") << ok << QList<int>{Qt::Key_Return} << false;
+        QTest::newRow("ok: escape") << ok << QList<int>{Qt::Key_Escape} << false;
+        QTest::newRow("yes/no: enter is yes") << yesNo << QList<int>{Qt::Key_Return} << true;
+        QTest::newRow("yes/no: space is yes") << yesNo << QList<int>{Qt::Key_Space} << true;
+        QTest::newRow("yes/no: escape") << yesNo << QList<int>{Qt::Key_Escape} << false;
+        QTest::newRow("yes/no: tab then enter")
+            << yesNo << QList<int>{Qt::Key_Tab, Qt::Key_Return} << false;
+    }
+    void dialogKeys() {
+        QFETCH(int, buttons);
+        QFETCH(QList<int>, keys);
+        QFETCH(bool, result);
+        answerDialog([keys](QWidget* dialog) {
+            for (int key : keys)
+                QTest::keyClick(focusIn(dialog), Qt::Key(key));
+        });
+        QCOMPARE(TLib::Message(QStringLiteral("پیام"), IMsgType::Warning, IMsgButton(buttons)),
+                 result);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void dialogLook_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("yesCaption"); // empty: hidden
+        QTest::addColumn<QString>("noCaption");
+        QTest::newRow("error ok") << int(IMsgType::Error) << int(IMsgButton::Ok) << "ErrorImage"
+                                  << "" << QStringLiteral("تاييد");
+        QTest::newRow("warning yes/no") << int(IMsgType::Warning) << int(IMsgButton::YesNo)
+                                        << "WarningImage" << QStringLiteral("بلي")
+                                        << QStringLiteral("خیر");
+        QTest::newRow("information ok") << int(IMsgType::Information) << int(IMsgButton::Ok)
+                                        << "InformationImage" << "" << QStringLiteral("تاييد");
+    }
+    void dialogLook() {
+        QFETCH(int, type);
+        QFETCH(int, buttons);
+        QFETCH(QString, picture);
+        QFETCH(QString, yesCaption);
+        QFETCH(QString, noCaption);
+        bool checked = false;
+        answerDialog([&](QWidget* dialog) {
+            for (const char* name : {"ErrorImage", "WarningImage", "InformationImage"})
+                QCOMPARE(dialog->findChild<QWidget*>(QString::fromLatin1(name))->isVisible(),
+                         picture == QLatin1String(name));
+            auto* yes = dialog->findChild<QPushButton*>(QStringLiteral("bitbtn2"));
+            auto* no = dialog->findChild<QPushButton*>(QStringLiteral("bitbtn1"));
+            QCOMPARE(yes->isVisible(), !yesCaption.isEmpty());
+            if (!yesCaption.isEmpty())
+                QCOMPARE(yes->text(), yesCaption);
+            QCOMPARE(no->text(), noCaption);
+            QCOMPARE(dialog->size(), QSize(286, 119));
+            QCOMPARE(focusIn(dialog), yesCaption.isEmpty() ? no : yes);
+            checked = true;
+            QTest::mouseClick(no, Qt::LeftButton);
+        });
+        QVERIFY(!TLib::Message(QString(200, QChar(0x0628)), IMsgType(type), IMsgButton(buttons)));
+        QVERIFY(checked);
+    }
+
+    void messageLineHidesAfterFirstPeriod() {
+        TestDb db;
+        Host host;
+        TLib::show<TCriteriaWeightingForm>(host.panel(), -1);
+        auto* page = qobject_cast<TPage*>(host.page());
+        auto* line = page->findChild<QLabel*>(QStringLiteral("Label11"));
+        QVERIFY(line && !line->isVisible());
+        page->showMessage(QStringLiteral("یک"));
+        QTest::qWait(2500);
+        page->showMessage(QStringLiteral("دو"));
+        QCOMPARE(line->text(), QStringLiteral("دو"));
+        QVERIFY(line->isVisible());
+        // The second text does not restart the period of the first.
+        QTRY_VERIFY_WITH_TIMEOUT(!line->isVisible(), 3500);
+    }
+
+    void tiles_data() {
+        QTest::addColumn<QString>("tile");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("step one") << "RzPanel1" << "TCriteriaEditForm";
+        QTest::newRow("pre-step") << "RzPanel2" << "TAboutForm";
+        QTest::newRow("step two") << "RzPanel3" << "TCriteriaWeightingForm";
+        QTest::newRow("step three") << "RzPanel4" << "TResultListForm";
+    }
+    void tiles() {
+        QFETCH(QString, tile);
+        QFETCH(QString, page);
+        TestDb db;
+        Host host;
+        QWidget* menu = signIn(host, QStringLiteral("کاربر"));
+        QCOMPARE(menu->objectName(), QStringLiteral("TMainMenuForm"));
+        auto* panel = menu->findChild<QWidget*>(tile);
+        if (tile != QLatin1String("RzPanel2")) {
+            // A new user is refused everything but the introduction.
+            answerDialogWithKey(Qt::Key_Return);
+            QTest::mouseClick(panel, Qt::LeftButton);
+            settle();
+            QCOMPARE(host.page(), menu);
+            Users::setStep(CurrentUserId, 5);
+        }
+        // A click on one of the tile's labels opens the same page.
+        QTest::mouseClick(panel->findChildren<QLabel*>().constLast(), Qt::LeftButton);
+        settle();
+        QCOMPARE(host.page()->objectName(), page);
+    }
+
+    void tileHighlight() {
+        TestDb db;
+        Host host;
+        QWidget* menu = signIn(host, QStringLiteral("کاربر"));
+        auto* tile = menu->findChild<QWidget*>(QStringLiteral("RzPanel3"));
+        auto look = [tile] {
+            QList<int> sizes;
+            for (QLabel* l : tile->findChildren<QLabel*>())
+                sizes << l->font().pixelSize();
+            return std::make_pair(tile->palette().color(QPalette::Window), sizes);
+        };
+        const auto resting = look();
+        QCOMPARE(resting.first, BaseColor);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(tile, &enter);
+        QCOMPARE(look().first, QColor(0xFF, 0xE8, 0x8C));
+        QVERIFY(look().second != resting.second);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(tile, &leave);
+        QCOMPARE(look(), resting);
+    }
+};
+
+GOZIDAR_TEST_MAIN(TestNavigation)
+#include "tst_navigation.moc"

@@ -1,0 +1,110 @@
+#include "TestSupport.h"
+
+#include "lib/NumericEdit.h"
+#include "Typing.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+// Two boxes on a window, as a page has them.
+struct Boxes {
+    QWidget window;
+    NumericEdit* first = new NumericEdit(&window);
+    NumericEdit* second = new NumericEdit(&window);
+    Boxes() {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        first->setFocus();
+    }
+};
+
+class TestNumericEdit : public QObject {
+    Q_OBJECT
+  private slots:
+    void typing_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<qint64>("value"); // -999 for nullopt
+        QTest::newRow("zero") << "0"
+                              << "0" << qint64(0);
+        QTest::newRow("twenty") << "20"
+                                << "20" << qint64(20);
+        QTest::newRow("minus one") << "-1"
+                                   << "-1" << qint64(-1);
+        QTest::newRow("minus alone") << "-"
+                                     << "-" << qint64(-999);
+        QTest::newRow("second minus dropped") << "1-2-"
+                                              << "12" << qint64(12);
+        QTest::newRow("letters dropped") << "1a2b"
+                                         << "12" << qint64(12);
+        QTest::newRow("ten digits kept whole") << "1234567890"
+                                               << "1234567890" << qint64(1234567890);
+        QTest::newRow("twenty digits held at the limit")
+            << "99999999999999999999"
+            << "99999999999999999999" << std::numeric_limits<qint64>::max();
+        QTest::newRow("persian digits") << QStringLiteral("۱۲") << "12" << qint64(12);
+        QTest::newRow("arabic-indic digits") << QStringLiteral("٢٠") << "20" << qint64(20);
+    }
+    void typing() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(qint64, value);
+        Boxes b;
+        typeText(b.first, typed);
+        QCOMPARE(b.first->text(), shown);
+        QCOMPARE(b.first->value().value_or(-999), value);
+    }
+
+    void pasting_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        // The box holds "5" before each paste.
+        QTest::newRow("digits") << QStringLiteral("17") << QStringLiteral("517");
+        QTest::newRow("persian digits") << QStringLiteral("۱۷") << QStringLiteral("517");
+        QTest::newRow("letters refused whole") << QStringLiteral("1a7") << QStringLiteral("5");
+        QTest::newRow("minus inside refused") << QStringLiteral("-3") << QStringLiteral("5");
+        QTest::newRow("eleven digits")
+            << QStringLiteral("12345678901") << QStringLiteral("512345678901");
+    }
+    void pasting() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        Boxes b;
+        QTest::keyClicks(b.first, "5");
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(b.first, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(b.first->text(), shown);
+    }
+
+    void emptyHasNoValue() {
+        Boxes b;
+        QVERIFY(b.first->isEmpty());
+        QVERIFY(!b.first->value());
+        b.first->setValue(7);
+        QCOMPARE(b.first->text(), QStringLiteral("7"));
+        b.first->setValue(std::nullopt);
+        QVERIFY(b.first->isEmpty());
+    }
+
+    void enterMovesOnAndExits() {
+        Boxes b;
+        QSignalSpy exited(b.first, &NumericEdit::exited);
+        QSignalSpy entered(b.second, &NumericEdit::entered);
+        QTest::keyClick(b.first, Qt::Key_Return);
+        QVERIFY(b.second->hasFocus());
+        QCOMPARE(exited.count(), 1);
+        QCOMPARE(entered.count(), 1);
+        QTest::keyClick(b.second, Qt::Key_Tab);
+        QVERIFY(b.first->hasFocus());
+        QCOMPARE(exited.count(), 1);
+    }
+};
+
+GOZIDAR_TEST_MAIN(TestNumericEdit)
+#include "tst_numericedit.moc"
