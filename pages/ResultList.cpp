@@ -1,6 +1,5 @@
 #include "pages/ResultList.h"
 
-#include "data/Weights.h"
 #include "lib/Fonts.h"
 #include "lib/Lib.h"
 #include "lib/NumericEdit.h"
@@ -53,18 +52,6 @@ QLineEdit* rankBox(QWidget* row, const QString& text, int left, const QColor& co
     return box;
 }
 
-QWidget* rankRow(const Ranking::Row& r, int i, QWidget* parent) {
-    auto* row = new QWidget(parent);
-    row->setFixedHeight(40);
-    row->setFont(Fonts::yekan(19)); // 14 pt
-    rankBox(row, QStringLiteral("رتبه %1").arg(i + 1), 282, QColor(0xFF, 0xED, 0xA4));
-    auto* name = new QLabel(r.name, row);
-    name->setGeometry(100, 3, 172, 32);
-    rankBox(row, QString::number(r.result, 'g', QLocale::FloatingPointShortest), 17,
-            QColor(0xFF, 0xCC, 0x00));
-    return row;
-}
-
 // A weight row: the box at the left, the criterion's title against the right
 // edge, as wide as its text and wrapping where it would reach the box.
 class WeightRow : public QWidget {
@@ -93,6 +80,31 @@ class WeightRow : public QWidget {
 };
 
 } // namespace
+
+// A rank row: rank, candidate's name and mark, right to left.
+class RankRow : public QWidget {
+  public:
+    explicit RankRow(QWidget* parent)
+        : QWidget(parent), rank(rankBox(this, QString(), 282, QColor(0xFF, 0xED, 0xA4))),
+          name(new QLabel(this)), mark(rankBox(this, QString(), 17, QColor(0xFF, 0xCC, 0x00))) {
+        setGeometry(0, 0, 380, 40); // clipped to the column
+        setFont(Fonts::yekan(19));  // 14 pt
+        name->setGeometry(100, 3, 172, 32);
+    }
+    // Row i of the ranking.
+    void fill(const Ranking::Row& r, int i) {
+        const QString place = QStringLiteral("رتبه %1").arg(i + 1);
+        if (rank->text() != place) // the rank of a kept row stays
+            rank->setText(place);
+        name->setText(r.name);
+        mark->setText(QString::number(r.result, 'g', QLocale::FloatingPointShortest));
+    }
+
+  private:
+    QLineEdit* const rank;
+    QLabel* const name;
+    QLineEdit* const mark;
+};
 
 TResultListForm::TResultListForm() : TPage(QStringLiteral("TResultListForm")) {
     buildChrome(Chrome::of(Chrome::Of::Result));
@@ -124,6 +136,9 @@ TResultListForm::TResultListForm() : TPage(QStringLiteral("TResultListForm")) {
     ScrollBox2->resize(312, 397);
     RzPanel3 = ScrollBox2->widget()->findChild<QFrame*>(QStringLiteral("RzPanel3"));
     RzPanel3->setFont(Fonts::yekan(16));
+    auto* weightRows = new QVBoxLayout(RzPanel3); // rows as wide as the column
+    weightRows->setContentsMargins(0, 0, 0, 0);
+    weightRows->setSpacing(0);
 
     // The message line stands under the weights column.
     messageLine->setParent(RzPanel1);
@@ -154,9 +169,6 @@ QScrollArea* TResultListForm::column(const char* name, int left, const char* tit
     layout->addWidget(heading);
     QFrame* rows = bandedPanel(content, panel);
     rows->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto* rowsLayout = new QVBoxLayout(rows);
-    rowsLayout->setContentsMargins(0, 0, 0, 0);
-    rowsLayout->setSpacing(0);
     layout->addWidget(rows);
     layout->addStretch();
     box->setWidget(content);
@@ -185,24 +197,46 @@ void TResultListForm::buildWeights(const QList<Ranking::Criterion>& criteria) {
     RzPanel3->setVisible(ccounter > 0);
 }
 
+// The rank rows are filled again from the top. They are kept, not built
+// anew: with thousands of candidates that is what keeps a change instant.
+// They stand in blocks of fifty, so that a box whose text changes is not
+// weighed against thousands of siblings when the page is repainted.
 void TResultListForm::buildRanks(const QList<Ranking::Row>& rows) {
-    for (int i = 0; i < rows.size(); ++i) {
-        QWidget* row = rankRow(rows[i], i, RzPanel2);
-        RzPanel2->layout()->addWidget(row);
-        row->show();
+    constexpr int PerBlock = 50;
+    if (rankRows.size() != rows.size()) {
+        for (QWidget* block :
+             RzPanel2->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            block->deleteLater();
+        rankRows.clear();
+        QList<QWidget*> blocks;
+        for (int i = 0; i < rows.size(); ++i) {
+            if (i % PerBlock == 0) {
+                blocks << new QWidget(RzPanel2);
+                blocks.last()->setGeometry(0, 40 * i, 380, 40 * PerBlock);
+            }
+            rankRows << new RankRow(blocks.last());
+            rankRows.last()->move(0, 40 * (i % PerBlock));
+        }
+        for (int i = 0; i < rows.size(); ++i)
+            rankRows[i]->fill(rows[i], i);
+        for (QWidget* block : blocks)
+            block->show(); // with its rows, filled
+        RzPanel2->setFixedHeight(40 * int(rows.size()) + 2);
+    } else {
+        for (int i = 0; i < rows.size(); ++i)
+            rankRows[i]->fill(rows[i], i);
     }
     RzPanel2->setVisible(!rows.isEmpty());
 }
 
-// Takes every row out of both columns, still alive: the weight box just left
-// is among them, and its exit handling is still running.
-QList<QWidget*> TResultListForm::takeRows() {
+// Takes the rows out of the weights column, still alive: the box just left is
+// among them, and its exit handling is still running.
+QList<QWidget*> TResultListForm::takeWeightRows() {
     QList<QWidget*> rows;
     for (int i = 0; i < ccounter; ++i)
         if (auto* row = RzPanel3->findChild<QWidget*>(QStringLiteral("PA%1").arg(i),
                                                       Qt::FindDirectChildrenOnly))
             rows << row;
-    rows << RzPanel2->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget* row : rows) {
         row->setObjectName(QString());
         for (NumericEdit* box : row->findChildren<NumericEdit*>()) {
@@ -229,14 +263,13 @@ void TResultListForm::updateUserCriteria(NumericEdit* box) {
         return;
     }
     const int id = box->objectName().mid(2).toInt();
-    Weights::set(id, int(*v));
+    Ranking::reweigh(CurrentUserId, id, int(*v)); // stored and ranked again, all or nothing
     rebuild(id);
 }
 
-// Both columns again, from the stored weights and a fresh ranking. All is read
+// Both columns again, from the stored weights and the new ranking. All is read
 // before a widget changes, so a failing statement leaves the page as it was.
 void TResultListForm::rebuild(int changedId) {
-    Ranking::compute(CurrentUserId);
     const QList<Ranking::Row> ranks = Ranking::read();
     const QList<Ranking::Criterion> criteria = Ranking::chosenCriteria(CurrentUserId);
 
@@ -247,7 +280,7 @@ void TResultListForm::rebuild(int changedId) {
     if (target && RzPanel3->isAncestorOf(target))
         focusId = target->objectName().mid(2).toInt();
 
-    const QList<QWidget*> old = takeRows();
+    const QList<QWidget*> old = takeWeightRows();
     buildWeights(criteria);
     buildRanks(ranks);
     RzPanel3->layout()->activate();

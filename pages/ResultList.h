@@ -4,6 +4,7 @@
 #include "ranking/Ranking.h"
 
 class NumericEdit;
+class RankRow;
 class QFrame;
 class QScrollArea;
 
@@ -25,7 +26,7 @@ class TResultListForm : public TPage {
                         const char* panel);
     void buildWeights(const QList<Ranking::Criterion>& criteria);
     void buildRanks(const QList<Ranking::Row>& rows);
-    QList<QWidget*> takeRows();
+    QList<QWidget*> takeWeightRows();
     void editOnenter(NumericEdit* box);
     void updateUserCriteria(NumericEdit* box);
     void rebuild(int changedId);
@@ -37,4 +38,5 @@ class TResultListForm : public TPage {
     QFrame* RzPanel3 = nullptr;
     qint64 defaultInt = 0; // the value of the weight box when it last got the focus
     int ccounter = 0;      // rows in the weights column
+    QList<RankRow*> rankRows;
 };

@@ -1,6 +1,7 @@
 #include "ranking/Ranking.h"
 
 #include "data/Connection.h"
+#include "data/Weights.h"
 
 #include <algorithm>
 #include <bit>
@@ -128,20 +129,19 @@ double mark(qint64 total, qint64 weights) {
 namespace {
 
 // Each chosen candidate of userId with his mark, in the order of the keys.
-// The weighted totals come from one statement; a missing or empty score or
+// The weighted totals come from one statement that reads the scores of the
+// chosen criteria in the order of their key; a missing or empty score or
 // weight adds nothing, which is the same as counting it 0.
 QList<Ranking::Row> marks(int userId, qint64 weights) {
-    Query q(
-        QStringLiteral(
-            "SELECT c.UserCandidateId, c.Name, COALESCE(SUM(k.Weghit * a.Assessment), 0) AS Total "
-            "FROM UserCandidates c "
-            "LEFT JOIN Assessment a ON a.Usercanditaeid = c.UserCandidateId AND a.UserId = "
-            "c.UserId "
-            "LEFT JOIN UserCriteria k ON k.UserCriteriaId = a.UserCriteriaId "
-            "AND k.UserId = c.UserId AND k.Show = 1 "
-            "WHERE c.UserId = ? AND c.Show = 1 "
-            "GROUP BY c.UserCandidateId ORDER BY c.UserCandidateId"),
-        {userId});
+    Query q(QStringLiteral("SELECT c.UserCandidateId, c.Name, COALESCE(t.Total, 0) AS Total "
+                           "FROM UserCandidates c LEFT JOIN ("
+                           "  SELECT a.Usercanditaeid AS Id, SUM(k.Weghit * a.Assessment) AS Total "
+                           "  FROM UserCriteria k JOIN Assessment a "
+                           "  ON a.UserId = k.UserId AND a.UserCriteriaId = k.UserCriteriaId "
+                           "  WHERE k.UserId = ? AND k.Show = 1 GROUP BY a.Usercanditaeid"
+                           ") t ON t.Id = c.UserCandidateId "
+                           "WHERE c.UserId = ? AND c.Show = 1 ORDER BY c.UserCandidateId"),
+            {userId, userId});
     QList<Ranking::Row> out;
     while (q.next())
         out.append({q.text("Name"), Ranking::mark(q.toInt64("Total"), weights),
@@ -151,7 +151,7 @@ QList<Ranking::Row> marks(int userId, qint64 weights) {
 
 // Writes the rows with as few statements as the engine's limit on bound values allows.
 void insert(const QList<Ranking::Row>& rows) {
-    constexpr qsizetype PerStatement = 300; // 900 values; SQLite takes 999 at the least
+    constexpr qsizetype PerStatement = 100; // 300 values; SQLite takes 999 at the least
     const QString head = QStringLiteral("INSERT INTO ResultTable (Name, Result, UserCandidateId) "
                                         "VALUES (?, ?, ?)");
     for (qsizetype first = 0; first < rows.size(); first += PerStatement) {
@@ -166,10 +166,11 @@ void insert(const QList<Ranking::Row>& rows) {
 
 } // namespace
 
-namespace Ranking {
+namespace Ranking {} // namespace Ranking
 
-void compute(int userId) {
-    Transaction t;
+namespace {
+
+void fill(int userId) {
     exec(QStringLiteral("DELETE FROM ResultTable"));
     Query criteria(QStringLiteral("SELECT COUNT(*) AS Chosen, COALESCE(SUM(Weghit), 0) AS W "
                                   "FROM UserCriteria WHERE UserId = ? AND Show = 1"),
@@ -177,6 +178,22 @@ void compute(int userId) {
     criteria.next();
     if (criteria.toInt("Chosen") > 0)
         insert(marks(userId, criteria.toInt64("W")));
+}
+
+} // namespace
+
+namespace Ranking {
+
+void compute(int userId) {
+    Transaction t;
+    fill(userId);
+    t.commit();
+}
+
+void reweigh(int userId, int userCriteriaId, int weight) {
+    Transaction t;
+    Weights::set(userCriteriaId, weight);
+    fill(userId);
     t.commit();
 }
 

@@ -33,6 +33,10 @@ double mark(qint64 total, qint64 weights);
 // candidates, all or nothing. Stays empty without a chosen candidate or criterion.
 void compute(int userId);
 
+// Stores weight (0 to 20) on the criterion userCriteriaId of userId and
+// computes his ranking again, all in one transaction.
+void reweigh(int userId, int userCriteriaId, int weight);
+
 // Every row of ResultTable, best mark first, equal marks by UserCandidateId.
 QList<Row> read();
 

@@ -8,7 +8,6 @@
 #include "pages/ResultList.h"
 
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -88,14 +87,12 @@ QStringList weights(QWidget* page) {
 
 // The rank rows top to bottom as "rank|name|mark".
 QStringList ranks(QWidget* page) {
-    QLayout* rows = page->findChild<QWidget*>(QStringLiteral("RzPanel2"))->layout();
+    auto* column = page->findChild<QWidget*>(QStringLiteral("RzPanel2"));
+    const QList<QLineEdit*> boxes = column->findChildren<QLineEdit*>();
+    const QList<QLabel*> names = column->findChildren<QLabel*>();
     QStringList out;
-    for (int i = 0; i < rows->count(); ++i) {
-        QWidget* row = rows->itemAt(i)->widget();
-        const QList<QLineEdit*> boxes = row->findChildren<QLineEdit*>();
-        out << boxes[0]->text() + u'|' + row->findChild<QLabel*>()->text() + u'|' +
-                   boxes[1]->text();
-    }
+    for (qsizetype i = 0; i < names.size(); ++i)
+        out << boxes[2 * i]->text() + u'|' + names[i]->text() + u'|' + boxes[2 * i + 1]->text();
     return out;
 }
 
