@@ -149,7 +149,8 @@ QList<Ranking::Row> marks(int userId, qint64 weights) {
     return out;
 }
 
-// Writes the rows with as few statements as the engine's limit on bound values allows.
+// Writes the rows a hundred to a statement, well within the engine's limit on
+// bound values (binding gets slow with many hundreds).
 void insert(const QList<Ranking::Row>& rows) {
     constexpr qsizetype PerStatement = 100; // 300 values; SQLite takes 999 at the least
     const QString head = QStringLiteral("INSERT INTO ResultTable (Name, Result, UserCandidateId) "
@@ -164,12 +165,7 @@ void insert(const QList<Ranking::Row>& rows) {
     }
 }
 
-} // namespace
-
-namespace Ranking {} // namespace Ranking
-
-namespace {
-
+// Empties ResultTable and writes userId's marks; the caller holds the transaction.
 void fill(int userId) {
     exec(QStringLiteral("DELETE FROM ResultTable"));
     Query criteria(QStringLiteral("SELECT COUNT(*) AS Chosen, COALESCE(SUM(Weghit), 0) AS W "
