@@ -24,7 +24,7 @@ class IntegerValidator : public QValidator {
     }
 };
 
-bool reasonIsLeaving(Qt::FocusReason reason) {
+bool movesWithinThePage(Qt::FocusReason reason) {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
@@ -81,13 +81,29 @@ void NumericEdit::keyPressEvent(QKeyEvent* event) {
 
 void NumericEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    if (reasonIsLeaving(event->reason()))
+    m_focused = true;
+    if (movesWithinThePage(event->reason()))
         emit entered();
 }
 
 void NumericEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    // A box that is being hidden with its page is not left by the user.
-    if (reasonIsLeaving(event->reason()) && isVisible())
+    m_left = true;
+    if (!movesWithinThePage(event->reason()))
+        return;
+    // A box that is being hidden with its page is not left by the user; nor is
+    // one that was passed over before it got the focus (the focus sent back to
+    // a box whose value was refused passes over the box it was going to).
+    const bool left = m_focused && isVisible();
+    m_focused = false;
+    if (left)
         emit exited();
+}
+
+bool NumericEdit::focusNextPrevChild(bool next) {
+    m_left = false;
+    const bool moved = QLineEdit::focusNextPrevChild(next);
+    if (!m_left && hasFocus())
+        emit exited(); // nothing else takes the focus
+    return moved;
 }

@@ -14,7 +14,9 @@
 //
 // exited() is the box's "on exit": it fires when the focus moves to another
 // control of the page, not when the window loses activation or a context menu
-// opens. Enter moves the focus on as Tab does.
+// opens. Enter moves the focus on as Tab does. A box that is the only one to
+// take the focus is left in place by Enter or Tab: it stays focused, but
+// exited() fires all the same, so what was typed is not stuck in it.
 class NumericEdit : public QLineEdit {
     Q_OBJECT
   public:
@@ -41,4 +43,9 @@ class NumericEdit : public QLineEdit {
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+  private:
+    bool m_focused = false; // had a focus-in since it was last left
+    bool m_left = false;    // a focus-out came while moving on
 };

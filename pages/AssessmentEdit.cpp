@@ -112,10 +112,10 @@ void TAssessmentEditForm::buildStaticControls() {
 
     Label9 = label(RzPanel1, "Label9", QString(), Fonts::yekan(17, true));
     Label9->setGeometry(471, 100, 250, 60);
-    Label9->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label9->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignTop);
     Label13 = label(RzPanel1, "Label13", QString(), Fonts::yekan(15));
     Label13->setGeometry(72, 77, 393, 83);
-    Label13->setAlignment(Qt::AlignCenter);
+    Label13->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label13->setWordWrap(true);
 
     nextButton = new WedgeButton(QStringLiteral(":/wedge-right.svg"), {20, 78}, RzPanel1);
@@ -136,6 +136,7 @@ void TAssessmentEditForm::buildStaticControls() {
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setGeometry(1, 200, 788, 289);
     ScrollBox1->setFrameShape(QFrame::NoFrame);
+    ScrollBox1->setFocusPolicy(Qt::NoFocus);
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBox1->setWidgetResizable(true);
     ScrollBox1->setWidget(new QWidget);
@@ -173,7 +174,7 @@ void TAssessmentEditForm::buildCandidateRows() {
         lastName = box->objectName();
         auto* name = new QLabel(candidates.at(i).name, half);
         name->setGeometry(0, 13, 224, 41);
-        name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        name->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignTop);
     }
 }
 

@@ -104,6 +104,28 @@ class TestNumericEdit : public QObject {
         QVERIFY(b.first->hasFocus());
         QCOMPARE(exited.count(), 1);
     }
+
+    // The focus sent back from the exit of a refused value passes over the
+    // box it was going to: that box is not left, as it never had the focus.
+    void focusSentBackLeavesNoOtherBox() {
+        Boxes b;
+        connect(b.first, &NumericEdit::exited, b.first, [&] { b.first->setFocus(); });
+        QSignalSpy passedOver(b.second, &NumericEdit::exited);
+        QTest::keyClick(b.first, Qt::Key_Return);
+        QVERIFY(b.first->hasFocus());
+        QCOMPARE(passedOver.count(), 0);
+    }
+
+    // A box alone on its page is left in place: Enter and Tab still exit it.
+    void aloneItExitsInPlace() {
+        Boxes b;
+        delete b.second;
+        QSignalSpy exited(b.first, &NumericEdit::exited);
+        QTest::keyClick(b.first, Qt::Key_Return);
+        QTest::keyClick(b.first, Qt::Key_Tab);
+        QVERIFY(b.first->hasFocus());
+        QCOMPARE(exited.count(), 2);
+    }
 };
 
 GOZIDAR_TEST_MAIN(TestNumericEdit)

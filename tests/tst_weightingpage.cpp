@@ -1,0 +1,253 @@
+// The weighting page: its weight boxes, what they store, and the way on.
+#include "TestSupport.h"
+#include "Typing.h"
+
+#include "data/Connection.h"
+#include "lib/Lib.h"
+#include "lib/NumericEdit.h"
+#include "lib/Vars.h"
+#include "pages/AssessmentEdit.h"
+#include "pages/CriteriaWeighting.h"
+#include "pages/MainMenu.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+
+const QString weightMessage = QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد.");
+const QString notWeighted = QStringLiteral("همه معیارها وزن دهی نشده است.");
+
+// User 1 with the criteria given as (weight or NULL, shown); returns their keys.
+QList<int> criteria(const QList<std::pair<QVariant, bool>>& rows) {
+    exec(QStringLiteral("INSERT INTO Users (UserId, Name, Step) VALUES (1, 'a', 3)"));
+    CurrentUserId = 1;
+    QList<int> ids;
+    for (const auto& [weight, shown] : rows) {
+        exec(
+            QStringLiteral("INSERT INTO UserCriteria (UserId, Criteria, SubCriteria, Weghit, Show) "
+                           "VALUES (1, 'c', 's', ?, ?)"),
+            {weight, shown ? 1 : 0});
+        ids << int(scalar(QStringLiteral("SELECT MAX(UserCriteriaId) FROM UserCriteria")));
+    }
+    return ids;
+}
+
+QVariant weightOf(int id) {
+    Query q(QStringLiteral("SELECT Weghit FROM UserCriteria WHERE UserCriteriaId = ?"), {id});
+    if (!q.next())
+        return QStringLiteral("no row");
+    return q.value("Weghit").isNull() ? QVariant() : QVariant(q.toInt("Weghit"));
+}
+
+TPage* openPage(Host& host) {
+    TLib::show<TCriteriaWeightingForm>(host.panel(), -1);
+    auto* page = qobject_cast<TPage*>(host.page());
+    if (!QTest::qWaitForWindowActive(page->window()))
+        qWarning("the page's window is not active");
+    return page;
+}
+
+QList<NumericEdit*> boxesOf(TPage* page) {
+    return page->findChildren<NumericEdit*>();
+}
+
+QLabel* messageOf(TPage* page) {
+    return page->findChild<QLabel*>(QStringLiteral("Label11"));
+}
+
+void clickNext(TPage* page) {
+    QTest::mouseClick(page->findChild<QLabel*>(QStringLiteral("Label3")), Qt::LeftButton);
+    settle();
+}
+
+} // namespace
+
+class TestWeightingPage : public QObject {
+    Q_OBJECT
+  private slots:
+    void rowsShowTheChosenCriteria() {
+        TestDb db{QString()};
+        criteria({{7, true}, {QVariant(), false}, {QVariant(), true}});
+        exec(QStringLiteral("UPDATE UserCriteria SET Criteria = 'name', SubCriteria = 'subs' "
+                            "WHERE UserCriteriaId = 3"));
+        Host host;
+        TPage* page = openPage(host);
+        const QList<NumericEdit*> boxes = boxesOf(page);
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes[0]->text(), QStringLiteral("7"));
+        QCOMPARE(boxes[1]->text(), QString());
+        QCOMPARE(boxes[1]->parentWidget()->property("hint").toString(), QStringLiteral("P3"));
+        QWidget* row = page->findChild<QWidget*>(QStringLiteral("PA1"));
+        QCOMPARE(row->geometry(), QRect(24, 80, 745, 80));
+        QStringList texts;
+        for (QLabel* l : row->findChildren<QLabel*>())
+            texts << l->text();
+        QVERIFY(texts.contains(QStringLiteral("name")) && texts.contains(QStringLiteral("subs")));
+    }
+
+    // What a box holding weight 5 stores and shows once the user leaves it.
+    void leavingABox_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("0") << "0" << false << QVariant(0) << "0" << false;
+        QTest::newRow("20") << "20" << false << QVariant(20) << "20" << false;
+        QTest::newRow("21") << "21" << false << QVariant(5) << "" << true;
+        QTest::newRow("-1") << "-1" << false << QVariant(5) << "" << true;
+        QTest::newRow("minus alone") << "-" << false << QVariant(5) << "" << true;
+        QTest::newRow("ten digits") << "1000000005" << false << QVariant(5) << "" << true;
+        QTest::newRow("twenty digits")
+            << "18446744073709551621" << false << QVariant(5) << "" << true;
+        QTest::newRow("emptied") << "" << false << QVariant(5) << "" << false;
+        QTest::newRow("persian digits")
+            << QStringLiteral("۱۲") << false << QVariant(12) << "12" << false;
+        QTest::newRow("pasted digits") << "13" << true << QVariant(13) << "13" << false;
+        QTest::newRow("pasted letters") << "1x3" << true << QVariant(5) << "" << false;
+    }
+    void leavingABox() {
+        QFETCH(QString, typed);
+        QFETCH(bool, pasted);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, shown);
+        QFETCH(bool, refused);
+        TestDb db{QString()};
+        const int id = criteria({{5, true}, {1, true}}).first();
+        Host host;
+        TPage* page = openPage(host);
+        NumericEdit* box = boxesOf(page).first();
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(box->hasFocus());
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(typed);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            typeText(box, typed);
+        }
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(weightOf(id), stored);
+        QCOMPARE(box->text(), shown);
+        QCOMPARE(box->hasFocus(), refused);
+        QCOMPARE(boxesOf(page)[1]->hasFocus(), !refused);
+        QCOMPARE(messageOf(page)->isVisible(), refused);
+        if (refused)
+            QCOMPARE(messageOf(page)->text(), weightMessage);
+        QCOMPARE(weightOf(id + 1), QVariant(1));
+    }
+
+    void enterMovesOnAndStores() {
+        TestDb db{QString()};
+        const QList<int> ids = criteria({{QVariant(), true}, {QVariant(), true}});
+        Host host;
+        TPage* page = openPage(host);
+        const QList<NumericEdit*> boxes = boxesOf(page);
+        boxes[0]->setFocus();
+        QTest::keyClicks(boxes[0], "4");
+        QTest::keyClick(boxes[0], Qt::Key_Return);
+        QVERIFY(boxes[1]->hasFocus());
+        QTest::keyClicks(boxes[1], "9");
+        QTest::keyClick(boxes[1], Qt::Key_Enter);
+        QCOMPARE(weightOf(ids[0]), QVariant(4));
+        QCOMPARE(weightOf(ids[1]), QVariant(9));
+    }
+
+    void theWayOn_data() {
+        QTest::addColumn<QVariantList>("weights"); // of shown criteria; NULL: not weighted
+        QTest::addColumn<bool>("hiddenUnweighted");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("no criteria") << QVariantList{} << false << true;
+        QTest::newRow("all weighted, 0 counts") << QVariantList{0, 20} << false << true;
+        QTest::newRow("one missing") << QVariantList{3, QVariant()} << false << false;
+        QTest::newRow("hidden ones are not tested") << QVariantList{3} << true << true;
+    }
+    void theWayOn() {
+        QFETCH(QVariantList, weights);
+        QFETCH(bool, hiddenUnweighted);
+        QFETCH(bool, passes);
+        TestDb db{QString()};
+        QList<std::pair<QVariant, bool>> rows;
+        for (const QVariant& w : weights)
+            rows << std::pair{w, true};
+        if (hiddenUnweighted)
+            rows << std::pair{QVariant(), false};
+        const QList<int> ids = criteria(rows);
+        Host host;
+        TPage* page = openPage(host);
+        clickNext(page);
+        QCOMPARE(host.page()->objectName(), passes ? QStringLiteral("TAssessmentEditForm")
+                                                   : QStringLiteral("TCriteriaWeightingForm"));
+        if (!passes)
+            QCOMPARE(messageOf(page)->text(), notWeighted);
+        if (hiddenUnweighted)
+            QCOMPARE(weightOf(ids.last()), QVariant());
+    }
+
+    // The arrow takes no focus: a weight still in its box is not stored yet.
+    void theArrowSeesStoredWeightsOnly() {
+        TestDb db{QString()};
+        const int id = criteria({{QVariant(), true}}).first();
+        Host host;
+        TPage* page = openPage(host);
+        NumericEdit* box = boxesOf(page).first();
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClicks(box, "8");
+        clickNext(page);
+        QCOMPARE(host.page(), page);
+        QVERIFY(messageOf(page)->isVisible());
+        QVERIFY(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(weightOf(id), QVariant(8));
+        clickNext(page);
+        QCOMPARE(host.page()->objectName(), QStringLiteral("TAssessmentEditForm"));
+    }
+
+    // Leaving the page by a link is not leaving the box: nothing typed is stored,
+    // also when the next page has boxes that take the focus.
+    void leavingThePageStoresNothing_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("back link") << "Label14"
+                                   << "TMainMenuForm";
+        QTest::newRow("next arrow") << "Label3"
+                                    << "TAssessmentEditForm";
+    }
+    void leavingThePageStoresNothing() {
+        QFETCH(QString, link);
+        QFETCH(QString, next);
+        TestDb db{QString()};
+        ErrorCatcher errors;
+        const int id = criteria({{2, true}}).first();
+        exec(QStringLiteral("INSERT INTO UserCandidates (UserId, Name, Show) VALUES (1, 'n', 1)"));
+        Host host;
+        TPage* page = openPage(host);
+        NumericEdit* box = boxesOf(page).first();
+        QTest::mouseClick(box, Qt::LeftButton);
+        box->selectAll();
+        QTest::keyClicks(box, "9");
+        QTest::mouseClick(page->findChild<QLabel*>(link), Qt::LeftButton);
+        settle();
+        QCOMPARE(host.page()->objectName(), next);
+        QCOMPARE(weightOf(id), QVariant(2));
+        QVERIFY(errors.errors.isEmpty());
+    }
+
+    void manyRowsScroll() {
+        TestDb db{QString()};
+        criteria(QList<std::pair<QVariant, bool>>(6, {1, true}));
+        Host host;
+        TPage* page = openPage(host);
+        auto* scroll = page->findChild<QAbstractScrollArea*>(QStringLiteral("ScrollBox1"));
+        QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
+        QCOMPARE(page->findChild<QWidget*>(QStringLiteral("PA5"))->y(), 400);
+    }
+};
+
+GOZIDAR_TEST_MAIN(TestWeightingPage)
+#include "tst_weightingpage.moc"
