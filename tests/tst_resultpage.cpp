@@ -119,6 +119,7 @@ class TestResultPage : public QObject {
     void changedWeightMovesItsRowAndReranks_data();
     void changedWeightMovesItsRowAndReranks();
     void closingRightAfterAChange();
+    void loneCriterionStoredOnTab();
     void unchangedValueWritesNothing_data();
     void unchangedValueWritesNothing();
     void refusedValue_data();
@@ -208,6 +209,24 @@ void TestResultPage::closingRightAfterAChange() {
     settle();
     QVERIFY(host.pageAs<TMainMenuForm>());
     QCOMPARE(Data::weight(data.a), QVariant(7));
+}
+
+// With one criterion Tab has nowhere to go; the box is left all the same.
+void TestResultPage::loneCriterionStoredOnTab() {
+    TestDb db{QString()};
+    Data data;
+    exec(QStringLiteral("UPDATE UserCriteria SET Show = 0 WHERE UserCriteriaId <> ?"), {data.b});
+    Host host;
+    TLib::show<TResultListForm>(host.panel(), 4);
+    QWidget* page = host.page();
+    NumericEdit* e = enterBox(page, data.b);
+    retype(e, QStringLiteral("3"));
+    QTest::keyClick(e, Qt::Key_Tab);
+    settle();
+    QCOMPARE(Data::weight(data.b), QVariant(3));
+    QCOMPARE(weights(page), QStringList{box(data.b) + "=3"});
+    QCOMPARE(QApplication::focusWidget(), page->findChild<NumericEdit*>(box(data.b)));
+    QCOMPARE(ranks(page).first(), QStringLiteral("رتبه 1|x|16")); // 16, 15, 1 on B alone
 }
 
 void TestResultPage::unchangedValueWritesNothing_data() {
