@@ -1,13 +1,303 @@
 #include "pages/ResultList.h"
 
+#include "lib/Fonts.h"
 #include "lib/Lib.h"
-#include "pages/MainMenu.h"
+#include "lib/NumericEdit.h"
+#include "lib/Vars.h"
 #include "pages/AssessmentEdit.h"
+#include "pages/MainMenu.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
 
-TResultListForm::TResultListForm() : TPage(QStringLiteral("TResultListForm")) { buildChrome(Chrome::of(Chrome::Of::Result)); }
+namespace {
 
-void TResultListForm::Label14Click() { go<TMainMenuForm>(); }
+const QString WeightOutOfRange = QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد.");
 
-void TResultListForm::Label4Click() { go<TAssessmentEditForm>(); }
+// A panel with a one-pixel black band around it.
+QFrame* bandedPanel(QWidget* parent, const char* name) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    panel->setLineWidth(1);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    panel->setPalette(pal);
+    return panel;
+}
 
+QLabel* centred(QWidget* parent, const char* name, const QString& text, int pixels) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(Fonts::yekan(pixels));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+// The framed, disabled box of a rank row.
+QLineEdit* rankBox(QWidget* row, const QString& text, int left, const QColor& colour) {
+    auto* box = new QLineEdit(text, row);
+    box->setGeometry(left, 6, 78, 28);
+    box->setAlignment(Qt::AlignCenter);
+    box->setEnabled(false);
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Disabled, QPalette::Base, colour);
+    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(0x6D, 0x6D, 0x6D)); // grey, legible
+    box->setPalette(pal);
+    return box;
+}
+
+// A weight row: the box at the left, the criterion's title against the right
+// edge, as wide as its text and wrapping where it would reach the box.
+class WeightRow : public QWidget {
+  public:
+    WeightRow(const Ranking::Criterion& c, QWidget* parent)
+        : QWidget(parent), box(new NumericEdit(this)), title(new QLabel(c.criteria, this)) {
+        setFixedHeight(40);
+        box->setObjectName(QStringLiteral("NE%1").arg(c.userCriteriaId));
+        box->setGeometry(10, 6, 78, 28);
+        box->setValue(c.weight);
+        title->setWordWrap(true);
+    }
+    NumericEdit* const box;
+
+  protected:
+    void resizeEvent(QResizeEvent*) override {
+        const int room = width() - 15 - (10 + 78 + 8);
+        title->setWordWrap(false);
+        const int w = std::min(title->sizeHint().width(), room);
+        title->setWordWrap(true);
+        title->setGeometry(width() - 15 - w, 6, w, title->heightForWidth(w));
+    }
+
+  private:
+    QLabel* const title;
+};
+
+} // namespace
+
+// A rank row: rank, candidate's name and mark, right to left.
+class RankRow : public QWidget {
+  public:
+    explicit RankRow(QWidget* parent)
+        : QWidget(parent), rank(rankBox(this, QString(), 282, QColor(0xFF, 0xED, 0xA4))),
+          name(new QLabel(this)), mark(rankBox(this, QString(), 17, QColor(0xFF, 0xCC, 0x00))) {
+        setGeometry(0, 0, 380, 40); // clipped to the column
+        setFont(Fonts::yekan(19));  // 14 pt
+        name->setGeometry(100, 3, 172, 32);
+    }
+    // Row i of the ranking.
+    void fill(const Ranking::Row& r, int i) {
+        const QString place = QStringLiteral("رتبه %1").arg(i + 1);
+        if (rank->text() != place) // the rank of a kept row stays
+            rank->setText(place);
+        name->setText(r.name);
+        mark->setText(QString::number(r.result, 'g', QLocale::FloatingPointShortest));
+    }
+
+  private:
+    QLineEdit* const rank;
+    QLabel* const name;
+    QLineEdit* const mark;
+};
+
+TResultListForm::TResultListForm() : TPage(QStringLiteral("TResultListForm")) {
+    buildChrome(Chrome::of(Chrome::Of::Result));
+
+    RzPanel1 = bandedPanel(Panel1, "RzPanel1");
+    RzPanel1->setGeometry(0, 73, 800, 490);
+    RzPanel1->setAutoFillBackground(true);
+    QPalette pal = RzPanel1->palette();
+    pal.setColor(QPalette::Window, LightGold);
+    RzPanel1->setPalette(pal);
+
+    QLabel* intro = centred(RzPanel1, "Label7",
+                            QStringLiteral("کاربر محترم! رتبه\u200Cبندی گزینه\u200Cها بر اساس "
+                                           "وزن\u200Cها و امتیازات مدنظر شما، به ترتیب زیر است:"),
+                            17);
+    intro->setGeometry(1, 11, 798, intro->heightForWidth(798));
+    QLabel* note = centred(
+        RzPanel1, "Label8",
+        QStringLiteral("(چنانچه وزن معیارها را در کادر سمت چپ تغییر دهید، نمره\u200Cنهایی و رتبه "
+                       "گزینه\u200Cها بر اساس داده\u200Cهای جدید انجام می\u200Cشود.)"),
+        16);
+    note->setGeometry(1, intro->geometry().bottom() + 1, 798, note->heightForWidth(798));
+
+    ScrollBox1 = column("ScrollBox1", 393, "Label9",
+                        QStringLiteral("رتبه و نمره نهایی گزینه\u200Cها"), "RzPanel2");
+    ScrollBox1->resize(380, 397);
+    RzPanel2 = ScrollBox1->widget()->findChild<QFrame*>(QStringLiteral("RzPanel2"));
+    ScrollBox2 = column("ScrollBox2", 25, "Label10", QStringLiteral("وزن معیارها"), "RzPanel3");
+    ScrollBox2->resize(312, 397);
+    RzPanel3 = ScrollBox2->widget()->findChild<QFrame*>(QStringLiteral("RzPanel3"));
+    RzPanel3->setFont(Fonts::yekan(16));
+    auto* weightRows = new QVBoxLayout(RzPanel3); // rows as wide as the column
+    weightRows->setContentsMargins(0, 0, 0, 0);
+    weightRows->setSpacing(0);
+
+    // The message line stands under the weights column.
+    messageLine->setParent(RzPanel1);
+    messageLine->setGeometry(25, 468, 312, 24);
+    messageLine->hide();
+
+    FormCreate();
+}
+
+// A column: a borderless scroll box, its heading and the banded panel of its
+// rows, heading and rows scrolling together, vertically only.
+QScrollArea* TResultListForm::column(const char* name, int left, const char* title,
+                                     const QString& text, const char* panel) {
+    auto* box = new QScrollArea(RzPanel1);
+    box->setObjectName(QString::fromLatin1(name));
+    box->move(left, 70);
+    box->setFrameShape(QFrame::NoFrame);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setWidgetResizable(true);
+    box->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QLabel* heading = centred(content, title, text, 17);
+    heading->setFixedHeight(26);
+    layout->addWidget(heading);
+    QFrame* rows = bandedPanel(content, panel);
+    rows->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    layout->addWidget(rows);
+    layout->addStretch();
+    box->setWidget(content);
+    return box;
+}
+
+void TResultListForm::FormCreate() {
+    buildWeights(Ranking::chosenCriteria(CurrentUserId));
+    Ranking::compute(CurrentUserId);
+    buildRanks(Ranking::read());
+}
+
+void TResultListForm::buildWeights(const QList<Ranking::Criterion>& criteria) {
+    ccounter = 0;
+    for (const Ranking::Criterion& c : criteria) {
+        auto* row = new WeightRow(c, RzPanel3);
+        row->setObjectName(QStringLiteral("PA%1").arg(ccounter));
+        RzPanel3->layout()->addWidget(row);
+        row->show(); // now, not once the layout gets to it: it may take the focus at once
+        NumericEdit* box = row->box;
+        connect(box, &NumericEdit::entered, this, [this, box] { editOnenter(box); });
+        connect(box, &NumericEdit::exited, this, [this, box] { updateUserCriteria(box); });
+        ++ccounter;
+    }
+    // No rows, no panel: the heading stands alone.
+    RzPanel3->setVisible(ccounter > 0);
+}
+
+// The rank rows are filled again from the top. They are kept, not built
+// anew: with thousands of candidates that is what keeps a change instant.
+// They stand in blocks of fifty, so that a box whose text changes is not
+// weighed against thousands of siblings when the page is repainted.
+void TResultListForm::buildRanks(const QList<Ranking::Row>& rows) {
+    constexpr int PerBlock = 50;
+    if (rankRows.size() != rows.size()) {
+        for (QWidget* block :
+             RzPanel2->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            block->deleteLater();
+        rankRows.clear();
+        QList<QWidget*> blocks;
+        for (int i = 0; i < rows.size(); ++i) {
+            if (i % PerBlock == 0) {
+                blocks << new QWidget(RzPanel2);
+                blocks.last()->setGeometry(0, 40 * i, 380, 40 * PerBlock);
+            }
+            rankRows << new RankRow(blocks.last());
+            rankRows.last()->move(0, 40 * (i % PerBlock));
+        }
+        for (int i = 0; i < rows.size(); ++i)
+            rankRows[i]->fill(rows[i], i);
+        for (QWidget* block : blocks)
+            block->show(); // with its rows, filled
+        RzPanel2->setFixedHeight(40 * int(rows.size()) + 2);
+    } else {
+        for (int i = 0; i < rows.size(); ++i)
+            rankRows[i]->fill(rows[i], i);
+    }
+    RzPanel2->setVisible(!rows.isEmpty());
+}
+
+// Takes the rows out of the weights column, still alive: the box just left is
+// among them, and its exit handling is still running.
+QList<QWidget*> TResultListForm::takeWeightRows() {
+    QList<QWidget*> rows;
+    for (int i = 0; i < ccounter; ++i)
+        if (auto* row = RzPanel3->findChild<QWidget*>(QStringLiteral("PA%1").arg(i),
+                                                      Qt::FindDirectChildrenOnly))
+            rows << row;
+    for (QWidget* row : rows) {
+        row->setObjectName(QString());
+        for (NumericEdit* box : row->findChildren<NumericEdit*>()) {
+            box->setObjectName(QString()); // the new box of its criterion takes the name
+            box->blockSignals(true);       // a row on its way out handles no focus
+        }
+        row->parentWidget()->layout()->removeWidget(row);
+    }
+    return rows;
+}
+
+void TResultListForm::editOnenter(NumericEdit* box) {
+    defaultInt = box->value().value_or(0);
+}
+
+void TResultListForm::updateUserCriteria(NumericEdit* box) {
+    const std::optional<qint64> v = box->value();
+    if (!v || *v == defaultInt) // an empty box stores nothing
+        return;
+    if (*v < 0 || *v > 20) {
+        showMessage(WeightOutOfRange);
+        // Once the focus has arrived where it was going, it comes back.
+        QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
+        return;
+    }
+    const int id = box->objectName().mid(2).toInt();
+    Ranking::reweigh(CurrentUserId, id, int(*v)); // stored and ranked again, all or nothing
+    rebuild(id);
+}
+
+// Both columns again, from the stored weights and the new ranking. All is read
+// before a widget changes, so a failing statement leaves the page as it was.
+void TResultListForm::rebuild(int changedId) {
+    const QList<Ranking::Row> ranks = Ranking::read();
+    const QList<Ranking::Criterion> criteria = Ranking::chosenCriteria(CurrentUserId);
+
+    // The focus goes on to the criterion the user moved to, by Tab, Enter or
+    // a click, wherever its row now stands; else it stays with the one changed.
+    int focusId = changedId;
+    auto* target = qobject_cast<NumericEdit*>(QApplication::focusWidget());
+    if (target && RzPanel3->isAncestorOf(target))
+        focusId = target->objectName().mid(2).toInt();
+
+    const QList<QWidget*> old = takeWeightRows();
+    buildWeights(criteria);
+    buildRanks(ranks);
+    RzPanel3->layout()->activate();
+    if (auto* box = RzPanel3->findChild<NumericEdit*>(QStringLiteral("NE%1").arg(focusId))) {
+        box->setFocus(Qt::TabFocusReason);
+        ScrollBox2->ensureWidgetVisible(box);
+    }
+    for (QWidget* row : old) {
+        row->hide();
+        row->deleteLater(); // never delete now: the box just left is still in use
+    }
+}
+
+void TResultListForm::Label14Click() {
+    go<TMainMenuForm>();
+}
+
+void TResultListForm::Label4Click() {
+    go<TAssessmentEditForm>();
+}

@@ -1,14 +1,42 @@
 #pragma once
 
 #include "lib/Page.h"
+#include "ranking/Ranking.h"
 
+class NumericEdit;
+class RankRow;
+class QFrame;
+class QScrollArea;
+
+// Step three: the user's ranking on the right, the weights of his chosen
+// criteria on the left. A changed weight is stored when its box is left, and
+// both columns are built again from the new ranking.
 class TResultListForm : public TPage {
     Q_OBJECT
-public:
+  public:
     TResultListForm();
 
-protected:
+  protected:
     void Label14Click() override;
     void Label4Click() override;
 
+  private:
+    void FormCreate();
+    QScrollArea* column(const char* name, int left, const char* title, const QString& text,
+                        const char* panel);
+    void buildWeights(const QList<Ranking::Criterion>& criteria);
+    void buildRanks(const QList<Ranking::Row>& rows);
+    QList<QWidget*> takeWeightRows();
+    void editOnenter(NumericEdit* box);
+    void updateUserCriteria(NumericEdit* box);
+    void rebuild(int changedId);
+
+    QFrame* RzPanel1 = nullptr;
+    QScrollArea* ScrollBox1 = nullptr; // ranks, on the right
+    QScrollArea* ScrollBox2 = nullptr; // weights, on the left
+    QFrame* RzPanel2 = nullptr;
+    QFrame* RzPanel3 = nullptr;
+    qint64 defaultInt = 0; // the value of the weight box when it last got the focus
+    int ccounter = 0;      // rows in the weights column
+    QList<RankRow*> rankRows;
 };

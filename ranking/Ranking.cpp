@@ -1,0 +1,216 @@
+#include "ranking/Ranking.h"
+
+#include "data/Connection.h"
+#include "data/Weights.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace {
+
+// The rounding of a mark, done the way an x87 unit with a 64-bit significand
+// does it, but on integers: a number is m * 2^e with an integer m, and every
+// operation is carried out exactly and then rounded to 64 (or, at the end, 53)
+// significant bits, to nearest with ties to even.
+
+// An unsigned 128-bit integer; two halves, so that no compiler extension is needed.
+struct U128 {
+    quint64 hi = 0, lo = 0;
+};
+
+constexpr quint64 Low32 = 0xFFFFFFFFu;
+
+U128 mul(quint64 a, quint64 b) {
+    const quint64 a0 = a & Low32, a1 = a >> 32, b0 = b & Low32, b1 = b >> 32;
+    const quint64 p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    const quint64 mid = (p00 >> 32) + (p01 & Low32) + (p10 & Low32);
+    return {p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32), (mid << 32) | (p00 & Low32)};
+}
+
+int bitLength(U128 x) {
+    return x.hi ? 128 - std::countl_zero(x.hi) : 64 - std::countl_zero(x.lo);
+}
+
+bool bitAt(U128 x, int i) {
+    return ((i < 64 ? x.lo >> i : x.hi >> (i - 64)) & 1) != 0;
+}
+
+// Some bit below bit i is set.
+bool anyBelow(U128 x, int i) {
+    if (i <= 0)
+        return false;
+    if (i < 64)
+        return (x.lo & ((quint64(1) << i) - 1)) != 0;
+    return x.lo != 0 || (i > 64 && (x.hi & ((quint64(1) << (i - 64)) - 1)) != 0);
+}
+
+U128 shiftRight(U128 x, int k) { // 0 <= k < 128
+    if (k == 0)
+        return x;
+    if (k < 64)
+        return {x.hi >> k, (x.lo >> k) | (x.hi << (64 - k))};
+    return {0, x.hi >> (k - 64)};
+}
+
+// x / 2^k rounded to an integer, to nearest, ties to even. sticky: something
+// nonzero was already cut off below the last bit of x (only with k >= 1).
+U128 roundShift(U128 x, int k, bool sticky) {
+    if (k <= 0)
+        return x;
+    if (k > bitLength(x))
+        return {}; // below one half
+    const bool half = bitAt(x, k - 1);
+    const bool above = sticky || anyBelow(x, k - 1);
+    U128 r = k < 128 ? shiftRight(x, k) : U128{};
+    if (half && (above || (r.lo & 1)))
+        r = {r.hi + (r.lo == ~quint64(0)), r.lo + 1};
+    return r;
+}
+
+struct Float {
+    quint64 m = 0; // value m * 2^e
+    int e = 0;
+};
+
+// x * 2^e rounded to `bits` significant bits: 64 for extended, 53 for double.
+Float roundTo(U128 x, int e, int bits, bool sticky = false) {
+    const int k = bitLength(x) - bits;
+    if (k > 0) {
+        x = roundShift(x, k, sticky);
+        e += k;
+        if (bitLength(x) > bits) { // rounded up to the next power of two
+            x = shiftRight(x, 1);
+            ++e;
+        }
+    }
+    return {x.lo, e};
+}
+
+// t / w to 64 significant bits: long division one quotient bit at a time gives
+// floor(t * 2^s / w) with at least 66 bits and whether a remainder is left.
+Float divide(quint64 t, quint64 w) { // 0 < t, 0 < w < 2^62
+    const int tBits = std::bit_width(t);
+    const int s = std::max(0, 66 + int(std::bit_width(w)) - tBits);
+    U128 q;
+    quint64 r = 0;
+    for (int i = tBits - 1 + s; i >= 0; --i) { // the bits of t, then s zero bits
+        r = (r << 1) | (i >= s ? (t >> (i - s)) & 1 : 0);
+        q = {(q.hi << 1) | (q.lo >> 63), q.lo << 1};
+        if (r >= w) {
+            r -= w;
+            q.lo |= 1;
+        }
+    }
+    return roundTo(q, -s, 64, r != 0);
+}
+
+// The extended number nearest to 0.01: round(2^70 / 100) * 2^-70.
+constexpr quint64 Hundredth = 0xA3D70A3D70A3D70Au;
+
+} // namespace
+
+namespace Ranking {
+
+double mark(qint64 total, qint64 weights) {
+    if (weights <= 0 || total <= 0)
+        return 0;
+    const Float q = divide(quint64(total), quint64(weights));
+    const Float p = roundTo(mul(q.m, 100), q.e, 64);
+    // n: p to an integer. p < 2^64 since q < 2^50 (see the header).
+    const quint64 n = p.e >= 0 ? p.m << p.e : roundShift({0, p.m}, -p.e, false).lo;
+    const Float r = roundTo(mul(n, Hundredth), -70, 64);
+    const Float d = roundTo({0, r.m}, r.e, 53); // stored as a double
+    return std::ldexp(double(d.m), d.e);
+}
+
+} // namespace Ranking
+
+namespace {
+
+// Each chosen candidate of userId with his mark, in the order of the keys.
+// The weighted totals come from one statement that reads the scores of the
+// chosen criteria in the order of their key; a missing or empty score or
+// weight adds nothing, which is the same as counting it 0.
+QList<Ranking::Row> marks(int userId, qint64 weights) {
+    Query q(QStringLiteral("SELECT c.UserCandidateId, c.Name, COALESCE(t.Total, 0) AS Total "
+                           "FROM UserCandidates c LEFT JOIN ("
+                           "  SELECT a.Usercanditaeid AS Id, SUM(k.Weghit * a.Assessment) AS Total "
+                           "  FROM UserCriteria k JOIN Assessment a "
+                           "  ON a.UserId = k.UserId AND a.UserCriteriaId = k.UserCriteriaId "
+                           "  WHERE k.UserId = ? AND k.Show = 1 GROUP BY a.Usercanditaeid"
+                           ") t ON t.Id = c.UserCandidateId "
+                           "WHERE c.UserId = ? AND c.Show = 1 ORDER BY c.UserCandidateId"),
+            {userId, userId});
+    QList<Ranking::Row> out;
+    while (q.next())
+        out.append({q.text("Name"), Ranking::mark(q.toInt64("Total"), weights),
+                    q.toInt("UserCandidateId")});
+    return out;
+}
+
+// Writes the rows a hundred to a statement, well within the engine's limit on
+// bound values (binding gets slow with many hundreds).
+void insert(const QList<Ranking::Row>& rows) {
+    constexpr qsizetype PerStatement = 100; // 300 values; SQLite takes 999 at the least
+    const QString head = QStringLiteral("INSERT INTO ResultTable (Name, Result, UserCandidateId) "
+                                        "VALUES (?, ?, ?)");
+    for (qsizetype first = 0; first < rows.size(); first += PerStatement) {
+        const qsizetype count = std::min(PerStatement, rows.size() - first);
+        QVariantList values;
+        values.reserve(count * 3);
+        for (qsizetype i = first; i < first + count; ++i)
+            values << rows[i].name << rows[i].result << rows[i].userCandidateId;
+        exec(head + QStringLiteral(", (?, ?, ?)").repeated(count - 1), values);
+    }
+}
+
+// Empties ResultTable and writes userId's marks; the caller holds the transaction.
+void fill(int userId) {
+    exec(QStringLiteral("DELETE FROM ResultTable"));
+    Query criteria(QStringLiteral("SELECT COUNT(*) AS Chosen, COALESCE(SUM(Weghit), 0) AS W "
+                                  "FROM UserCriteria WHERE UserId = ? AND Show = 1"),
+                   {userId});
+    criteria.next();
+    if (criteria.toInt("Chosen") > 0)
+        insert(marks(userId, criteria.toInt64("W")));
+}
+
+} // namespace
+
+namespace Ranking {
+
+void compute(int userId) {
+    Transaction t;
+    fill(userId);
+    t.commit();
+}
+
+void reweigh(int userId, int userCriteriaId, int weight) {
+    Transaction t;
+    Weights::set(userCriteriaId, weight);
+    fill(userId);
+    t.commit();
+}
+
+QList<Row> read() {
+    Query q(QStringLiteral("SELECT Name, Result, UserCandidateId FROM ResultTable "
+                           "ORDER BY Result DESC, UserCandidateId"));
+    QList<Row> out;
+    while (q.next())
+        out.append({q.text("Name"), q.toDouble("Result"), q.toInt("UserCandidateId")});
+    return out;
+}
+
+QList<Criterion> chosenCriteria(int userId) {
+    Query q(QStringLiteral("SELECT UserCriteriaId, Criteria, Weghit FROM UserCriteria "
+                           "WHERE UserId = ? AND Show = 1 "
+                           "ORDER BY COALESCE(Weghit, 0) DESC, UserCriteriaId"),
+            {userId});
+    QList<Criterion> out;
+    while (q.next())
+        out.append({q.toInt("UserCriteriaId"), q.text("Criteria"), q.toInt("Weghit")});
+    return out;
+}
+
+} // namespace Ranking

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+// The ranking of a user's chosen candidates by the weighted average of their
+// scores over his chosen criteria. The last ranking lives in ResultTable, which
+// all users share: compute() replaces it, read() lists it best mark first.
+namespace Ranking {
+
+struct Row {
+    QString name;
+    double result = 0;
+    int userCandidateId = 0;
+};
+
+struct Criterion {
+    int userCriteriaId = 0;
+    QString criteria;
+    int weight = 0; // an empty weight reads as 0
+};
+
+// total / weights rounded to two decimals exactly as in extended floating point
+// with a 64-bit significand: q = total / weights, p = q * 100, n = p rounded to
+// an integer, mark = n * 0.01, each step rounded to nearest, ties to even, and
+// the last one stored as a double. 0 when weights is 0. The arithmetic is done
+// on integers, so the mark is the same with every compiler and processor.
+// Needs 0 <= total and 0 <= weights < 2^62, total / weights < 2^50.
+double mark(qint64 total, qint64 weights);
+
+// Empties ResultTable and fills it with the marks of userId's chosen
+// candidates, all or nothing. Stays empty without a chosen candidate or criterion.
+void compute(int userId);
+
+// Stores weight (0 to 20) on the criterion userCriteriaId of userId and
+// computes his ranking again, all in one transaction.
+void reweigh(int userId, int userCriteriaId, int weight);
+
+// Every row of ResultTable, best mark first, equal marks by UserCandidateId.
+QList<Row> read();
+
+// userId's chosen criteria, heaviest first (an empty weight as 0), equal
+// weights in the order they were created.
+QList<Criterion> chosenCriteria(int userId);
+
+} // namespace Ranking

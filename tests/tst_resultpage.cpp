@@ -1,0 +1,305 @@
+#include "TestSupport.h"
+
+#include "data/Connection.h"
+#include "lib/Lib.h"
+#include "lib/NumericEdit.h"
+#include "lib/Vars.h"
+#include "pages/MainMenu.h"
+#include "pages/ResultList.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+
+const QString OutOfRange = QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد.");
+
+// User 1 at step 5 with criteria B (20), A (4), C (empty) and a hidden D;
+// W = 24. Candidates x: 14, y: 12.5, z: 1.17, then nine with no score: 0.
+struct Data {
+    int a, b, c, d;
+    QList<int> candidates;
+
+    explicit Data(int fillers = 9) {
+        exec(QStringLiteral("INSERT INTO Users (UserId, Name, Step) VALUES (1, 'u', 5)"));
+        a = criterion("A", 4), b = criterion("B", 20), c = criterion("C", QVariant());
+        d = criterion("D", 8, false);
+        const QList<std::tuple<const char*, int, int>> scored{
+            {"x", 4, 16}, {"y", 0, 15}, {"z", 2, 1}};
+        for (auto [name, sa, sb] : scored) {
+            const int id = candidate(QString::fromLatin1(name));
+            score(a, id, sa), score(b, id, sb), score(d, id, 20);
+        }
+        for (int i = 1; i <= fillers; ++i)
+            candidate(QStringLiteral("f%1").arg(i));
+        CurrentUserId = 1;
+    }
+    static int criterion(const char* name, const QVariant& weight, bool show = true) {
+        return Query(QStringLiteral("INSERT INTO UserCriteria (UserId, Criteria, Weghit, Show) "
+                                    "VALUES (1, ?, ?, ?)"),
+                     {QString::fromLatin1(name), weight, show ? 1 : 0})
+            .lastInsertId()
+            .toInt();
+    }
+    int candidate(const QString& name) {
+        candidates << Query(
+                          QStringLiteral("INSERT INTO UserCandidates (UserId, Name) VALUES (1, ?)"),
+                          {name})
+                          .lastInsertId()
+                          .toInt();
+        return candidates.last();
+    }
+    static void score(int criterion, int candidate, int s) {
+        exec(QStringLiteral("INSERT INTO Assessment VALUES (1, ?, ?, ?)"),
+             {criterion, candidate, s});
+    }
+    static QVariant weight(int criterion) {
+        Query q(QStringLiteral("SELECT Weghit FROM UserCriteria WHERE UserCriteriaId = ?"),
+                {criterion});
+        q.next();
+        return q.value("Weghit");
+    }
+};
+
+qint64 changesSoFar() {
+    return scalar(QStringLiteral("SELECT total_changes()"));
+}
+
+QString box(int criterion) {
+    return QStringLiteral("NE%1").arg(criterion);
+}
+
+// The weight boxes top to bottom as "name=value", found by their row names.
+QStringList weights(QWidget* page) {
+    QStringList out;
+    for (int i = 0;; ++i) {
+        auto* row = page->findChild<QWidget*>(QStringLiteral("PA%1").arg(i));
+        if (!row)
+            return out;
+        auto* e = row->findChild<NumericEdit*>();
+        out << e->objectName() + u'=' + e->text();
+    }
+}
+
+// The rank rows top to bottom as "rank|name|mark".
+QStringList ranks(QWidget* page) {
+    auto* column = page->findChild<QWidget*>(QStringLiteral("RzPanel2"));
+    const QList<QLineEdit*> boxes = column->findChildren<QLineEdit*>();
+    const QList<QLabel*> names = column->findChildren<QLabel*>();
+    QStringList out;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        out << boxes[2 * i]->text() + u'|' + names[i]->text() + u'|' + boxes[2 * i + 1]->text();
+    return out;
+}
+
+NumericEdit* enterBox(QWidget* page, int criterion) {
+    auto* e = page->findChild<NumericEdit*>(box(criterion));
+    QTest::mouseClick(e, Qt::LeftButton);
+    if (!QTest::qWaitFor([e] { return e->hasFocus(); }))
+        qWarning("%s did not take the focus", qPrintable(e->objectName()));
+    return e;
+}
+
+void retype(NumericEdit* e, const QString& text) {
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    typeText(e, text);
+}
+
+} // namespace
+
+class TestResultPage : public QObject {
+    Q_OBJECT
+  private slots:
+    void building();
+    void changedWeightMovesItsRowAndReranks_data();
+    void changedWeightMovesItsRowAndReranks();
+    void closingRightAfterAChange();
+    void loneCriterionStoredOnTab();
+    void unchangedValueWritesNothing_data();
+    void unchangedValueWritesNothing();
+    void refusedValue_data();
+    void refusedValue();
+    void noChosenCriterion();
+};
+
+void TestResultPage::building() {
+    TestDb db{QString()};
+    Data data;
+    Host host;
+    QVERIFY(TLib::show<TResultListForm>(host.panel(), 4));
+    QWidget* page = host.page();
+    QCOMPARE(weights(page),
+             (QStringList{box(data.b) + "=20", box(data.a) + "=4", box(data.c) + "=0"}));
+    const QStringList shown = ranks(page);
+    QCOMPARE(shown.size(), 12);
+    QCOMPARE(shown.mid(0, 4),
+             (QStringList{QStringLiteral("رتبه 1|x|14"), QStringLiteral("رتبه 2|y|12.5"),
+                          QStringLiteral("رتبه 3|z|1.17"), QStringLiteral("رتبه 4|f1|0")}));
+    QCOMPARE(shown.last(), QStringLiteral("رتبه 12|f9|0"));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM ResultTable")), 12);
+    QCOMPARE(page->findChild<QLabel*>(QStringLiteral("Label9"))->text(),
+             QStringLiteral("رتبه و نمره نهایی گزینه\u200Cها"));
+    QCOMPARE(page->findChild<QLabel*>(QStringLiteral("Label10"))->text(),
+             QStringLiteral("وزن معیارها"));
+    // Twelve rank rows scroll; three weight rows do not.
+    auto* ranksBox = page->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
+    auto* weightsBox = page->findChild<QScrollArea*>(QStringLiteral("ScrollBox2"));
+    QTRY_VERIFY(ranksBox->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(weightsBox->verticalScrollBar()->maximum(), 0);
+    ranksBox->verticalScrollBar()->setValue(ranksBox->verticalScrollBar()->maximum());
+    QCOMPARE(weightsBox->verticalScrollBar()->value(), 0);
+    QVERIFY(!page->findChild<QLabel*>(QStringLiteral("Label16"))->isVisible());
+}
+
+void TestResultPage::changedWeightMovesItsRowAndReranks_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byClick"); // leave by clicking A's box, else by Tab
+    QTest::newRow("tab") << "18" << false;
+    QTest::newRow("persian digits, click") << QStringLiteral("۱۸") << true;
+}
+
+// C goes from 0 to 18 and moves up under B; f1, the only one scored on C,
+// jumps to the top (360 / 42 = 8.57), and the ranks are numbered from 1 again.
+void TestResultPage::changedWeightMovesItsRowAndReranks() {
+    QFETCH(QString, typed);
+    QFETCH(bool, byClick);
+    TestDb db{QString()};
+    Data data;
+    Data::score(data.c, data.candidates[3], 20);
+    Host host;
+    TLib::show<TResultListForm>(host.panel(), 4);
+    QWidget* page = host.page();
+    QPointer<NumericEdit> left = enterBox(page, data.c);
+    retype(left, typed);
+    if (byClick)
+        QTest::mouseClick(page->findChild<NumericEdit*>(box(data.a)), Qt::LeftButton);
+    else
+        QTest::keyClick(left, Qt::Key_Tab); // from the last box round to the first
+    QVERIFY(left); // released only later, never under its own exit handling
+    QCOMPARE(Data::weight(data.c), QVariant(18));
+    QCOMPARE(weights(page),
+             (QStringList{box(data.b) + "=20", box(data.c) + "=18", box(data.a) + "=4"}));
+    QCOMPARE(ranks(page).mid(0, 5),
+             (QStringList{QStringLiteral("رتبه 1|f1|8.57"), QStringLiteral("رتبه 2|x|8"),
+                          QStringLiteral("رتبه 3|y|7.14"), QStringLiteral("رتبه 4|z|0.67"),
+                          QStringLiteral("رتبه 5|f2|0")}));
+    // The focus is where the user sent it, on that criterion's new box.
+    QCOMPARE(QApplication::focusWidget()->objectName(), box(byClick ? data.a : data.b));
+    settle();
+    QVERIFY(!left);
+    QCOMPARE(page->findChildren<NumericEdit*>().size(), 3);
+    QCOMPARE(ranks(page).size(), 12);
+}
+
+// The page may go while the box just left is still waiting to be released.
+void TestResultPage::closingRightAfterAChange() {
+    TestDb db{QString()};
+    Data data;
+    Host host;
+    TLib::show<TResultListForm>(host.panel(), 4);
+    QWidget* page = host.page();
+    retype(enterBox(page, data.a), QStringLiteral("7"));
+    QTest::mouseClick(page->findChild<NumericEdit*>(box(data.b)), Qt::LeftButton);
+    QTest::mouseClick(page->findChild<QLabel*>(QStringLiteral("Label14")), Qt::LeftButton);
+    settle();
+    QVERIFY(host.pageAs<TMainMenuForm>());
+    QCOMPARE(Data::weight(data.a), QVariant(7));
+}
+
+// With one criterion Tab has nowhere to go; the box is left all the same.
+void TestResultPage::loneCriterionStoredOnTab() {
+    TestDb db{QString()};
+    Data data;
+    exec(QStringLiteral("UPDATE UserCriteria SET Show = 0 WHERE UserCriteriaId <> ?"), {data.b});
+    Host host;
+    TLib::show<TResultListForm>(host.panel(), 4);
+    QWidget* page = host.page();
+    NumericEdit* e = enterBox(page, data.b);
+    retype(e, QStringLiteral("3"));
+    QTest::keyClick(e, Qt::Key_Tab);
+    settle();
+    QCOMPARE(Data::weight(data.b), QVariant(3));
+    QCOMPARE(weights(page), QStringList{box(data.b) + "=3"});
+    QCOMPARE(QApplication::focusWidget(), page->findChild<NumericEdit*>(box(data.b)));
+    QCOMPARE(ranks(page).first(), QStringLiteral("رتبه 1|x|16")); // 16, 15, 1 on B alone
+}
+
+void TestResultPage::unchangedValueWritesNothing_data() {
+    QTest::addColumn<QString>("typed"); // empty: left untouched
+    QTest::newRow("untouched") << QString();
+    QTest::newRow("same value typed again") << "4";
+    QTest::newRow("emptied") << "";
+}
+
+void TestResultPage::unchangedValueWritesNothing() {
+    QFETCH(QString, typed);
+    TestDb db{QString()};
+    Data data;
+    Host host;
+    TLib::show<TResultListForm>(host.panel(), 4);
+    QWidget* page = host.page();
+    const qint64 before = changesSoFar();
+    QPointer<NumericEdit> e = enterBox(page, data.a);
+    if (!typed.isNull())
+        retype(e, typed);
+    QTest::keyClick(e, Qt::Key_Tab);
+    settle();
+    QVERIFY(e); // nothing was rebuilt
+    QCOMPARE(changesSoFar(), before);
+    QCOMPARE(Data::weight(data.a), QVariant(4));
+    QVERIFY(!page->findChild<QLabel*>(QStringLiteral("Label16"))->isVisible());
+}
+
+void TestResultPage::refusedValue_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("21") << "21";
+    QTest::newRow("-1") << "-1";
+    QTest::newRow("ten digits") << "1234567890";
+    QTest::newRow("twenty digits") << "99999999999999999999";
+}
+
+void TestResultPage::refusedValue() {
+    QFETCH(QString, typed);
+    TestDb db{QString()};
+    Data data;
+    Host host;
+    TLib::show<TResultListForm>(host.panel(), 4);
+    QWidget* page = host.page();
+    const QStringList ranked = ranks(page);
+    const qint64 before = changesSoFar();
+    QPointer<NumericEdit> e = enterBox(page, data.a);
+    retype(e, typed);
+    QTest::keyClick(e, Qt::Key_Tab);
+    auto* message = page->findChild<QLabel*>(QStringLiteral("Label16"));
+    QVERIFY(message->isVisible());
+    QCOMPARE(message->text(), OutOfRange);
+    QVERIFY(page->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+    QTRY_VERIFY(e && e->hasFocus());
+    QCOMPARE(e->text(), typed);
+    QCOMPARE(changesSoFar(), before);
+    QCOMPARE(Data::weight(data.a), QVariant(4));
+    QCOMPARE(ranks(page), ranked);
+}
+
+void TestResultPage::noChosenCriterion() {
+    TestDb db{QString()};
+    Data data;
+    exec(QStringLiteral("UPDATE UserCriteria SET Show = 0"));
+    Host host;
+    TLib::show<TResultListForm>(host.panel(), 4);
+    QWidget* page = host.page();
+    QVERIFY(page->findChild<QLabel*>(QStringLiteral("Label9"))->isVisible());
+    QVERIFY(page->findChild<QLabel*>(QStringLiteral("Label10"))->isVisible());
+    QVERIFY(weights(page).isEmpty());
+    QVERIFY(ranks(page).isEmpty());
+    QVERIFY(page->findChildren<QLineEdit*>().isEmpty());
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM ResultTable")), 0);
+}
+
+GOZIDAR_TEST_MAIN(TestResultPage)
+#include "tst_resultpage.moc"
