@@ -12,9 +12,43 @@ namespace {
 const char* const ConnectionName = "gozidar";
 QString dbFolder;
 
+// What went wrong, in the user's words, for the engine's result codes that
+// come from the file rather than from a statement; empty for the others.
+QString problem(const QSqlError& error) {
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xFF; // primary SQLite code
+    if (!ok)
+        return {};
+    switch (code) {
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return QStringLiteral("The database is locked: another program is using it. "
+                              "Close that program and try again.");
+    case 8: // SQLITE_READONLY
+        return QStringLiteral("The database file is read-only: nothing can be stored in it.");
+    case 3:  // SQLITE_PERM
+    case 14: // SQLITE_CANTOPEN
+        return QStringLiteral("The database file cannot be opened: check that it may be read "
+                              "and written.");
+    case 10: // SQLITE_IOERR
+        return QStringLiteral("The database file cannot be read or written (a disk error).");
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        return QStringLiteral("The database file is damaged or is not a database of this "
+                              "program.");
+    case 13: // SQLITE_FULL
+        return QStringLiteral("The disk is full: nothing more can be stored in the database.");
+    default:
+        return {};
+    }
+}
+
+// The message names the problem, the engine's own words and the file.
 [[noreturn]] void fail(const QString& what, const QSqlError& error) {
-    QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    throw DbError(QStringLiteral("%1\n%2\n%3").arg(what, text, Connection::databasePath()));
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    const QString known = problem(error);
+    throw DbError(QStringLiteral("%1\n%2\n%3")
+                      .arg(known.isEmpty() ? what : known, text, Connection::databasePath()));
 }
 
 QSqlDatabase open() {
@@ -23,8 +57,9 @@ QSqlDatabase open() {
         return db;
     const QString path = Connection::databasePath();
     if (!QFileInfo(path).isFile()) {
-        const QString missing = QDir(dbFolder).exists() ? QStringLiteral("The database file is missing:")
-                                                        : QStringLiteral("The DB folder is missing:");
+        const QString missing = QDir(dbFolder).exists()
+                                    ? QStringLiteral("The database file is missing:")
+                                    : QStringLiteral("The DB folder is missing:");
         throw DbError(QStringLiteral("%1\n%2").arg(missing, path));
     }
     if (!db.isValid())
@@ -58,9 +93,13 @@ void setFolder(const QString& folder) {
     dbFolder = folder;
 }
 
-QString folder() { return dbFolder; }
+QString folder() {
+    return dbFolder;
+}
 
-QString databasePath() { return QDir(dbFolder).filePath(QStringLiteral("gozidar.db")); }
+QString databasePath() {
+    return QDir(dbFolder).filePath(QStringLiteral("gozidar.db"));
+}
 
 void close() {
     if (QSqlDatabase::contains(ConnectionName)) {
@@ -89,19 +128,29 @@ bool Query::next() {
     return false;
 }
 
-QVariant Query::at(int index) const { return m_query.value(index); }
+QVariant Query::at(int index) const {
+    return m_query.value(index);
+}
 
 QVariant Query::value(const char* column) const {
     return m_query.value(QString::fromLatin1(column));
 }
-int Query::toInt(const char* column) const { return value(column).toInt(); }
-qint64 Query::toInt64(const char* column) const { return value(column).toLongLong(); }
+int Query::toInt(const char* column) const {
+    return value(column).toInt();
+}
+qint64 Query::toInt64(const char* column) const {
+    return value(column).toLongLong();
+}
 QString Query::text(const char* column) const {
     QVariant v = value(column);
     return v.isNull() ? QString() : v.toString();
 }
-bool Query::toBool(const char* column) const { return value(column).toBool(); }
-double Query::toDouble(const char* column) const { return value(column).toDouble(); }
+bool Query::toBool(const char* column) const {
+    return value(column).toBool();
+}
+double Query::toDouble(const char* column) const {
+    return value(column).toDouble();
+}
 
 int exec(const QString& sql, const QVariantList& values) {
     return Query(sql, values).rowsAffected();

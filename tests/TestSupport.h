@@ -2,43 +2,45 @@
 
 #include "lib/Application.h"
 
+#include <functional>
+#include <memory>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
-#include <functional>
-#include <memory>
 
 // A fresh DB folder with an empty database of every table, for one test.
 // seedSql (optional) runs once the tables exist; by default the delivered
 // suggestions. The connection points at it while the object lives.
 class TestDb {
-public:
+  public:
     explicit TestDb(const QString& seedSql = delivered());
     ~TestDb();
 
     QString folder() const;
     static QString delivered();
 
-private:
+  private:
     QTemporaryDir m_dir;
 };
 
 // Collects the errors the application would show in its message box.
 class ErrorCatcher {
-public:
+  public:
     ErrorCatcher();
     ~ErrorCatcher();
     QStringList errors;
 
-private:
+  private:
     Application::ErrorReporter m_previous;
 };
 
 // The host window with its page host panel, as the program has it.
 class Host {
-public:
+  public:
     Host();
     ~Host();
     QWidget* panel() const;
@@ -46,7 +48,7 @@ public:
     QWidget* page() const;
     template <class T> T* pageAs() const { return qobject_cast<T*>(page()); }
 
-private:
+  private:
     std::unique_ptr<QWidget> m_window;
     QWidget* m_panel;
 };
@@ -65,6 +67,19 @@ QWidget* signIn(Host& host, const QString& name);
 // Types text into widget key by key, as a keyboard does; unlike
 // QTest::keyClicks it takes any character, Persian letters included.
 void typeText(QWidget* widget, const QString& text);
+
+// Hostile input for every box that takes text or numbers: quotes, statement
+// fragments, very long text, direction marks, emoji, control characters, Persian
+// and Arabic-Indic digits, numbers out of range. addBadInputRows() adds the
+// columns "text" (QString) and "pasted" (bool) and one row per kind, typed and
+// pasted; a page test adds its own expectation from the text.
+QList<QPair<const char*, QString>> badInputs();
+void addBadInputRows();
+// Puts text into box at its caret as a user does: pasted from the clipboard with
+// Ctrl+V, or typed one character (code point) at a time.
+void enterText(QWidget* box, const QString& text, bool pasted);
+// What a keyboard can put into a box: text without the control characters.
+QString typeable(const QString& text);
 
 // Runs the program's pending deletions and events.
 void settle();
