@@ -2,17 +2,49 @@
 #include "TestSupport.h"
 
 #include "data/Connection.h"
+#include "data/Schema.h"
 #include "data/Users.h"
 #include "lib/Lib.h"
+#include "lib/Widgets.h"
 #include "pages/Login.h"
 
+#include <memory>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
+#include <QSignalSpy>
+
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Another program that holds an exclusive lock on the database while it lives.
+class Locker {
+  public:
+    explicit Locker(const QString& folder) {
+        m_process.start(QStringLiteral(GOZIDAR_FAULTCHILD), {QStringLiteral("lock"), folder});
+        if (!m_process.waitForReadyRead(10000) || m_process.readLine().trimmed() != "locked")
+            qWarning("the database could not be locked");
+    }
+    ~Locker() { release(); }
+    void release() {
+        m_process.closeWriteChannel();
+        m_process.waitForFinished(10000);
+    }
+
+  private:
+    QProcess m_process;
+};
+
+} // namespace
 
 class TestDatabase : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void missingDatabaseCreatesNothing_data() {
         QTest::addColumn<bool>("folderToo");
         QTest::newRow("file missing") << false;
@@ -30,7 +62,8 @@ private slots:
             QFAIL("no error");
         } catch (const DbError& e) {
             QVERIFY2(e.text().contains(Connection::databasePath()), qPrintable(e.text()));
-            QVERIFY(e.text().contains(folderToo ? QStringLiteral("folder") : QStringLiteral("file")));
+            QVERIFY(
+                e.text().contains(folderToo ? QStringLiteral("folder") : QStringLiteral("file")));
         }
         QVERIFY(!QFile::exists(Connection::databasePath()));
         QCOMPARE(QDir(db.folder()).exists(), !folderToo);
@@ -49,6 +82,109 @@ private slots:
         QFile f(Connection::databasePath());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), garbage);
+    }
+
+    // Written by another (unprivileged) program: root writes to any file.
+    void readOnlyDatabaseIsReportedAndKept() {
+        TestDb db;
+        Connection::close();
+        const QString path = Connection::databasePath();
+        const QByteArray before = contents(path);
+        QVERIFY(
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        // The folders must be open to the unprivileged writer, for reading only.
+        const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                          QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(QFileInfo(db.folder()).absolutePath(), open));
+        QVERIFY(QFile::setPermissions(db.folder(), open));
+
+        QProcess writer;
+        writer.start(QStringLiteral(GOZIDAR_FAULTCHILD), {QStringLiteral("write"), db.folder()});
+        QVERIFY(writer.waitForFinished(20000));
+        const QString out = QString::fromUtf8(writer.readAllStandardOutput());
+        QVERIFY2(out.startsWith(QLatin1String("error\n")),
+                 qPrintable(out + QString::fromUtf8(writer.readAllStandardError())));
+        QVERIFY2(out.contains(QLatin1String("read-only")), qPrintable(out));
+        QVERIFY2(out.contains(path), qPrintable(out));
+        QCOMPARE(contents(path), before);
+        QCOMPARE(QDir(db.folder()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("gozidar.db")});
+    }
+
+    // The login page after a database fault: one message naming the fault and
+    // the file, nothing made or overwritten, the page and its links stay, and
+    // once the file is put right the same page signs in.
+    void loginPageGoesOnAfterADatabaseFault_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("file missing") << "missing"
+                                      << "database file is missing";
+        QTest::newRow("folder missing") << "folder"
+                                        << "DB folder is missing";
+        QTest::newRow("garbage") << "garbage"
+                                 << "damaged";
+        QTest::newRow("locked") << "locked"
+                                << "locked";
+    }
+    void loginPageGoesOnAfterADatabaseFault() {
+        QFETCH(QString, fault);
+        QFETCH(QString, words);
+        TestDb db;
+        ErrorCatcher errors;
+        Host host;
+        TLib::show<TLoginForm>(host.panel(), -1);
+        QWidget* login = host.page();
+        auto* edit = login->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
+        edit->setText(QStringLiteral("name"));
+        Connection::close();
+
+        const QString path = Connection::databasePath();
+        std::unique_ptr<Locker> locker;
+        if (fault == QLatin1String("missing"))
+            QFile::remove(path);
+        else if (fault == QLatin1String("folder"))
+            QDir(db.folder()).removeRecursively();
+        else if (fault == QLatin1String("garbage")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(8192, '\x5A'));
+        } else
+            locker = std::make_unique<Locker>(db.folder());
+        const QByteArray before = contents(path);
+
+        QTest::keyClick(edit, Qt::Key_Return);
+        settle();
+        QCOMPARE(errors.errors.size(), 1);
+        const QString& message = errors.errors.first();
+        QVERIFY2(message.contains(words) && message.contains(path), qPrintable(message));
+        QCOMPARE(contents(path), before);
+        QCOMPARE(QFile::exists(path),
+                 fault != QLatin1String("missing") && fault != QLatin1String("folder"));
+        QCOMPARE(host.page(), login);
+        QCOMPARE(edit->text(), QStringLiteral("name"));
+        for (const char* link : {"Label5", "Label6"}) {
+            auto* label = login->findChild<ClickLabel*>(QString::fromLatin1(link));
+            QVERIFY(label && label->isVisible());
+            QSignalSpy clicked(label, &ClickLabel::clicked);
+            QTest::mouseClick(label, Qt::LeftButton);
+            QCOMPARE(clicked.count(), 1);
+        }
+        settle();
+
+        // Put right: the same page goes on.
+        if (locker)
+            locker->release();
+        else {
+            QFile::remove(path);
+            QDir().mkpath(db.folder());
+            Schema::createDatabase(path, TestDb::delivered());
+        }
+        errors.errors.clear();
+        QTest::keyClick(edit, Qt::Key_Return);
+        settle();
+        QCOMPARE(errors.errors, QStringList());
+        QCOMPARE(host.page()->objectName(), QStringLiteral("TMainMenuForm"));
+        QCOMPARE(Users::find(QStringLiteral("name")).id, 1);
     }
 
     // An error in an event handler is reported once; the program goes on.
