@@ -31,9 +31,13 @@ class Locker {
             qWarning("the database could not be locked");
     }
     ~Locker() { release(); }
-    void release() {
-        m_process.closeWriteChannel();
-        m_process.waitForFinished(10000);
+    // Returns whether the other program ended well (the sanitizers report there too).
+    bool release() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.closeWriteChannel();
+            m_process.waitForFinished(10000);
+        }
+        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
     }
 
   private:
@@ -101,6 +105,7 @@ class TestDatabase : public QObject {
         QProcess writer;
         writer.start(QStringLiteral(GOZIDAR_FAULTCHILD), {QStringLiteral("write"), db.folder()});
         QVERIFY(writer.waitForFinished(20000));
+        QCOMPARE(writer.exitCode(), 0);
         const QString out = QString::fromUtf8(writer.readAllStandardOutput());
         QVERIFY2(out.startsWith(QLatin1String("error\n")),
                  qPrintable(out + QString::fromUtf8(writer.readAllStandardError())));
@@ -173,7 +178,7 @@ class TestDatabase : public QObject {
 
         // Put right: the same page goes on.
         if (locker)
-            locker->release();
+            QVERIFY(locker->release());
         else {
             QFile::remove(path);
             QDir().mkpath(db.folder());
