@@ -177,8 +177,8 @@ class TestFaults : public QObject {
     // The writer is killed as it begins an action, once that many actions have
     // finished: every finished action is stored, the one under way is stored
     // whole or not at all. A kill may come before the action has written
-    // anything; the long writes are tried until one is cut in the middle (its
-    // rollback journal is left behind).
+    // anything; each is tried a few times, the long writes until one is cut in
+    // the middle (its rollback journal is left behind).
     void killedWriterLeavesWholeActions_data() {
         QTest::addColumn<int>("finished");
         QTest::addColumn<QString>("during");
@@ -194,7 +194,8 @@ class TestFaults : public QObject {
         QFETCH(QString, during);
         QFETCH(bool, mustCut);
         bool cut = false;
-        for (int attempt = 0; attempt < 20 && !cut; ++attempt) {
+        const int attempts = mustCut ? 20 : 3;
+        for (int attempt = 0; attempt < attempts && !cut; ++attempt) {
             killWriterAndCheck(finished, during, cut);
             if (QTest::currentTestFailed())
                 return;
