@@ -16,12 +16,15 @@ QString dbFolder;
 // come from the file rather than from a statement; empty for the others.
 QString problem(const QSqlError& error) {
     bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok) & 0xFF; // primary SQLite code
+    const int extended = error.nativeErrorCode().toInt(&ok);
     if (!ok)
         return {};
-    switch (code) {
-    case 5: // SQLITE_BUSY
-    case 6: // SQLITE_LOCKED
+    if (extended == 1544) // SQLITE_READONLY_DIRECTORY: no journal can be made beside the file
+        return QStringLiteral("The DB folder is read-only: nothing can be stored in the "
+                              "database inside it.");
+    switch (extended & 0xFF) { // the primary code
+    case 5:                    // SQLITE_BUSY
+    case 6:                    // SQLITE_LOCKED
         return QStringLiteral("The database is locked: another program is using it. "
                               "Close that program and try again.");
     case 8: // SQLITE_READONLY

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
+#include <unistd.h>
 
 namespace {
 
@@ -88,19 +89,35 @@ class TestDatabase : public QObject {
         QCOMPARE(f.readAll(), garbage);
     }
 
-    // Written by another (unprivileged) program: root writes to any file.
+    // Written by another (unprivileged) program: root writes to any file. A
+    // read-only folder lets the file be opened but no journal be made beside it.
+    void readOnlyDatabaseIsReportedAndKept_data() {
+        QTest::addColumn<bool>("folderOnly");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("file read-only") << false << "file is read-only";
+        QTest::newRow("folder read-only") << true << "DB folder";
+    }
     void readOnlyDatabaseIsReportedAndKept() {
+        QFETCH(bool, folderOnly);
+        QFETCH(QString, words);
         TestDb db;
         Connection::close();
         const QString path = Connection::databasePath();
         const QByteArray before = contents(path);
-        QVERIFY(
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        // The folders must be open to the unprivileged writer, for reading only.
-        const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                          QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-        QVERIFY(QFile::setPermissions(QFileInfo(db.folder()).absolutePath(), open));
-        QVERIFY(QFile::setPermissions(db.folder(), open));
+        const auto readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        const auto enterable = readable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(QFileInfo(db.folder()).absolutePath(),
+                                      enterable | QFile::WriteOwner));
+        if (folderOnly) {
+            QVERIFY(QFile::setPermissions(path, readable | QFile::WriteOwner));
+            // The unprivileged writer owns the file, as a user owns his own.
+            if (geteuid() == 0)
+                QCOMPARE(chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+            QVERIFY(QFile::setPermissions(db.folder(), enterable));
+        } else {
+            QVERIFY(QFile::setPermissions(path, readable));
+            QVERIFY(QFile::setPermissions(db.folder(), enterable | QFile::WriteOwner));
+        }
 
         QProcess writer;
         writer.start(QStringLiteral(GOZIDAR_FAULTCHILD), {QStringLiteral("write"), db.folder()});
@@ -109,11 +126,11 @@ class TestDatabase : public QObject {
         const QString out = QString::fromUtf8(writer.readAllStandardOutput());
         QVERIFY2(out.startsWith(QLatin1String("error\n")),
                  qPrintable(out + QString::fromUtf8(writer.readAllStandardError())));
-        QVERIFY2(out.contains(QLatin1String("read-only")), qPrintable(out));
-        QVERIFY2(out.contains(path), qPrintable(out));
+        QVERIFY2(out.contains(words) && out.contains(path), qPrintable(out));
         QCOMPARE(contents(path), before);
         QCOMPARE(QDir(db.folder()).entryList(QDir::Files),
                  QStringList{QStringLiteral("gozidar.db")});
+        QFile::setPermissions(db.folder(), enterable | QFile::WriteOwner);
     }
 
     // The login page after a database fault: one message naming the fault and
