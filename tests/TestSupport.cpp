@@ -139,6 +139,7 @@ QList<QPair<const char*, QString>> badInputs() {
          QStringLiteral("\u0645\u064A\u200C\u062E\u0648\u0627\u0647\u0645")},
         {"emoji", QStringLiteral("\U0001F600\U0001F44D\U0001F3FD")},
         {"control characters", QStringLiteral("a\tb\nc\u0001\u001B\u007F")},
+        {"NUL character", QStringLiteral("a") + QChar(0) + QStringLiteral("b")},
         {"Persian digits",
          QStringLiteral("\u06F0\u06F1\u06F2\u06F3\u06F4\u06F5\u06F6\u06F7\u06F8\u06F9")},
         {"Arabic-Indic digits",
