@@ -2,8 +2,6 @@
 
 #include "lib/Application.h"
 
-#include <functional>
-#include <memory>
 #include <QList>
 #include <QPair>
 #include <QStringList>
@@ -11,36 +9,38 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <memory>
 
 // A fresh DB folder with an empty database of every table, for one test.
 // seedSql (optional) runs once the tables exist; by default the delivered
 // suggestions. The connection points at it while the object lives.
 class TestDb {
-  public:
+public:
     explicit TestDb(const QString& seedSql = delivered());
     ~TestDb();
 
     QString folder() const;
     static QString delivered();
 
-  private:
+private:
     QTemporaryDir m_dir;
 };
 
 // Collects the errors the application would show in its message box.
 class ErrorCatcher {
-  public:
+public:
     ErrorCatcher();
     ~ErrorCatcher();
     QStringList errors;
 
-  private:
+private:
     Application::ErrorReporter m_previous;
 };
 
 // The host window with its page host panel, as the program has it.
 class Host {
-  public:
+public:
     Host();
     ~Host();
     QWidget* panel() const;
@@ -48,7 +48,7 @@ class Host {
     QWidget* page() const;
     template <class T> T* pageAs() const { return qobject_cast<T*>(page()); }
 
-  private:
+private:
     std::unique_ptr<QWidget> m_window;
     QWidget* m_panel;
 };
@@ -72,7 +72,8 @@ void typeText(QWidget* widget, const QString& text);
 // fragments, very long text, direction marks, emoji, control characters, Persian
 // and Arabic-Indic digits, numbers out of range. addBadInputRows() adds the
 // columns "text" (QString) and "pasted" (bool) and one row per kind, typed and
-// pasted; a page test adds its own expectation from the text.
+// pasted (text over 1,000 characters pasted only); a page test adds its own
+// expectation from the text.
 QList<QPair<const char*, QString>> badInputs();
 void addBadInputRows();
 // Puts text into box at its caret as a user does: pasted from the clipboard with

@@ -49,7 +49,7 @@ class Locker {
 
 class TestDatabase : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void missingDatabaseCreatesNothing_data() {
         QTest::addColumn<bool>("folderToo");
         QTest::newRow("file missing") << false;
@@ -67,8 +67,7 @@ class TestDatabase : public QObject {
             QFAIL("no error");
         } catch (const DbError& e) {
             QVERIFY2(e.text().contains(Connection::databasePath()), qPrintable(e.text()));
-            QVERIFY(
-                e.text().contains(folderToo ? QStringLiteral("folder") : QStringLiteral("file")));
+            QVERIFY(e.text().contains(folderToo ? QStringLiteral("folder") : QStringLiteral("file")));
         }
         QVERIFY(!QFile::exists(Connection::databasePath()));
         QCOMPARE(QDir(db.folder()).exists(), !folderToo);

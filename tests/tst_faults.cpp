@@ -33,7 +33,7 @@ QString largeSuggestions() {
 // The users as the writer reported them: id -> "id name step weight", where
 // weight is that of the user's first criterion.
 class Reported {
-  public:
+public:
     explicit Reported(const QString& firstWeight) : m_firstWeight(firstWeight) {}
 
     // Applies one "begin ..." or "done ..." line; a begun create takes the next id.
@@ -60,7 +60,7 @@ class Reported {
         return out;
     }
 
-  private:
+private:
     struct User {
         int id = 0;
         QString name;
@@ -173,7 +173,7 @@ class TestFaults : public QObject {
                  0);
     }
 
-  private slots:
+private slots:
     // The writer is killed as it begins an action, once that many actions have
     // finished: every finished action is stored, the one under way is stored
     // whole or not at all. A kill may come before the action has written
