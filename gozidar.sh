@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# ./gozidar.sh run   installs what is missing, builds, and starts the program
-# ./gozidar.sh test  installs what is missing, builds, and runs every test headless
+# ./gozidar.sh run            installs what is missing, builds, and starts the program
+# ./gozidar.sh test           installs what is missing, builds, and runs every test headless
+# ./gozidar.sh test-sanitize  the same tests built with AddressSanitizer and
+#                             UndefinedBehaviorSanitizer in build-sanitize; any report fails
 set -euo pipefail
 cd "$(dirname "$0")"
 
+mode=${1:-run}
+case "$mode" in
+run | test | test-sanitize) ;;
+*) echo "usage: $0 run|test|test-sanitize" >&2; exit 2 ;;
+esac
+
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libqt6sql6-sqlite
           libgl1-mesa-dev fonts-noto-core fonts-dejavu-core)
-[ "${1:-}" = test ] && packages+=(xvfb xauth clang libclang-rt-14-dev)
+[ "$mode" != run ] && packages+=(xvfb xauth clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -19,11 +27,22 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_ARGS:-}
+sanitize=OFF
+if [ "$mode" = test-sanitize ]; then
+    build=${BUILD_DIR:-build-sanitize}
+    sanitize=ON
+fi
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGOZIDAR_SANITIZE=$sanitize \
+    ${CMAKE_ARGS:-}
 cmake --build "$build" -j "$(nproc)"
 
-case "${1:-run}" in
+case "$mode" in
 run) exec "$build/gozidar" ;;
 test) QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$(nproc)" ;;
-*) echo "usage: $0 run|test" >&2; exit 2 ;;
+test-sanitize)
+    # Every report ends the test program with an error; leaks are reported at exit.
+    export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1"
+    export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$(nproc)" ;;
 esac

@@ -12,9 +12,46 @@ namespace {
 const char* const ConnectionName = "gozidar";
 QString dbFolder;
 
+// What went wrong, in the user's words, for the engine's result codes that
+// come from the file rather than from a statement; empty for the others.
+QString problem(const QSqlError& error) {
+    bool ok = false;
+    const int extended = error.nativeErrorCode().toInt(&ok);
+    if (!ok)
+        return {};
+    if (extended == 1544) // SQLITE_READONLY_DIRECTORY: no journal can be made beside the file
+        return QStringLiteral("The DB folder is read-only: nothing can be stored in the "
+                              "database inside it.");
+    switch (extended & 0xFF) { // the primary code
+    case 5:                    // SQLITE_BUSY
+    case 6:                    // SQLITE_LOCKED
+        return QStringLiteral("The database is locked: another program is using it. "
+                              "Close that program and try again.");
+    case 8: // SQLITE_READONLY
+        return QStringLiteral("The database file is read-only: nothing can be stored in it.");
+    case 3:  // SQLITE_PERM
+    case 14: // SQLITE_CANTOPEN
+        return QStringLiteral("The database file cannot be opened: check that it may be read "
+                              "and written.");
+    case 10: // SQLITE_IOERR
+        return QStringLiteral("The database file cannot be read or written (a disk error).");
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        return QStringLiteral("The database file is damaged or is not a database of this "
+                              "program.");
+    case 13: // SQLITE_FULL
+        return QStringLiteral("The disk is full: nothing more can be stored in the database.");
+    default:
+        return {};
+    }
+}
+
+// The message names the problem, the engine's own words and the file.
 [[noreturn]] void fail(const QString& what, const QSqlError& error) {
-    QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    throw DbError(QStringLiteral("%1\n%2\n%3").arg(what, text, Connection::databasePath()));
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    const QString known = problem(error);
+    throw DbError(QStringLiteral("%1\n%2\n%3")
+                      .arg(known.isEmpty() ? what : known, text, Connection::databasePath()));
 }
 
 QSqlDatabase open() {

@@ -8,6 +8,7 @@
 #include "pages/Login.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -111,4 +112,70 @@ void settle() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+QList<QPair<const char*, QString>> badInputs() {
+    return {
+        {"single quote", QStringLiteral("O'Brien")},
+        {"double quotes", QStringLiteral("\"x\" ''")},
+        {"statement fragment", QStringLiteral("x'); DROP TABLE Users; --")},
+        {"LIKE wildcards", QStringLiteral("%_\\%")},
+        {"format markers", QStringLiteral("%1 %2 %s %n")},
+        {"markup", QStringLiteral("<b>x</b>&amp;")},
+        {"1,000 characters", QString(1000, QChar(0x0646))},
+        {"10,000 characters", QString(10000, QChar(0x0646))},
+        {"right-to-left marks", QStringLiteral("\u200F\u0639\u0644\u064A\u200F")},
+        {"left-to-right marks", QStringLiteral("\u200Eali\u200E")},
+        {"zero-width non-joiner",
+         QStringLiteral("\u0645\u064A\u200C\u062E\u0648\u0627\u0647\u0645")},
+        {"emoji", QStringLiteral("\U0001F600\U0001F44D\U0001F3FD")},
+        {"control characters", QStringLiteral("a\tb\nc\u0001\u001B\u007F")},
+        {"NUL character", QStringLiteral("a") + QChar(0) + QStringLiteral("b")},
+        {"Persian digits",
+         QStringLiteral("\u06F0\u06F1\u06F2\u06F3\u06F4\u06F5\u06F6\u06F7\u06F8\u06F9")},
+        {"Arabic-Indic digits",
+         QStringLiteral("\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669")},
+        {"Persian yeh and keheh", QStringLiteral("\u06CC\u06A9")},
+        {"spaces only", QStringLiteral("   ")},
+        {"negative number", QStringLiteral("-1")},
+        {"number out of range", QStringLiteral("21")},
+        {"fraction", QStringLiteral("7.5")},
+        {"huge number", QStringLiteral("99999999999999999999")},
+        {"leading zeros", QStringLiteral("007")},
+    };
+}
+
+void addBadInputRows() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("pasted");
+    for (const auto& [tag, text] : badInputs()) {
+        // Very long text is pasted only: a box lays out its whole line again on
+        // every key, so typing 10,000 keys takes most of a minute.
+        if (text.size() <= 1000)
+            QTest::addRow("%s, typed", tag) << text << false;
+        QTest::addRow("%s, pasted", tag) << text << true;
+    }
+}
+
+void enterText(QWidget* box, const QString& text, bool pasted) {
+    if (pasted) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        return;
+    }
+    for (const char32_t cp : text.toUcs4()) {
+        const QString ch = QString::fromUcs4(&cp, 1);
+        if (cp < 0x7F && QChar(cp).isPrint())
+            QTest::keyClick(box, char(cp));
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, ch, Qt::NoModifier);
+    }
+}
+
+QString typeable(const QString& text) {
+    QString out;
+    for (const QChar ch : text)
+        if (ch.category() != QChar::Other_Control)
+            out += ch;
+    return out;
 }

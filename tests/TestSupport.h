@@ -2,6 +2,8 @@
 
 #include "lib/Application.h"
 
+#include <QList>
+#include <QPair>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +67,20 @@ QWidget* signIn(Host& host, const QString& name);
 // Types text into widget key by key, as a keyboard does; unlike
 // QTest::keyClicks it takes any character, Persian letters included.
 void typeText(QWidget* widget, const QString& text);
+
+// Hostile input for every box that takes text or numbers: quotes, statement
+// fragments, very long text, direction marks, emoji, control characters, Persian
+// and Arabic-Indic digits, numbers out of range. addBadInputRows() adds the
+// columns "text" (QString) and "pasted" (bool) and one row per kind, typed and
+// pasted (text over 1,000 characters pasted only); a page test adds its own
+// expectation from the text.
+QList<QPair<const char*, QString>> badInputs();
+void addBadInputRows();
+// Puts text into box at its caret as a user does: pasted from the clipboard with
+// Ctrl+V, or typed one character (code point) at a time.
+void enterText(QWidget* box, const QString& text, bool pasted);
+// What a keyboard can put into a box: text without the control characters.
+QString typeable(const QString& text);
 
 // Runs the program's pending deletions and events.
 void settle();

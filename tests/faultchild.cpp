@@ -1,0 +1,111 @@
+// A second process on a test's DB folder, started by the fault tests.
+//
+//   faultchild actions DB   a long series of user actions through data/; before each
+//                           action "begin <action>", after it returned "done <action>"
+//   faultchild lock DB      holds an exclusive lock on the database until stdin closes
+//   faultchild write DB     creates one user as an unprivileged user; prints "stored" or
+//                           "error" and the message
+#include "data/Connection.h"
+#include "data/Users.h"
+#include "data/Weights.h"
+
+#include <cstdio>
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <unistd.h>
+
+namespace {
+
+void say(const QString& line) {
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+int actions() {
+    QList<int> created;
+    for (int i = 1; i <= 100000; ++i) {
+        const QString name = QStringLiteral("user-%1").arg(i);
+        say(QStringLiteral("begin create %1").arg(name));
+        const int id = Users::create(name);
+        say(QStringLiteral("done create %1 %2").arg(name).arg(id));
+        created << id;
+
+        const int step = 1 + i % 5;
+        say(QStringLiteral("begin step %1 %2").arg(id).arg(step));
+        Users::setStep(id, step);
+        say(QStringLiteral("done step %1 %2").arg(id).arg(step));
+
+        const int criterion = int(scalar(
+            QStringLiteral("SELECT MIN(UserCriteriaId) FROM UserCriteria WHERE UserId = ?"), {id}));
+        const int weight = i % 21;
+        say(QStringLiteral("begin weight %1 %2").arg(id).arg(weight));
+        Weights::set(criterion, weight);
+        say(QStringLiteral("done weight %1 %2").arg(id).arg(weight));
+
+        // Never the newest user, so no id is given out twice.
+        if (i % 3 == 0) {
+            const int old = created.at(i - 3);
+            say(QStringLiteral("begin remove %1").arg(old));
+            Users::remove(old);
+            say(QStringLiteral("done remove %1").arg(old));
+        }
+    }
+    return 0;
+}
+
+int lock() {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lock"));
+    db.setDatabaseName(Connection::databasePath());
+    QSqlQuery q(db);
+    if (!db.open() || !q.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
+        say(QStringLiteral("error"));
+        return 1;
+    }
+    say(QStringLiteral("locked"));
+    char buffer[64];
+    while (std::fgets(buffer, sizeof buffer, stdin)) {
+    }
+    q.exec(QStringLiteral("ROLLBACK"));
+    return 0;
+}
+
+int write() {
+    // Root writes to any file whatever its mode: give that up first.
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+        say(QStringLiteral("error\ncannot drop root"));
+        return 1;
+    }
+    try {
+        Users::create(QStringLiteral("x"));
+        say(QStringLiteral("stored"));
+    } catch (const DbError& e) {
+        say(QStringLiteral("error\n") + e.text());
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: faultchild actions|lock|write DB\n");
+        return 2;
+    }
+    Connection::setFolder(args.at(2));
+    try {
+        if (args.at(1) == QLatin1String("actions"))
+            return actions();
+        if (args.at(1) == QLatin1String("lock"))
+            return lock();
+        if (args.at(1) == QLatin1String("write"))
+            return write();
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "faultchild: %s\n", e.what());
+        return 1;
+    }
+    return 2;
+}
