@@ -15,13 +15,12 @@ Found find(const QString& name) {
 }
 
 QStringList withPrefix(const QString& prefix) {
-    QString pattern = prefix;
-    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    // Oldest users first.
-    Query q(QStringLiteral("SELECT Name FROM Users WHERE Name LIKE ? ESCAPE '\\' ORDER BY UserId"),
-            {pattern + QLatin1Char('%')});
+    // A range on the unique index of Name: every name that begins with prefix
+    // sorts from prefix up to prefix followed by the last code point. The text
+    // matches literally, so '%', '_' and '\\' stand for themselves.
+    const QString last = QString::fromUcs4(U"\U0010FFFF");
+    Query q(QStringLiteral("SELECT Name FROM Users WHERE Name >= ? AND Name < ? ORDER BY UserId"),
+            {prefix, prefix + last});
     QStringList names;
     while (q.next())
         names << q.text("Name");

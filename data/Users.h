@@ -14,7 +14,8 @@ struct Found {
 // The user whose Name is exactly name.
 Found find(const QString& name);
 
-// Names of the users whose Name begins with prefix, oldest first.
+// Names of the users whose Name begins with prefix (letter case counts, as
+// in signing in), oldest first.
 // The prefix matches literally: '%' and '_' stand for themselves.
 QStringList withPrefix(const QString& prefix);
 
