@@ -173,6 +173,17 @@ void TPage::buildChrome(const Chrome& c) {
     }
 }
 
+QWidget* TPage::addContentPanel() {
+    auto* panel = new QWidget(Panel1);
+    panel->setObjectName(QStringLiteral("RzPanel1"));
+    panel->setGeometry(0, 73, 800, 490);
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, LightGold);
+    panel->setPalette(pal);
+    return panel;
+}
+
 void TPage::showMessage(const QString& text) {
     messageLine->setText(text);
     messageLine->show();

@@ -57,6 +57,10 @@ public:
 protected:
     void buildChrome(const Chrome& chrome);
 
+    // The content panel of the step pages: RzPanel1, 800x490 under the header,
+    // in light gold.
+    QWidget* addContentPanel();
+
     // Navigation of the chrome; pages override the ones they have.
     virtual void Label14Click() {}
     virtual void Label4Click() {}

@@ -90,13 +90,7 @@ TAssessmentEditForm::TAssessmentEditForm() : TPage(QStringLiteral("TAssessmentEd
 }
 
 void TAssessmentEditForm::buildStaticControls() {
-    RzPanel1 = new QWidget(Panel1);
-    RzPanel1->setObjectName(QStringLiteral("RzPanel1"));
-    RzPanel1->setGeometry(0, 73, 800, 490);
-    RzPanel1->setAutoFillBackground(true);
-    QPalette pal = RzPanel1->palette();
-    pal.setColor(QPalette::Window, LightGold);
-    RzPanel1->setPalette(pal);
+    RzPanel1 = addContentPanel();
 
     QLabel* intro =
         label(RzPanel1, "Label7",

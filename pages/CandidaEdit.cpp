@@ -46,7 +46,8 @@ void setUnderline(QLabel* label, bool underline) {
 
 TCandidaEditForm::TCandidaEditForm() : TPage(QStringLiteral("TCandidaEditForm")) {
     buildChrome(Chrome::of(Chrome::Of::Candidates));
-    QWidget* panel = StepOne::contentPanel(Panel1);
+    QWidget* panel = addContentPanel();
+    StepOne::styleContentPanel(panel);
     StepOne::label(panel, "Label7",
                    QStringLiteral("کاربر محترم! گزینه\u200Cهای مدنظر خود را از بین گزینه\u200Cهای "
                                   "زیر انتخاب فرمایید."),

@@ -48,7 +48,8 @@ QString typedText(const QPlainTextEdit* memo) {
 
 TCriteriaEditForm::TCriteriaEditForm() : TPage(QStringLiteral("TCriteriaEditForm")) {
     buildChrome(Chrome::of(Chrome::Of::Criteria));
-    QWidget* panel = StepOne::contentPanel(Panel1);
+    QWidget* panel = addContentPanel();
+    StepOne::styleContentPanel(panel);
     StepOne::label(panel, "Label7",
                    QStringLiteral("کاربر محترم! معیارهای خود را از بین پیشنهادات زیر انتخاب "
                                   "فرمایید و چنانچه معیار دیگری در نظر دارید، وارد نمایید."),

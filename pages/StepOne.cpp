@@ -11,17 +11,9 @@
 
 namespace StepOne {
 
-QWidget* contentPanel(QWidget* base) {
-    auto* panel = new QWidget(base);
-    panel->setObjectName(QStringLiteral("RzPanel1"));
-    panel->setGeometry(0, 73, 800, 490);
-    panel->setAutoFillBackground(true);
-    QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, LightGold);
-    panel->setPalette(pal);
+void styleContentPanel(QWidget* panel) {
     panel->setCursor(Qt::PointingHandCursor);
     panel->setFont(Fonts::yekan(29));
-    return panel;
 }
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, int pixels, const QRect& at) {

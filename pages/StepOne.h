@@ -11,8 +11,8 @@ class QVBoxLayout;
 // its labels and rules, and the scrolling list of rows with the input strip.
 namespace StepOne {
 
-// The content panel RzPanel1 on the base panel.
-QWidget* contentPanel(QWidget* base);
+// The step-one look of the content panel: hand cursor, the font the rows inherit.
+void styleContentPanel(QWidget* panel);
 QLabel* label(QWidget* parent, const char* name, const QString& text, int pixels, const QRect& at);
 // Places a label at at, grown to its text like an auto-sized label, keeping
 // its right edge.
