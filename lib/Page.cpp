@@ -118,9 +118,10 @@ void TPage::buildChrome(const Chrome& c) {
     connect(minimise, &ClickLabel::clicked, this, [this] { window()->showMinimized(); });
 
     if (c.back != Chrome::Back::None) {
-        Label14 = new ClickLabel(c.back == Chrome::Back::Login ? QStringLiteral("برگشت به صفحه ورود")
-                                                              : QStringLiteral("برگشت به منوی اصلی"),
-                                 Panel1);
+        Label14 =
+            new ClickLabel(c.back == Chrome::Back::Login ? QStringLiteral("برگشت به صفحه ورود")
+                                                         : QStringLiteral("برگشت به منوی اصلی"),
+                           Panel1);
         chromeLabel(Label14, "Label14", Fonts::yekan(16), Cream)->setGeometry(c.backRect);
         fitToWidth(Label14);
         connect(Label14, &ClickLabel::clicked, this, &TPage::Label14Click);

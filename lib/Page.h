@@ -23,15 +23,15 @@ struct Chrome {
     QPoint minimiseAt{766, 43}; // "_"
     Back back = Back::MainMenu;
     QRect backRect{0, 49, 129, 24};
-    bool footer = true;      // logo and slogan
-    QString stepTitle;       // empty: none
+    bool footer = true; // logo and slogan
+    QString stepTitle;  // empty: none
     int stepX = 0;
     int stepWidth = 0;
-    QString previousHint;    // empty: no previous arrow
+    QString previousHint; // empty: no previous arrow
     bool previousShown = true;
-    QString nextHint;        // empty: no next arrow
+    QString nextHint; // empty: no next arrow
     int nextTop = 568;
-    QString messageName;     // empty: no message line
+    QString messageName; // empty: no message line
     QRect messageRect;
 };
 
@@ -39,7 +39,7 @@ struct Chrome {
 // TLib::show, freed when it closes. Its controls hang on the base panel Panel1.
 class TPage : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TPage(const QString& className);
 
     QWidget* basePanel() const { return Panel1; }
@@ -54,7 +54,7 @@ public:
     // Shows text on the message line for five seconds.
     void showMessage(const QString& text);
 
-protected:
+  protected:
     void buildChrome(const Chrome& chrome);
 
     // The content panel of the step pages: RzPanel1, 800x490 under the header,
@@ -74,6 +74,6 @@ protected:
     QLabel* messageLine = nullptr;
     QTimer* Timer1 = nullptr;
 
-private:
+  private:
     void Timer1Timer();
 };

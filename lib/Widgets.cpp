@@ -75,3 +75,27 @@ void fitToWidth(QLabel* label) {
         font.setPixelSize(font.pixelSize() - 1);
     label->setFont(font);
 }
+
+QLabel* namedLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
+                   const QColor& colour) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFont(font);
+    if (colour.isValid()) {
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, colour);
+        l->setPalette(pal);
+    }
+    return l;
+}
+
+QWidget* horizontalRule(QWidget* parent, int number, int x1, int x2, int y) {
+    auto* line = new QWidget(parent);
+    line->setObjectName(QStringLiteral("RzLine%1").arg(number));
+    line->setGeometry(x1, y, x2 - x1, 1);
+    line->setAutoFillBackground(true);
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::WindowText));
+    line->setPalette(pal);
+    return line;
+}

@@ -49,31 +49,8 @@ void WedgeButton::keyPressEvent(QKeyEvent* event) {
 
 namespace {
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, const QFont& font,
-              const QColor& colour = QColor()) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFont(font);
-    if (colour.isValid()) {
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, colour);
-        l->setPalette(pal);
-    }
-    return l;
-}
-
-void rule(QWidget* parent, int number, int y) {
-    auto* line = new QWidget(parent);
-    line->setObjectName(QStringLiteral("RzLine%1").arg(number));
-    line->setGeometry(70, y, 730 - 70, 1);
-    line->setAutoFillBackground(true);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::WindowText));
-    line->setPalette(pal);
-}
-
 QLabel* wedgeCaption(QWidget* parent, const char* name, const QString& text, QPoint at) {
-    QLabel* l = label(parent, name, text, Fonts::yekan(17), DarkGold);
+    QLabel* l = namedLabel(parent, name, text, Fonts::yekan(17), DarkGold);
     l->adjustSize();
     l->move(at);
     return l;
@@ -93,21 +70,21 @@ void TAssessmentEditForm::buildStaticControls() {
     RzPanel1 = addContentPanel();
 
     QLabel* intro =
-        label(RzPanel1, "Label7",
-              QStringLiteral("کاربر محترم! به گزینه\u200Cهای مدنظر خود بر اساس معیار زیر، "
-                             "از صفر تا 20 امتیاز بدهید.\nپس از امتیازدهی، به معیار "
-                             "بعدی بروید."),
-              Fonts::yekan(17));
+        namedLabel(RzPanel1, "Label7",
+                   QStringLiteral("کاربر محترم! به گزینه\u200Cهای مدنظر خود بر اساس معیار زیر، "
+                                  "از صفر تا 20 امتیاز بدهید.\nپس از امتیازدهی، به معیار "
+                                  "بعدی بروید."),
+                   Fonts::yekan(17));
     intro->setGeometry(0, 11, 800, 52);
     intro->setAlignment(Qt::AlignCenter);
     intro->setWordWrap(true);
-    rule(RzPanel1, 4, 62);
-    rule(RzPanel1, 3, 168);
+    horizontalRule(RzPanel1, 4, 70, 730, 62);
+    horizontalRule(RzPanel1, 3, 70, 730, 168);
 
-    Label9 = label(RzPanel1, "Label9", QString(), Fonts::yekan(17, true));
+    Label9 = namedLabel(RzPanel1, "Label9", QString(), Fonts::yekan(17, true));
     Label9->setGeometry(471, 100, 250, 60);
     Label9->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignTop);
-    Label13 = label(RzPanel1, "Label13", QString(), Fonts::yekan(15));
+    Label13 = namedLabel(RzPanel1, "Label13", QString(), Fonts::yekan(15));
     Label13->setGeometry(72, 77, 393, 83);
     Label13->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label13->setWordWrap(true);

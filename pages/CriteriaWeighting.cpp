@@ -6,6 +6,7 @@
 #include "lib/Lib.h"
 #include "lib/NumericEdit.h"
 #include "lib/Vars.h"
+#include "lib/Widgets.h"
 #include "pages/AssessmentEdit.h"
 #include "pages/CandidaEdit.h"
 #include "pages/MainMenu.h"
@@ -14,24 +15,6 @@
 #include <QScrollArea>
 
 namespace {
-
-QLabel* label(QWidget* parent, const char* name, const QString& text, const QFont& font) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFont(font);
-    return l;
-}
-
-// A black one-pixel rule from x1 to x2 at y.
-void rule(QWidget* parent, int number, int x1, int x2, int y) {
-    auto* line = new QWidget(parent);
-    line->setObjectName(QStringLiteral("RzLine%1").arg(number));
-    line->setGeometry(x1, y, x2 - x1, 1);
-    line->setAutoFillBackground(true);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::WindowText));
-    line->setPalette(pal);
-}
 
 QWidget* holder(QWidget* row, int left, int width, const QFont& font) {
     auto* h = new QWidget(row);
@@ -56,26 +39,26 @@ TCriteriaWeightingForm::TCriteriaWeightingForm() : TPage(QStringLiteral("TCriter
     RzPanel1 = addContentPanel();
 
     QLabel* intro =
-        label(RzPanel1, "Label7",
-              QStringLiteral("کاربر محترم! به میزان اهمیت هر معیار در نظر شما، معیارها را "
-                             "به تفکیک از صفر تا 20 وزن\u200Cدهی نمایید."),
-              Fonts::yekan(17));
+        namedLabel(RzPanel1, "Label7",
+                   QStringLiteral("کاربر محترم! به میزان اهمیت هر معیار در نظر شما، معیارها را "
+                                  "به تفکیک از صفر تا 20 وزن\u200Cدهی نمایید."),
+                   Fonts::yekan(17));
     intro->setGeometry(0, 11, 800, 26);
     intro->setAlignment(Qt::AlignCenter);
-    label(RzPanel1, "Label10", QStringLiteral("وزن معیارها"), Fonts::yekan(19))->move(676, 65);
-    label(RzPanel1, "Label8", QStringLiteral("معیارها"), Fonts::yekan(19))->move(533, 65);
-    QLabel* sub = label(RzPanel1, "Label9", QStringLiteral("زیر معیارها"), Fonts::yekan(15));
+    namedLabel(RzPanel1, "Label10", QStringLiteral("وزن معیارها"), Fonts::yekan(19))->move(676, 65);
+    namedLabel(RzPanel1, "Label8", QStringLiteral("معیارها"), Fonts::yekan(19))->move(533, 65);
+    QLabel* sub = namedLabel(RzPanel1, "Label9", QStringLiteral("زیر معیارها"), Fonts::yekan(15));
     sub->move(211, 69);
     sub->setStyleSheet(QStringLiteral("background: #FFEDA4;"));
     for (QLabel* l : RzPanel1->findChildren<QLabel*>())
         if (l != intro)
             l->adjustSize();
-    rule(RzPanel1, 5, 666, 766, 62);
-    rule(RzPanel1, 6, 666, 766, 98);
-    rule(RzPanel1, 1, 466, 651, 62);
-    rule(RzPanel1, 2, 466, 651, 98);
-    rule(RzPanel1, 4, 25, 445, 62);
-    rule(RzPanel1, 3, 25, 445, 98);
+    horizontalRule(RzPanel1, 5, 666, 766, 62);
+    horizontalRule(RzPanel1, 6, 666, 766, 98);
+    horizontalRule(RzPanel1, 1, 466, 651, 62);
+    horizontalRule(RzPanel1, 2, 466, 651, 98);
+    horizontalRule(RzPanel1, 4, 25, 445, 62);
+    horizontalRule(RzPanel1, 3, 25, 445, 98);
 
     ScrollBox1 = new QScrollArea(RzPanel1);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
