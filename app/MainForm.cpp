@@ -12,6 +12,7 @@
 
 TMainForm::TMainForm() : QWidget(nullptr, Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("TMainForm"));
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setWindowTitle(QStringLiteral("نرم افزار گزیدار"));
     setAutoFillBackground(true);
     QPalette pal = palette();

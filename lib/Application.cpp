@@ -1,12 +1,12 @@
 #include "lib/Application.h"
 
 #include "data/Connection.h"
+#include "lib/BalloonHint.h"
 #include "lib/Fonts.h"
 
 #include <QIcon>
 #include <QMessageBox>
 #include <QProxyStyle>
-#include <QToolTip>
 
 // The artwork lives in the static ui library: register it explicitly.
 static void initResources() { Q_INIT_RESOURCE(resources); }
@@ -63,5 +63,5 @@ void Application::setUp() {
     Fonts::install();
     setFont(Fonts::px(QStringLiteral("Tahoma"), 11));
     setStyle(new HintStyle);
-    QToolTip::setFont(Fonts::px(QStringLiteral("Tahoma"), 11));
+    BalloonHint::install();
 }

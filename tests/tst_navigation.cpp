@@ -3,6 +3,7 @@
 
 #include "data/Connection.h"
 #include "data/Users.h"
+#include "lib/BalloonHint.h"
 #include "lib/Lib.h"
 #include "lib/Vars.h"
 #include "pages/About.h"
@@ -151,6 +152,24 @@ private slots:
         QVERIFY(line->isVisible());
         // The second text does not restart the period of the first.
         QTRY_VERIFY_WITH_TIMEOUT(!line->isVisible(), 3500);
+    }
+
+    // Hints show as the program's balloon, and go when the pointer leaves.
+    void hintsAreBalloons() {
+        TestDb db;
+        Host host;
+        QWidget* menu = signIn(host, QStringLiteral("کاربر"));
+        auto* close = menu->findChild<QWidget*>(QStringLiteral("Label5"));
+        const QPoint at = close->mapToGlobal(close->rect().center());
+        QHelpEvent help(QEvent::ToolTip, close->rect().center(), at);
+        QApplication::sendEvent(close, &help);
+        BalloonHint* balloon = BalloonHint::instance();
+        QCOMPARE(balloon->shownText(), QStringLiteral("بستن برنامه"));
+        QVERIFY(balloon->width() <= 200 + 20);
+        QVERIFY(balloon->geometry().top() > at.y());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(close, &leave);
+        QCOMPARE(balloon->shownText(), QString());
     }
 
     void tiles_data() {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QTextDocument;
+class QTimer;
+
+// The program's hints: a balloon below the pointer with its point at the upper
+// right, the text right-aligned and wrapped at 200 px, in the system's info
+// colours. Watches the whole application and takes over the hints that Qt
+// would show as plain tool tips.
+class BalloonHint : public QWidget {
+    Q_OBJECT
+public:
+    static void install();
+    static BalloonHint* instance();
+
+    // The hint shown now, or an empty string.
+    QString shownText() const;
+
+    void showHint(const QString& text, const QPoint& pointer, QWidget* owner);
+    void hideHint();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    BalloonHint();
+    QPainterPath outline() const;
+
+    QTextDocument* m_text;
+    QTimer* m_timer;
+    QPointer<QWidget> m_owner;
+    QString m_shown;
+};
