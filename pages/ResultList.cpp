@@ -86,22 +86,27 @@ QString number(double mark) {
     return QString::number(mark, 'g', QLocale::FloatingPointShortest);
 }
 
+// A hint's lines are never broken: the hint is as wide as its longest line.
+const QString HintStart = QStringLiteral("<div dir=\"rtl\" style=\"white-space: nowrap\">");
+
 QString quoted(const QString& name) {
     return QStringLiteral("«%1»").arg(name.toHtmlEscaped());
 }
 
 // The hint of a rank row: the mark, each criterion's weight and score, and
-// how far the next one stands below.
+// how far the next one stands below. The rich text engine lays the columns of
+// a table out from the left whatever the direction, so the cells are written
+// in the order they are seen: score, weight, criterion; the table stands
+// against the right edge.
 QString breakdownHint(const Ranking::Inputs& in, const QList<qsizetype>& order, qsizetype place) {
     const Explain::Breakdown b = Explain::breakdown(in, order, place);
-    QString rows = QStringLiteral("<tr><th align=\"right\">معیار</th><th>&nbsp;وزن&nbsp;</th>"
-                                  "<th>امتیاز</th></tr>");
+    QString rows = QStringLiteral("<tr><th>&nbsp;امتیاز&nbsp;</th><th>&nbsp;وزن&nbsp;</th>"
+                                  "<th align=\"right\">معیار</th></tr>");
     for (const Explain::Part& p : b.parts)
-        rows += QStringLiteral("<tr><td>%1</td><td align=\"center\">%2</td>"
-                               "<td align=\"center\">%3</td></tr>")
-                    .arg(p.criteria.toHtmlEscaped())
-                    .arg(p.weight)
-                    .arg(p.score);
+        rows += QStringLiteral("<tr><td align=\"center\">%1</td><td align=\"center\">%2</td>"
+                               "<td>%3</td></tr>")
+                    .arg(QString::number(p.score), QString::number(p.weight),
+                         p.criteria.toHtmlEscaped());
     QString next;
     if (b.next >= 0) {
         const QString name = quoted(in.candidates[b.next].name);
@@ -110,10 +115,11 @@ QString breakdownHint(const Ranking::Inputs& in, const QList<qsizetype>& order, 
                 ? QStringLiteral("فاصله تا رتبه بعد (%1): %2 نمره").arg(name, number(b.gap))
                 : QStringLiteral("هم\u200Cنمره با رتبه بعد (%1)، ولی زودتر ثبت شده است.").arg(name);
     }
-    return QStringLiteral(
-               "<div dir=\"rtl\"><b>نمره %1 از 20</b>"
-               "<table dir=\"rtl\" cellspacing=\"0\" cellpadding=\"1\">%2</table>%3</div>")
-        .arg(number(b.mark), rows, next);
+    return HintStart +
+           QStringLiteral("<b>نمره %1 از 20</b>"
+                          "<table align=\"right\" cellspacing=\"0\" cellpadding=\"1\">%2</table>"
+                          "%3</div>")
+               .arg(number(b.mark), rows, next);
 }
 
 // The hint of a weight box: who is first, and the nearest weight of this
@@ -122,8 +128,8 @@ QString firmnessHint(const Ranking::Inputs& in, qsizetype k) {
     const Explain::Firmness f = Explain::firmness(in, k);
     if (f.first < 0)
         return QString();
-    QString text = QStringLiteral("<div dir=\"rtl\">رتبه اول: %1<br>")
-                       .arg(quoted(in.candidates[f.first].name));
+    QString text =
+        HintStart + QStringLiteral("رتبه اول: %1<br>").arg(quoted(in.candidates[f.first].name));
     if (f.weight < 0) {
         text += QStringLiteral("تغییر وزن این معیار به\u200Cتنهایی (از صفر تا 20)، رتبه اول را "
                                "از او نمی\u200Cگیرد.");
