@@ -157,8 +157,8 @@ QList<Ranking::Candidate> chosenCandidates(int userId) {
 // is none. All of the user's scores are read in one statement and those of
 // unchosen rows are passed over: with thousands of rows that is quicker than
 // letting the engine join them.
-QList<int> scores(int userId, const QList<Ranking::Criterion>& criteria,
-                  const QList<Ranking::Candidate>& candidates) {
+QList<int> chosenScores(int userId, const QList<Ranking::Criterion>& criteria,
+                        const QList<Ranking::Candidate>& candidates) {
     QHash<int, qsizetype> column, row;
     for (qsizetype k = 0; k < criteria.size(); ++k)
         column.insert(criteria[k].userCriteriaId, k);
@@ -225,7 +225,7 @@ Inputs inputs(int userId) {
     if (!in.criteria.isEmpty())
         in.candidates = chosenCandidates(userId);
     if (!in.candidates.isEmpty())
-        in.scores = scores(userId, in.criteria, in.candidates);
+        in.scores = chosenScores(userId, in.criteria, in.candidates);
     return in;
 }
 

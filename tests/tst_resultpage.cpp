@@ -116,12 +116,16 @@ QStringList hintOn(QWidget* widget) {
     return lines;
 }
 
-// The hint of a rank row, from its mark and its criteria, heaviest first.
+// The hint of a rank row, from its mark and its criteria ("name:weight:score"),
+// heaviest first. A row of the table reads from the right: criterion, weight,
+// score; the cells stand in the text from the left.
 QStringList breakdown(const QString& mark, const QStringList& criteria, const QString& next) {
-    QStringList out{QStringLiteral("نمره %1 از 20").arg(mark), QStringLiteral("معیار"),
-                    QStringLiteral("وزن"), QStringLiteral("امتیاز")};
-    for (const QString& c : criteria)
-        out << c.split(u':');
+    QStringList out{QStringLiteral("نمره %1 از 20").arg(mark), QStringLiteral("امتیاز"),
+                    QStringLiteral("وزن"), QStringLiteral("معیار")};
+    for (const QString& c : criteria) {
+        const QStringList cells = c.split(u':');
+        out << cells[2] << cells[1] << cells[0];
+    }
     if (!next.isEmpty())
         out << next;
     return out;
@@ -341,6 +345,7 @@ void TestResultPage::hints() {
     Data::score(data.c, data.candidates[3], 20);
     exec(QStringLiteral("UPDATE UserCandidates SET Name = '<y> & co' WHERE Name = 'y'"));
     exec(QStringLiteral("UPDATE UserCriteria SET Criteria = 'B<br>' WHERE Criteria = 'B'"));
+    exec(QStringLiteral("UPDATE UserCriteria SET Criteria = 'A %1' WHERE Criteria = 'A'"));
     Host host;
     TLib::show<TResultListForm>(host.panel(), 4);
     QWidget* page = host.page();
@@ -351,11 +356,12 @@ void TestResultPage::hints() {
 
     // x: 14 = (20 x 16 + 4 x 4) / 24, 1.5 above y.
     QCOMPARE(hintOn(boxes[1]),
-             breakdown("14", {"B<br>:20:16", "A:4:4", "C:0:0"},
+             breakdown("14", {"B<br>:20:16", "A %1:4:4", "C:0:0"},
                        QStringLiteral("فاصله تا رتبه بعد («<y> & co»): 1.5 نمره")));
-    QCOMPARE(hintOn(names[3]), breakdown("0", {"B<br>:20:0", "A:4:0", "C:0:20"}, equal.arg("f2")));
+    QCOMPARE(hintOn(names[3]),
+             breakdown("0", {"B<br>:20:0", "A %1:4:0", "C:0:20"}, equal.arg("f2")));
     page->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"))->ensureWidgetVisible(names.last());
-    QCOMPARE(hintOn(boxes.last()), breakdown("0", {"B<br>:20:0", "A:4:0", "C:0:0"}, QString()));
+    QCOMPARE(hintOn(boxes.last()), breakdown("0", {"B<br>:20:0", "A %1:4:0", "C:0:0"}, QString()));
 
     // f1 has 20 on C alone: from 17 on he is first (340 / 41 = 8.29 against 8.2).
     NumericEdit* c = page->findChild<NumericEdit*>(box(data.c));
@@ -373,7 +379,7 @@ void TestResultPage::hints() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     settle();
     page->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"))->ensureWidgetVisible(names[0]);
-    QCOMPARE(hintOn(boxes[1]), breakdown("8.57", {"B<br>:20:0", "C:18:20", "A:4:0"},
+    QCOMPARE(hintOn(boxes[1]), breakdown("8.57", {"B<br>:20:0", "C:18:20", "A %1:4:0"},
                                          QStringLiteral("فاصله تا رتبه بعد («x»): 0.57 نمره")));
     QCOMPARE(hintOn(page->findChild<NumericEdit*>(box(data.c))),
              (QStringList{QStringLiteral("رتبه اول: «f1»"),
