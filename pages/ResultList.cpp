@@ -6,12 +6,15 @@
 #include "lib/Vars.h"
 #include "pages/AssessmentEdit.h"
 #include "pages/MainMenu.h"
+#include "ranking/Explain.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -79,6 +82,68 @@ class WeightRow : public QWidget {
     QLabel* const title;
 };
 
+QString number(double mark) {
+    return QString::number(mark, 'g', QLocale::FloatingPointShortest);
+}
+
+// A hint's lines are never broken: the hint is as wide as its longest line.
+const QString HintStart = QStringLiteral("<div dir=\"rtl\" style=\"white-space: nowrap\">");
+
+QString quoted(const QString& name) {
+    return QStringLiteral("«%1»").arg(name.toHtmlEscaped());
+}
+
+// The hint of a rank row: the mark, each criterion's weight and score, and
+// how far the next one stands below. The rich text engine lays the columns of
+// a table out from the left whatever the direction, so the cells are written
+// in the order they are seen: score, weight, criterion; the table stands
+// against the right edge.
+QString breakdownHint(const Ranking::Inputs& in, const QList<qsizetype>& order, qsizetype place) {
+    const Explain::Breakdown b = Explain::breakdown(in, order, place);
+    QString rows = QStringLiteral("<tr><th>&nbsp;امتیاز&nbsp;</th><th>&nbsp;وزن&nbsp;</th>"
+                                  "<th align=\"right\">معیار</th></tr>");
+    for (const Explain::Part& p : b.parts)
+        rows += QStringLiteral("<tr><td align=\"center\">%1</td><td align=\"center\">%2</td>"
+                               "<td>%3</td></tr>")
+                    .arg(QString::number(p.score), QString::number(p.weight),
+                         p.criteria.toHtmlEscaped());
+    QString next;
+    if (b.next >= 0) {
+        const QString name = quoted(in.candidates[b.next].name);
+        next =
+            b.gap > 0
+                ? QStringLiteral("فاصله تا رتبه بعد (%1): %2 نمره").arg(name, number(b.gap))
+                : QStringLiteral("هم\u200Cنمره با رتبه بعد (%1)، ولی زودتر ثبت شده است.").arg(name);
+    }
+    return HintStart +
+           QStringLiteral("<b>نمره %1 از 20</b>"
+                          "<table align=\"right\" cellspacing=\"0\" cellpadding=\"1\">%2</table>"
+                          "%3</div>")
+               .arg(number(b.mark), rows, next);
+}
+
+// The hint of a weight box: who is first, and the nearest weight of this
+// criterion that would put another in his place, if any.
+QString firmnessHint(const Ranking::Inputs& in, qsizetype k) {
+    const Explain::Firmness f = Explain::firmness(in, k);
+    if (f.first < 0)
+        return QString();
+    QString text =
+        HintStart + QStringLiteral("رتبه اول: %1<br>").arg(quoted(in.candidates[f.first].name));
+    if (f.weight < 0) {
+        text += QStringLiteral("تغییر وزن این معیار به\u200Cتنهایی (از صفر تا 20)، رتبه اول را "
+                               "از او نمی\u200Cگیرد.");
+    } else {
+        const int change = f.weight - in.criteria[k].weight;
+        text += QStringLiteral("اگر وزن این معیار %1 شود (%2 واحد %3)، %4 اول می\u200Cشود.")
+                    .arg(f.weight)
+                    .arg(std::abs(change))
+                    .arg(change < 0 ? QStringLiteral("کمتر") : QStringLiteral("بیشتر"),
+                         quoted(in.candidates[f.rival].name));
+    }
+    return text + QStringLiteral("</div>");
+}
+
 } // namespace
 
 // A rank row: rank, candidate's name and mark, right to left.
@@ -97,8 +162,10 @@ class RankRow : public QWidget {
         if (rank->text() != place) // the rank of a kept row stays
             rank->setText(place);
         name->setText(r.name);
-        mark->setText(QString::number(r.result, 'g', QLocale::FloatingPointShortest));
+        mark->setText(number(r.result));
+        userCandidateId = r.userCandidateId;
     }
+    int userCandidateId = 0;
 
   private:
     QLineEdit* const rank;
@@ -136,6 +203,11 @@ TResultListForm::TResultListForm() : TPage(QStringLiteral("TResultListForm")) {
     ScrollBox2->resize(312, 397);
     RzPanel3 = ScrollBox2->widget()->findChild<QFrame*>(QStringLiteral("RzPanel3"));
     RzPanel3->setFont(Fonts::yekan(16));
+    // The hints of the rank rows and weight boxes are written when they are
+    // about to show: a row or box without a hint of its own passes the
+    // request on to its column.
+    RzPanel2->installEventFilter(this);
+    RzPanel3->installEventFilter(this);
     auto* weightRows = new QVBoxLayout(RzPanel3); // rows as wide as the column
     weightRows->setContentsMargins(0, 0, 0, 0);
     weightRows->setSpacing(0);
@@ -176,8 +248,8 @@ QScrollArea* TResultListForm::column(const char* name, int left, const char* tit
 }
 
 void TResultListForm::FormCreate() {
-    buildWeights(Ranking::chosenCriteria(CurrentUserId));
-    Ranking::compute(CurrentUserId);
+    inputs = Ranking::compute(CurrentUserId); // with the chosen criteria, heaviest first
+    buildWeights(inputs.criteria);
     buildRanks(Ranking::read());
 }
 
@@ -263,15 +335,14 @@ void TResultListForm::updateUserCriteria(NumericEdit* box) {
         return;
     }
     const int id = box->objectName().mid(2).toInt();
-    Ranking::reweigh(CurrentUserId, id, int(*v)); // stored and ranked again, all or nothing
-    rebuild(id);
+    // stored and ranked again, all or nothing
+    rebuild(id, Ranking::reweigh(CurrentUserId, id, int(*v)));
 }
 
 // Both columns again, from the stored weights and the new ranking. All is read
 // before a widget changes, so a failing statement leaves the page as it was.
-void TResultListForm::rebuild(int changedId) {
+void TResultListForm::rebuild(int changedId, Ranking::Inputs in) {
     const QList<Ranking::Row> ranks = Ranking::read();
-    const QList<Ranking::Criterion> criteria = Ranking::chosenCriteria(CurrentUserId);
 
     // The focus goes on to the criterion the user moved to, by Tab, Enter or
     // a click, wherever its row now stands; else it stays with the one changed.
@@ -281,7 +352,10 @@ void TResultListForm::rebuild(int changedId) {
         focusId = target->objectName().mid(2).toInt();
 
     const QList<QWidget*> old = takeWeightRows();
-    buildWeights(criteria);
+    inputs = std::move(in);
+    ordered.reset();
+    QToolTip::hideText(); // it told of the figures before
+    buildWeights(inputs.criteria);
     buildRanks(ranks);
     RzPanel3->layout()->activate();
     if (auto* box = RzPanel3->findChild<NumericEdit*>(QStringLiteral("NE%1").arg(focusId))) {
@@ -292,6 +366,51 @@ void TResultListForm::rebuild(int changedId) {
         row->hide();
         row->deleteLater(); // never delete now: the box just left is still in use
     }
+}
+
+bool TResultListForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ToolTip || (watched != RzPanel2 && watched != RzPanel3))
+        return TPage::eventFilter(watched, event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    auto* column = static_cast<QWidget*>(watched);
+    const QWidget* under = column->childAt(help->pos());
+    const RankRow* row = nullptr;
+    const NumericEdit* box = nullptr;
+    if (watched == RzPanel2)
+        for (; under && under != column && !row; under = under->parentWidget())
+            row = dynamic_cast<const RankRow*>(under);
+    else
+        box = qobject_cast<const NumericEdit*>(under);
+    const QString text = row ? rankHint(*row) : box ? weightHint(*box) : QString();
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    // Shown while the mouse stays on that row or box.
+    const QWidget* item = row ? static_cast<const QWidget*>(row) : box;
+    QToolTip::showText(help->globalPos(), text, column,
+                       QRect(item->mapTo(column, QPoint()), item->size()));
+    return true;
+}
+
+// The breakdown of the candidate in that rank row.
+QString TResultListForm::rankHint(const RankRow& row) {
+    if (!ordered)
+        ordered = Explain::order(inputs);
+    for (qsizetype place = 0; place < ordered->size(); ++place)
+        if (inputs.candidates[(*ordered)[place]].userCandidateId == row.userCandidateId)
+            return breakdownHint(inputs, *ordered, place);
+    return QString();
+}
+
+// The firmness of the first place on the criterion of that weight box.
+QString TResultListForm::weightHint(const NumericEdit& box) const {
+    const int id = box.objectName().mid(2).toInt();
+    for (qsizetype k = 0; k < inputs.criteria.size(); ++k)
+        if (inputs.criteria[k].userCriteriaId == id)
+            return firmnessHint(inputs, k);
+    return QString();
 }
 
 void TResultListForm::Label14Click() {

@@ -3,6 +3,8 @@
 #include "lib/Page.h"
 #include "ranking/Ranking.h"
 
+#include <optional>
+
 class NumericEdit;
 class RankRow;
 class QFrame;
@@ -19,6 +21,7 @@ class TResultListForm : public TPage {
   protected:
     void Label14Click() override;
     void Label4Click() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void FormCreate();
@@ -29,7 +32,9 @@ class TResultListForm : public TPage {
     QList<QWidget*> takeWeightRows();
     void editOnenter(NumericEdit* box);
     void updateUserCriteria(NumericEdit* box);
-    void rebuild(int changedId);
+    void rebuild(int changedId, Ranking::Inputs in);
+    QString rankHint(const RankRow& row);
+    QString weightHint(const NumericEdit& box) const;
 
     QFrame* RzPanel1 = nullptr;
     QScrollArea* ScrollBox1 = nullptr; // ranks, on the right
@@ -39,4 +44,6 @@ class TResultListForm : public TPage {
     qint64 defaultInt = 0; // the value of the weight box when it last got the focus
     int ccounter = 0;      // rows in the weights column
     QList<RankRow*> rankRows;
+    Ranking::Inputs inputs;                  // what the ranks shown were computed from
+    std::optional<QList<qsizetype>> ordered; // their order, worked out for the first hint
 };

@@ -3,6 +3,8 @@
 #include "data/Connection.h"
 #include "data/Weights.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -128,24 +130,50 @@ double mark(qint64 total, qint64 weights) {
 
 namespace {
 
-// Each chosen candidate of userId with his mark, in the order of the keys.
-// The weighted totals come from one statement that reads the scores of the
-// chosen criteria in the order of their key; a missing or empty score or
-// weight adds nothing, which is the same as counting it 0.
-QList<Ranking::Row> marks(int userId, qint64 weights) {
-    Query q(QStringLiteral("SELECT c.UserCandidateId, c.Name, COALESCE(t.Total, 0) AS Total "
-                           "FROM UserCandidates c LEFT JOIN ("
-                           "  SELECT a.Usercanditaeid AS Id, SUM(k.Weghit * a.Assessment) AS Total "
-                           "  FROM UserCriteria k JOIN Assessment a "
-                           "  ON a.UserId = k.UserId AND a.UserCriteriaId = k.UserCriteriaId "
-                           "  WHERE k.UserId = ? AND k.Show = 1 GROUP BY a.Usercanditaeid"
-                           ") t ON t.Id = c.UserCandidateId "
-                           "WHERE c.UserId = ? AND c.Show = 1 ORDER BY c.UserCandidateId"),
-            {userId, userId});
+// Each candidate of the inputs with his mark, in the order of the keys. The
+// totals are exact integers, so the order of the criteria changes nothing.
+QList<Ranking::Row> marks(const Ranking::Inputs& in) {
+    const qint64 weights = in.weights();
     QList<Ranking::Row> out;
+    out.reserve(in.candidates.size());
+    for (qsizetype c = 0; c < in.candidates.size(); ++c)
+        out.append({in.candidates[c].name, Ranking::mark(in.total(c), weights),
+                    in.candidates[c].userCandidateId});
+    return out;
+}
+
+// userId's chosen candidates, by key.
+QList<Ranking::Candidate> chosenCandidates(int userId) {
+    Query q(QStringLiteral("SELECT UserCandidateId, Name FROM UserCandidates "
+                           "WHERE UserId = ? AND Show = 1 ORDER BY UserCandidateId"),
+            {userId});
+    QList<Ranking::Candidate> out;
     while (q.next())
-        out.append({q.text("Name"), Ranking::mark(q.toInt64("Total"), weights),
-                    q.toInt("UserCandidateId")});
+        out.append({q.toInt("UserCandidateId"), q.text("Name")});
+    return out;
+}
+
+// The scores of every chosen candidate on every chosen criterion, 0 where there
+// is none. All of the user's scores are read in one statement and those of
+// unchosen rows are passed over: with thousands of rows that is quicker than
+// letting the engine join them.
+QList<int> chosenScores(int userId, const QList<Ranking::Criterion>& criteria,
+                        const QList<Ranking::Candidate>& candidates) {
+    QHash<int, qsizetype> column, row;
+    for (qsizetype k = 0; k < criteria.size(); ++k)
+        column.insert(criteria[k].userCriteriaId, k);
+    for (qsizetype c = 0; c < candidates.size(); ++c)
+        row.insert(candidates[c].userCandidateId, c);
+    QList<int> out(candidates.size() * criteria.size(), 0);
+    Query q(QStringLiteral("SELECT UserCriteriaId, Usercanditaeid, Assessment FROM Assessment "
+                           "WHERE UserId = ?"),
+            {userId});
+    while (q.next()) { // by position: thousands of rows
+        const auto k = column.constFind(q.at(0).toInt());
+        const auto c = row.constFind(q.at(1).toInt());
+        if (k != column.cend() && c != row.cend())
+            out[*c * criteria.size() + *k] = q.at(2).toInt(); // NULL reads as 0
+    }
     return out;
 }
 
@@ -166,31 +194,54 @@ void insert(const QList<Ranking::Row>& rows) {
 }
 
 // Empties ResultTable and writes userId's marks; the caller holds the transaction.
-void fill(int userId) {
+Ranking::Inputs fill(int userId) {
     exec(QStringLiteral("DELETE FROM ResultTable"));
-    Query criteria(QStringLiteral("SELECT COUNT(*) AS Chosen, COALESCE(SUM(Weghit), 0) AS W "
-                                  "FROM UserCriteria WHERE UserId = ? AND Show = 1"),
-                   {userId});
-    criteria.next();
-    if (criteria.toInt("Chosen") > 0)
-        insert(marks(userId, criteria.toInt64("W")));
+    Ranking::Inputs in = Ranking::inputs(userId);
+    insert(marks(in));
+    return in;
 }
 
 } // namespace
 
 namespace Ranking {
 
-void compute(int userId) {
-    Transaction t;
-    fill(userId);
-    t.commit();
+qint64 Inputs::weights() const {
+    qint64 w = 0;
+    for (const Criterion& c : criteria)
+        w += c.weight;
+    return w;
 }
 
-void reweigh(int userId, int userCriteriaId, int weight) {
+qint64 Inputs::total(qsizetype candidate) const {
+    qint64 t = 0;
+    for (qsizetype k = 0; k < criteria.size(); ++k)
+        t += qint64(criteria[k].weight) * score(candidate, k);
+    return t;
+}
+
+Inputs inputs(int userId) {
+    Inputs in;
+    in.criteria = chosenCriteria(userId);
+    if (!in.criteria.isEmpty())
+        in.candidates = chosenCandidates(userId);
+    if (!in.candidates.isEmpty())
+        in.scores = chosenScores(userId, in.criteria, in.candidates);
+    return in;
+}
+
+Inputs compute(int userId) {
+    Transaction t;
+    Inputs in = fill(userId);
+    t.commit();
+    return in;
+}
+
+Inputs reweigh(int userId, int userCriteriaId, int weight) {
     Transaction t;
     Weights::set(userCriteriaId, weight);
-    fill(userId);
+    Inputs in = fill(userId);
     t.commit();
+    return in;
 }
 
 QList<Row> read() {

@@ -21,6 +21,29 @@ struct Criterion {
     int weight = 0; // an empty weight reads as 0
 };
 
+struct Candidate {
+    int userCandidateId = 0;
+    QString name;
+};
+
+// What a ranking is computed from: the chosen criteria heaviest first, the
+// chosen candidates by key and every candidate's score on every criterion, a
+// missing or empty score as 0. The same figures the marks were computed from,
+// handed on so that whatever explains a ranking tells of the same numbers.
+struct Inputs {
+    QList<Criterion> criteria;
+    QList<Candidate> candidates;
+    QList<int> scores; // candidate by candidate, each in the order of criteria
+
+    int score(qsizetype candidate, qsizetype criterion) const {
+        return scores[candidate * criteria.size() + criterion];
+    }
+    // W: the sum of the weights.
+    qint64 weights() const;
+    // T: the candidate's sum of weight x score.
+    qint64 total(qsizetype candidate) const;
+};
+
 // total / weights rounded to two decimals exactly as in extended floating point
 // with a 64-bit significand: q = total / weights, p = q * 100, n = p rounded to
 // an integer, mark = n * 0.01, each step rounded to nearest, ties to even, and
@@ -30,12 +53,17 @@ struct Criterion {
 double mark(qint64 total, qint64 weights);
 
 // Empties ResultTable and fills it with the marks of userId's chosen
-// candidates, all or nothing. Stays empty without a chosen candidate or criterion.
-void compute(int userId);
+// candidates, all or nothing. Stays empty without a chosen candidate or
+// criterion. Returns what the marks were computed from.
+Inputs compute(int userId);
 
 // Stores weight (0 to 20) on the criterion userCriteriaId of userId and
 // computes his ranking again, all in one transaction.
-void reweigh(int userId, int userCriteriaId, int weight);
+Inputs reweigh(int userId, int userCriteriaId, int weight);
+
+// userId's chosen criteria, candidates and their scores, from the database.
+// Candidates are read only when a criterion is chosen, scores only when both are.
+Inputs inputs(int userId);
 
 // Every row of ResultTable, best mark first, equal marks by UserCandidateId.
 QList<Row> read();

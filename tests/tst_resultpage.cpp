@@ -12,7 +12,9 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 
@@ -96,6 +98,39 @@ QStringList ranks(QWidget* page) {
     return out;
 }
 
+// The hint that shows once the mouse rests on widget, as plain text lines (the
+// cells of a table one a line).
+QStringList hintOn(QWidget* widget) {
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        return {QStringLiteral("(an old hint stays)")};
+    QTest::mouseMove(widget, widget->rect().center());
+    if (!QTest::qWaitFor([] { return QToolTip::isVisible(); }, 600)) // hints wake after 100 ms
+        return {QStringLiteral("(no hint)")};
+    QTextDocument doc;
+    doc.setHtml(QToolTip::text());
+    QStringList lines = doc.toPlainText().split(u'\n');
+    for (QString& line : lines)
+        line = line.trimmed();
+    lines.removeAll(QString()); // the empty block after a table
+    return lines;
+}
+
+// The hint of a rank row, from its mark and its criteria ("name:weight:score"),
+// heaviest first. A row of the table reads from the right: criterion, weight,
+// score; the cells stand in the text from the left.
+QStringList breakdown(const QString& mark, const QStringList& criteria, const QString& next) {
+    QStringList out{QStringLiteral("نمره %1 از 20").arg(mark), QStringLiteral("امتیاز"),
+                    QStringLiteral("وزن"), QStringLiteral("معیار")};
+    for (const QString& c : criteria) {
+        const QStringList cells = c.split(u':');
+        out << cells[2] << cells[1] << cells[0];
+    }
+    if (!next.isEmpty())
+        out << next;
+    return out;
+}
+
 NumericEdit* enterBox(QWidget* page, int criterion) {
     auto* e = page->findChild<NumericEdit*>(box(criterion));
     QTest::mouseClick(e, Qt::LeftButton);
@@ -125,6 +160,7 @@ class TestResultPage : public QObject {
     void refusedValue_data();
     void refusedValue();
     void noChosenCriterion();
+    void hints();
 };
 
 void TestResultPage::building() {
@@ -299,6 +335,60 @@ void TestResultPage::noChosenCriterion() {
     QVERIFY(ranks(page).isEmpty());
     QVERIFY(page->findChildren<QLineEdit*>().isEmpty());
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM ResultTable")), 0);
+}
+
+// The hints tell of the figures behind the ranks shown, and follow a change.
+// Names are shown as typed, never read as markup.
+void TestResultPage::hints() {
+    TestDb db{QString()};
+    Data data;
+    Data::score(data.c, data.candidates[3], 20);
+    exec(QStringLiteral("UPDATE UserCandidates SET Name = '<y> & co' WHERE Name = 'y'"));
+    exec(QStringLiteral("UPDATE UserCriteria SET Criteria = 'B<br>' WHERE Criteria = 'B'"));
+    exec(QStringLiteral("UPDATE UserCriteria SET Criteria = 'A %1' WHERE Criteria = 'A'"));
+    Host host;
+    TLib::show<TResultListForm>(host.panel(), 4);
+    QWidget* page = host.page();
+    auto* column = page->findChild<QWidget*>(QStringLiteral("RzPanel2"));
+    const QList<QLineEdit*> boxes = column->findChildren<QLineEdit*>(); // rank, mark, rank ...
+    const QList<QLabel*> names = column->findChildren<QLabel*>();
+    const QString equal = QStringLiteral("هم\u200Cنمره با رتبه بعد («%1»)، ولی زودتر ثبت شده است.");
+
+    // x: 14 = (20 x 16 + 4 x 4) / 24, 1.5 above y.
+    QCOMPARE(hintOn(boxes[1]),
+             breakdown("14", {"B<br>:20:16", "A %1:4:4", "C:0:0"},
+                       QStringLiteral("فاصله تا رتبه بعد («<y> & co»): 1.5 نمره")));
+    QCOMPARE(hintOn(names[3]),
+             breakdown("0", {"B<br>:20:0", "A %1:4:0", "C:0:20"}, equal.arg("f2")));
+    page->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"))->ensureWidgetVisible(names.last());
+    QCOMPARE(hintOn(boxes.last()), breakdown("0", {"B<br>:20:0", "A %1:4:0", "C:0:0"}, QString()));
+
+    // f1 has 20 on C alone: from 17 on he is first (340 / 41 = 8.29 against 8.2).
+    NumericEdit* c = page->findChild<NumericEdit*>(box(data.c));
+    QCOMPARE(hintOn(c), (QStringList{QStringLiteral("رتبه اول: «x»"),
+                                     QStringLiteral("اگر وزن این معیار 17 شود (17 واحد بیشتر)، "
+                                                    "«f1» اول می\u200Cشود.")}));
+    const QStringList firm{QStringLiteral("رتبه اول: «x»"),
+                           QStringLiteral("تغییر وزن این معیار به\u200Cتنهایی (از صفر تا 20)، "
+                                          "رتبه اول را از او نمی\u200Cگیرد.")};
+    QCOMPARE(hintOn(page->findChild<NumericEdit*>(box(data.a))), firm);
+    QCOMPARE(hintOn(page->findChild<NumericEdit*>(box(data.b))), firm);
+
+    // C at 18: f1 leads with 8.57, and at 16 x would again.
+    retype(enterBox(page, data.c), QStringLiteral("18"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    settle();
+    page->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"))->ensureWidgetVisible(names[0]);
+    QCOMPARE(hintOn(boxes[1]), breakdown("8.57", {"B<br>:20:0", "C:18:20", "A %1:4:0"},
+                                         QStringLiteral("فاصله تا رتبه بعد («x»): 0.57 نمره")));
+    QCOMPARE(hintOn(page->findChild<NumericEdit*>(box(data.c))),
+             (QStringList{QStringLiteral("رتبه اول: «f1»"),
+                          QStringLiteral("اگر وزن این معیار 16 شود (2 واحد کمتر)، "
+                                         "«x» اول می\u200Cشود.")}));
+    // The rows of the criteria bear no hint of their own, nor does the column's heading.
+    QCOMPARE(hintOn(page->findChild<QWidget*>(QStringLiteral("PA0"))->findChild<QLabel*>()),
+             QStringList{"(no hint)"});
+    QCOMPARE(hintOn(page->findChild<QLabel*>(QStringLiteral("Label9"))), QStringList{"(no hint)"});
 }
 
 GOZIDAR_TEST_MAIN(TestResultPage)
