@@ -80,6 +80,7 @@ QLabel* namedLabel(QWidget* parent, const char* name, const QString& text, const
                    const QColor& colour) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
+    l->setTextFormat(Qt::PlainText); // names and criteria show as typed, never as markup
     l->setFont(font);
     if (colour.isValid()) {
         QPalette pal = l->palette();

@@ -144,6 +144,7 @@ void TAssessmentEditForm::buildCandidateRows() {
         boxes << box;
         lastName = box->objectName();
         auto* name = new QLabel(candidates.at(i).name, half);
+        name->setTextFormat(Qt::PlainText);
         name->setGeometry(0, 13, 224, 41);
         name->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignTop);
     }

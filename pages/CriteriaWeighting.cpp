@@ -25,6 +25,7 @@ QWidget* holder(QWidget* row, int left, int width, const QFont& font) {
 
 QLabel* wrapped(QWidget* parent, const QString& text, const QRect& at) {
     auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
     l->setGeometry(at);
     l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     l->setWordWrap(true);

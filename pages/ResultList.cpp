@@ -62,6 +62,7 @@ class WeightRow : public QWidget {
     WeightRow(const Ranking::Criterion& c, QWidget* parent)
         : QWidget(parent), box(new NumericEdit(this)), title(new QLabel(c.criteria, this)) {
         setFixedHeight(40);
+        title->setTextFormat(Qt::PlainText);
         box->setObjectName(QStringLiteral("NE%1").arg(c.userCriteriaId));
         box->setGeometry(10, 6, 78, 28);
         box->setValue(c.weight);
@@ -155,6 +156,7 @@ class RankRow : public QWidget {
         setGeometry(0, 0, 380, 40); // clipped to the column
         setFont(Fonts::yekan(19));  // 14 pt
         name->setGeometry(100, 3, 172, 32);
+        name->setTextFormat(Qt::PlainText);
     }
     // Row i of the ranking.
     void fill(const Ranking::Row& r, int i) {
