@@ -3,7 +3,9 @@
 // one table: per case the median of several runs, the median of its baseline
 // measured in the same run, their ratio and the target. See bench/README.md.
 //
-//   gozidar_bench                  every case
+//   gozidar_bench [--keep] [ranking result pages login startup]
+//                                  the cases named, every case when none is;
+//                                  --keep leaves the databases in build/bench/bench-data
 //   gozidar_bench --startup DB     one start-up to the login page, splash wait left out
 //   gozidar_bench --bare           one start-up of an empty window (the baseline)
 //   gozidar_bench --road DB        the whole road through every page; prints the peak memory
@@ -225,19 +227,32 @@ int main(int argc, char** argv) {
         return roadOnce(clock, argc, argv, folder);
 
     Application app(argc, argv);
+    // Cases by name, all of them when none is named.
+    QStringList only = QCoreApplication::arguments().mid(1);
+    const bool keep = only.removeAll(QStringLiteral("--keep")) > 0;
+    auto wanted = [&only](const char* name) {
+        return only.isEmpty() || only.contains(QString::fromLatin1(name));
+    };
     QTemporaryDir temp;
     const QString root = benchRoot(temp);
     QList<BenchRow> rows;
-    rows << BenchCases::ranking(root);
-    rows << BenchCases::weightChange(root);
-    rows << BenchCases::pages(root);
-    rows << BenchCases::loginSuggestions(root);
-    const QString delivered = QDir(root).filePath(QStringLiteral("delivered/DB"));
-    BenchData::makeFolder(delivered);
-    Connection::close();
-    rows << startupRows(delivered);
+    if (wanted("ranking"))
+        rows << BenchCases::ranking(root);
+    if (wanted("result"))
+        rows << BenchCases::weightChange(root);
+    if (wanted("pages"))
+        rows << BenchCases::pages(root);
+    if (wanted("login"))
+        rows << BenchCases::loginSuggestions(root);
+    if (wanted("startup")) {
+        const QString delivered = QDir(root).filePath(QStringLiteral("delivered/DB"));
+        BenchData::makeFolder(delivered);
+        Connection::close();
+        rows << startupRows(delivered);
+    }
     std::printf("\n%d cores\n", QThread::idealThreadCount());
     const int missed = printTable(rows);
-    QDir(root).removeRecursively();
+    if (!keep)
+        QDir(root).removeRecursively();
     return missed == 0 ? 0 : 1;
 }
