@@ -82,12 +82,16 @@ double rankingFloor(int userId) {
     });
 }
 
-double rankingOnce(int userId, int candidates) {
-    return timed([=] {
-        Ranking::compute(userId);
+// The ranking computed and read back; the time of the reading alone in *read.
+double rankingOnce(int userId, int candidates, double* read = nullptr) {
+    const double computed = timed([=] { Ranking::compute(userId); });
+    const double readBack = timed([=] {
         if (Ranking::read().size() != candidates)
             qFatal("the ranking has the wrong number of rows");
     });
+    if (read)
+        *read = readBack;
+    return computed + readBack;
 }
 
 struct Size {
@@ -108,13 +112,19 @@ QList<BenchRow> rankingRows(const QString& note) {
                    {},
                    note.isEmpty() ? BenchRow::Target::Ratio : BenchRow::Target::None,
                    1.5};
+        BenchRow readRow{
+            QStringLiteral("     of which the reading back"), {}, {}, BenchRow::Target::None, 0};
         const int runs = s.candidates * s.criteria > 100000 ? 11 : 21;
         rankingOnce(s.userId, s.candidates); // warm the page cache and the statements
         for (int i = 0; i < runs; ++i) {
             r.baseline << rankingFloor(s.userId);
-            r.samples << rankingOnce(s.userId, s.candidates);
+            double read = 0;
+            r.samples << rankingOnce(s.userId, s.candidates, &read);
+            readRow.samples << read;
         }
         rows << r;
+        if (note.isEmpty())
+            rows << readRow;
     }
     return rows;
 }
