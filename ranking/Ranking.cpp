@@ -155,7 +155,8 @@ QList<Ranking::Row> marks(int userId, qint64 weights) {
 // marks in hundredths as a JSON list, the names taken again from the rows of
 // the candidates. Bound one by one, 2,000 rows took 7 ms or more, most of it
 // spent preparing statements with many values. A mark is the double nearest
-// to its hundredths / 100, which is what the division gives back.
+// to its hundredths / 100, which is what the division gives back (checked for
+// every T / W with W up to 400, which covers every mark from 0 to 20).
 void insert(const QList<Ranking::Row>& rows) {
     if (rows.isEmpty())
         return;
