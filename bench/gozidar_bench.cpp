@@ -1,176 +1,213 @@
-// Measures the program against its timing targets on databases it builds itself
-// (fixed seed, so every run measures the same data) and prints a table of
-// medians and their ratio to the target. See bench/README.md.
+// Measures the program against its timing and memory targets on databases it
+// builds itself (fixed seed, so every run measures the same data) and prints
+// one table: per case the median of several runs, the median of its baseline
+// measured in the same run, their ratio and the target. See bench/README.md.
 //
-//   gozidar_bench            every case
-//   gozidar_bench --startup  one start-up, timed from main(); used by the start-up case
+//   gozidar_bench [--keep] [ranking result pages login startup]
+//                                  the cases named, every case when none is;
+//                                  --keep leaves the databases in build/bench/bench-data
+//   gozidar_bench --startup DB     one start-up to the login page, splash wait left out
+//   gozidar_bench --bare           one start-up of an empty window (the baseline)
+//   gozidar_bench --road DB        the whole road through every page; prints the peak memory
 #include "app/MainForm.h"
+#include "bench/BenchCases.h"
+#include "bench/BenchData.h"
+#include "data/Assessments.h"
 #include "data/Connection.h"
-#include "data/Schema.h"
-#include "data/Users.h"
 #include "lib/Application.h"
 #include "lib/Lib.h"
+#include "lib/Vars.h"
+#include "pages/About.h"
+#include "pages/AssessmentEdit.h"
+#include "pages/CandidaEdit.h"
+#include "pages/CriteriaEdit.h"
+#include "pages/CriteriaWeighting.h"
 #include "pages/Login.h"
+#include "pages/MainMenu.h"
+#include "pages/ResultList.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <random>
+#include <QThread>
+#include <QTimer>
 
 namespace {
 
-constexpr unsigned Seed = 20261221;
-
-struct Result {
-    QString name;
-    QList<double> samples; // milliseconds
-    double target;         // milliseconds; 0 when there is none
-};
-
-double median(QList<double> v) {
-    std::sort(v.begin(), v.end());
-    const qsizetype n = v.size();
-    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
-}
-
-// Persian-looking names from a fixed seed: a given name and a family name.
-QStringList names(int count) {
-    const QString letters = QStringLiteral("ابپتثجچحخدذرزژسشصضطظعغفقکگلمنوهی");
-    std::mt19937 random(Seed);
-    auto word = [&] {
-        QString w;
-        const int length = 3 + int(random() % 5);
-        for (int i = 0; i < length; ++i)
-            w += letters.at(int(random() % letters.size()));
-        return w;
-    };
-    QStringList out;
-    out.reserve(count);
-    for (int i = 0; i < count; ++i)
-        out << word() + QLatin1Char(' ') + word() + QString::number(i);
-    return out;
-}
-
-// A DB folder with the delivered suggestions and users users.
-void makeDatabase(const QString& folder, int users) {
-    QDir().mkpath(folder);
-    QFile seed(QStringLiteral(GOZIDAR_SUGGESTIONS));
-    if (!seed.open(QIODevice::ReadOnly))
-        qFatal("cannot read the suggestions");
-    const QString path = QDir(folder).filePath(QStringLiteral("gozidar.db"));
-    Schema::createDatabase(path, QString::fromUtf8(seed.readAll()));
-    Connection::setFolder(folder);
-    Transaction t;
-    int id = 0;
-    for (const QString& name : names(users))
-        exec(
-            QStringLiteral("INSERT INTO Users (UserId, Name, Step, President) VALUES (?, ?, 0, 1)"),
-            {++id, name});
-    t.commit();
-}
-
-// The login page in a host panel, as the program shows it.
-struct LoginPage {
-    QWidget window;
-    QWidget* panel;
-    QLineEdit* edit = nullptr;
-    QListWidget* list = nullptr;
-    LoginPage() : panel(new QWidget(&window)) {
-        window.resize(800, 610);
-        panel->setObjectName(QStringLiteral("Panel1"));
-        panel->setFixedSize(800, 610);
-        panel->setLayoutDirection(Qt::RightToLeft);
-        window.show();
-        TLib::show<TLoginForm>(panel, -1);
-        edit = panel->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
-        list = panel->findChild<QListWidget*>(QStringLiteral("RzListBox1"));
-        QCoreApplication::processEvents();
-    }
-};
-
-// One character typed into the empty name box, until the suggestions are shown.
-Result loginSuggestions(const QString& folder) {
-    makeDatabase(folder, 100000);
-    LoginPage page;
-    Result r{QStringLiteral("login suggestions, 1 character, 100,000 users"), {}, 10};
-    const QString typed = QStringLiteral("ب");
-    for (int i = 0; i < 31; ++i) {
-        page.edit->clear();
-        QCoreApplication::processEvents();
-        QElapsedTimer clock;
-        clock.start();
-        QTest::sendKeyEvent(QTest::Click, page.edit, Qt::Key_unknown, typed, Qt::NoModifier);
-        QCoreApplication::processEvents(); // laid out and painted
-        r.samples << clock.nsecsElapsed() / 1e6;
-        if (!page.list->isVisible() || page.list->count() == 0)
-            qFatal("no suggestions were shown");
-    }
-    std::printf("  (%d suggestions for one character)\n", int(page.list->count()));
-    return r;
-}
-
-// The statement behind the suggestions alone, on the same database.
-Result prefixStatement() {
-    Result r{QStringLiteral("  of which the statement (Users::withPrefix)"), {}, 10};
-    for (int i = 0; i < 31; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        const QStringList found = Users::withPrefix(QStringLiteral("ب"));
-        r.samples << clock.nsecsElapsed() / 1e6;
-        if (found.isEmpty())
-            qFatal("no names found");
-    }
-    Connection::close();
-    return r;
-}
-
-// The program's start-up in a process of its own, from main() to the login page.
-Result startup(const QString& self) {
-    Result r{
-        QStringLiteral("start-up until the login page is ready (500 ms splash included)"), {}, 0};
-    for (int i = 0; i < 7; ++i) {
-        QProcess p;
-        p.start(self, {QStringLiteral("--startup")});
-        if (!p.waitForFinished(30000) || p.exitCode() != 0)
-            qFatal("start-up run failed: %s", p.readAllStandardError().constData());
-        r.samples << QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble();
-    }
-    return r;
-}
-
-int startupOnce(QElapsedTimer& clock, int argc, char** argv) {
-    Application app(argc, argv);
-    TMainForm mainForm;
-    mainForm.FormShow();
-    while (!mainForm.pageHost()->findChild<TLoginForm*>()) {
-        if (clock.elapsed() > 20000)
-            return 1;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    }
-    QCoreApplication::processEvents();
-    std::printf("%.2f\n", clock.nsecsElapsed() / 1e6);
+// The peak resident memory of this process so far, in MB.
+double peakMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
     return 0;
 }
 
-void print(const QList<Result>& results) {
-    std::printf("\n%-66s %5s %10s %10s %7s\n", "case", "runs", "median ms", "target ms", "ratio");
-    for (const Result& r : results) {
-        const double m = median(r.samples);
-        if (r.target > 0)
-            std::printf("%-66s %5d %10.2f %10.0f %7.2f%s\n", qPrintable(r.name),
-                        int(r.samples.size()), m, r.target, m / r.target,
-                        m > r.target ? "  over" : "");
-        else
-            std::printf("%-66s %5d %10.2f %10s %7s\n", qPrintable(r.name), int(r.samples.size()), m,
-                        "-", "-");
+template <class P> P* waitForPage(QWidget* host, const QElapsedTimer& clock) {
+    while (!host->findChild<P*>()) {
+        if (clock.elapsed() > 20000)
+            qFatal("the page did not come");
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
+    BenchCases::settle();
+    return host->findChild<P*>();
+}
+
+// The host window with its splash page; the splash's fixed wait is cut to
+// nothing once the splash page is up and painted.
+void startUp(TMainForm& mainForm, const QString& folder) {
+    Connection::setFolder(folder); // instead of the DB folder beside the executable
+    mainForm.FormShow();
+    QCoreApplication::processEvents(); // the splash page painted
+    auto* splash = mainForm.pageHost()->findChild<QTimer*>(QStringLiteral("Timer1"));
+    if (!splash)
+        qFatal("no splash timer");
+    splash->start(0);
+}
+
+// Prints the milliseconds from main() until the login page is ready, and the peak memory.
+int startupOnce(QElapsedTimer& clock, int argc, char** argv, const QString& folder) {
+    Application app(argc, argv);
+    TMainForm mainForm;
+    startUp(mainForm, folder);
+    waitForPage<TLoginForm>(mainForm.pageHost(), clock);
+    std::printf("%.3f %.2f\n", clock.nsecsElapsed() / 1e6, peakMegabytes());
+    std::fflush(stdout);
+    return 0;
+}
+
+// The same for an empty full-screen window of the toolkit alone.
+int bareOnce(QElapsedTimer& clock, int argc, char** argv) {
+    QApplication app(argc, argv);
+    QWidget window;
+    window.resize(800, 610);
+    window.show();
+    BenchCases::settle();
+    std::printf("%.3f %.2f\n", clock.nsecsElapsed() / 1e6, peakMegabytes());
+    std::fflush(stdout);
+    return 0;
+}
+
+// Shows the next page of the road in place of the current one, as its link does.
+template <class P> void next(QWidget* host, int formNo) {
+    TPage* current = host->findChild<TPage*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!TLib::show<P>(host, formNo))
+        qFatal("a page of the road was refused");
+    if (current)
+        current->close();
+    BenchCases::settle();
+}
+
+// Signs in a new user with the delivered suggestions and goes through every
+// page: introduction, criteria, candidates, weighting, scoring (every score
+// given), result with a weight changed. Prints the peak memory in MB.
+int roadOnce(QElapsedTimer& clock, int argc, char** argv, const QString& folder) {
+    Application app(argc, argv);
+    TMainForm mainForm;
+    startUp(mainForm, folder);
+    QWidget* host = mainForm.pageHost();
+    auto* login = waitForPage<TLoginForm>(host, clock);
+    auto* name = login->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
+    QTest::keyClicks(name, QStringLiteral("road"));
+    QTest::keyClick(name, Qt::Key_Return);
+    waitForPage<TMainMenuForm>(host, clock);
+    next<TAboutForm>(host, 0);
+    next<TCriteriaEditForm>(host, 1);
+    next<TCandidaEditForm>(host, -1);
+    next<TCriteriaWeightingForm>(host, 2);
+    next<TAssessmentEditForm>(host, -1);
+    int score = 0;
+    for (const Assessments::Item& k : Assessments::criteria(CurrentUserId)) {
+        Assessments::ensureRows(CurrentUserId, k.id);
+        for (const Assessments::Item& c : Assessments::candidates(CurrentUserId))
+            Assessments::set(CurrentUserId, k.id, c.id, score++ % 21);
+    }
+    TLib::updateUserStep(CurrentUserId, 4);
+    next<TResultListForm>(host, 4);
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(BenchCases::typeNewWeight(host, i), Qt::Key_Tab);
+        BenchCases::settle();
+    }
+    next<TMainMenuForm>(host, -1);
+    std::printf("%.2f\n", peakMegabytes());
+    std::fflush(stdout);
+    return 0;
+}
+
+// Runs this program as a child: milliseconds from the launch to its first
+// line, and that line's numbers.
+QList<double> child(const QStringList& arguments, double* launchedMs) {
+    QElapsedTimer clock;
+    clock.start();
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!p.waitForStarted(30000) || !p.waitForReadyRead(30000))
+        qFatal("the child run did not report: %s", p.readAllStandardError().constData());
+    if (launchedMs)
+        *launchedMs = clock.nsecsElapsed() / 1e6;
+    const QByteArray line = p.readLine();
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        qFatal("the child run failed: %s", p.readAllStandardError().constData());
+    QList<double> numbers;
+    for (const QByteArray& n : line.trimmed().split(' '))
+        numbers << n.toDouble();
+    return numbers;
+}
+
+QList<BenchRow> startupRows(const QString& folder) {
+    BenchRow fromMain{
+        QStringLiteral("5. start-up to the login page, from main() (splash wait out)"),
+        {},
+        {},
+        BenchRow::Target::Milliseconds,
+        300};
+    BenchRow launched{
+        QStringLiteral("5. start-up to the login page, from the launch (splash wait out)"),
+        {},
+        {},
+        BenchRow::Target::Milliseconds,
+        300};
+    BenchRow memory{QStringLiteral("5. peak memory of the whole road, delivered data (MB)"),
+                    {},
+                    {},
+                    BenchRow::Target::Megabytes,
+                    80};
+    for (int i = 0; i < 7; ++i) {
+        double ms = 0;
+        const QList<double> bare = child({QStringLiteral("--bare")}, &ms);
+        fromMain.baseline << bare.at(0);
+        launched.baseline << ms;
+        memory.baseline << bare.at(1);
+        const QList<double> real = child({QStringLiteral("--startup"), folder}, &ms);
+        fromMain.samples << real.at(0);
+        launched.samples << ms;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const QString road = folder + QStringLiteral("-road%1").arg(i);
+        QDir(road).removeRecursively();
+        QDir().mkpath(road);
+        for (const char* file : {"gozidar.db", "text.data"})
+            QFile::copy(QDir(folder).filePath(QString::fromLatin1(file)),
+                        QDir(road).filePath(QString::fromLatin1(file)));
+        memory.samples << child({QStringLiteral("--road"), road}, nullptr).at(0);
+    }
+    return {fromMain, launched, memory};
+}
+
+QString benchRoot(QTemporaryDir& temp) {
+    // The databases lie on the disk the program's DB folder would lie on, so
+    // every commit waits for the disk as it does there.
+    const QString beside =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench-data"));
+    QDir(beside).removeRecursively();
+    return QDir().mkpath(beside) ? beside : temp.path();
 }
 
 } // namespace
@@ -180,15 +217,43 @@ int main(int argc, char** argv) {
     clock.start();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc > 1 && QByteArray(argv[1]) == "--startup")
-        return startupOnce(clock, argc, argv);
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (mode == "--startup")
+        return startupOnce(clock, argc, argv, folder);
+    if (mode == "--bare")
+        return bareOnce(clock, argc, argv);
+    if (mode == "--road")
+        return roadOnce(clock, argc, argv, folder);
 
     Application app(argc, argv);
-    QTemporaryDir dir;
-    QList<Result> results;
-    results << loginSuggestions(dir.filePath(QStringLiteral("login/DB")));
-    results << prefixStatement();
-    results << startup(QCoreApplication::applicationFilePath());
-    print(results);
+    // Cases by name, all of them when none is named.
+    QStringList only = QCoreApplication::arguments().mid(1);
+    const bool keep = only.removeAll(QStringLiteral("--keep")) > 0;
+    auto wanted = [&only](const char* name) {
+        return only.isEmpty() || only.contains(QString::fromLatin1(name));
+    };
+    QTemporaryDir temp;
+    const QString root = benchRoot(temp);
+    QList<BenchRow> rows;
+    if (wanted("ranking"))
+        rows << BenchCases::ranking(root);
+    if (wanted("result"))
+        rows << BenchCases::weightChange(root);
+    if (wanted("pages"))
+        rows << BenchCases::pages(root);
+    if (wanted("login"))
+        rows << BenchCases::loginSuggestions(root);
+    if (wanted("startup")) {
+        const QString delivered = QDir(root).filePath(QStringLiteral("delivered/DB"));
+        BenchData::makeFolder(delivered);
+        Connection::close();
+        rows << startupRows(delivered);
+    }
+    std::printf("\n%d cores\n", QThread::idealThreadCount());
+    const int missed = printTable(rows);
+    if (!keep)
+        QDir(root).removeRecursively();
+    std::printf("\n%d target(s) missed\n", missed);
     return 0;
 }

@@ -74,7 +74,10 @@ QSqlDatabase open() {
     if (!db.open())
         fail(QStringLiteral("The database cannot be opened:"), db.lastError());
     QSqlQuery pragma(db);
-    for (const char* p : {"PRAGMA foreign_keys = ON", "PRAGMA synchronous = FULL"}) {
+    // A page cache of up to 16 MB: a ranking over thousands of candidates then
+    // reads its scores from memory, not again from the file every time.
+    for (const char* p :
+         {"PRAGMA foreign_keys = ON", "PRAGMA synchronous = FULL", "PRAGMA cache_size = -16384"}) {
         if (!pragma.exec(QString::fromLatin1(p))) {
             QSqlError error = pragma.lastError();
             db.close();

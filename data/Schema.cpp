@@ -78,10 +78,12 @@ CREATE TABLE DefaultCandidates (
     Pic         BLOB
 ))";
 
+// AssessmentByCandidate holds the scores themselves, so a candidate's weighted
+// total is read from the index alone, candidate after candidate, in key order.
 const char* const Indexes = R"(
 CREATE INDEX UserCriteriaByUser ON UserCriteria (UserId, Show);
 CREATE INDEX UserCandidatesByUser ON UserCandidates (UserId, Show);
-CREATE INDEX AssessmentByCandidate ON Assessment (Usercanditaeid);
+CREATE INDEX AssessmentByCandidate ON Assessment (Usercanditaeid, UserCriteriaId, Assessment);
 CREATE INDEX AssessmentByCriterion ON Assessment (UserCriteriaId);
 CREATE INDEX ResultTableByCandidate ON ResultTable (UserCandidateId)
 )";

@@ -3,6 +3,7 @@
 #include <limits>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QValidator>
 
 namespace {
@@ -33,8 +34,21 @@ bool movesWithinThePage(Qt::FocusReason reason) {
 NumericEdit::NumericEdit(QWidget* parent) : QLineEdit(parent) {
     setValidator(new IntegerValidator(this));
     setAlignment(Qt::AlignCenter);
-    setStyleSheet(
-        QStringLiteral("NumericEdit { background: #FFEDA4; border: 1px solid #808080; }"));
+    // A flat box in #FFEDA4 with a one-pixel grey border, the border drawn in
+    // paintEvent: a style sheet of its own on each of two thousand boxes took
+    // longer than all the rest of their page.
+    setFrame(false);
+    setTextMargins(1, 1, 1, 1);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, QColor(0xFF, 0xED, 0xA4));
+    setPalette(pal);
+}
+
+void NumericEdit::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 QString NumericEdit::asciiDigits(QString text) {

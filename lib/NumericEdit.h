@@ -44,6 +44,7 @@ class NumericEdit : public QLineEdit {
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     bool m_focused = false; // had a focus-in since it was last left

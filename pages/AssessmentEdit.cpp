@@ -126,13 +126,21 @@ void TAssessmentEditForm::buildCandidateRows() {
     const QList<Assessments::Item> candidates = Assessments::candidates(CurrentUserId);
     QWidget* rows = ScrollBox1->widget();
     rows->setMinimumHeight(60 * int((candidates.size() + 1) / 2));
+    // The rows stand in blocks of fifty, so that painting a row does not weigh
+    // it against a thousand siblings.
+    constexpr int PerBlock = 50;
+    QWidget* block = nullptr;
     QWidget* row = nullptr;
     for (int i = 0; i < candidates.size(); ++i) {
         const int j = i / 2;
+        if (i % (2 * PerBlock) == 0) {
+            block = new QWidget(rows);
+            block->setGeometry(0, 60 * j, 788, 60 * PerBlock);
+        }
         if (i % 2 == 0) {
-            row = new QWidget(rows);
+            row = new QWidget(block);
             row->setObjectName(QStringLiteral("PA%1").arg(j));
-            row->setGeometry(1, 60 * j, 780, 60);
+            row->setGeometry(1, 60 * (j % PerBlock), 780, 60);
             row->setFont(Fonts::pt(QStringLiteral("B Yekan"), 16));
         }
         auto* half = new QWidget(row);

@@ -84,11 +84,21 @@ void TCriteriaWeightingForm::buildWeightRows() {
     QWidget* rows = ScrollBox1->widget();
     const QList<Weighting::Criterion> criteria = Weighting::chosen(CurrentUserId);
     rows->setMinimumHeight(80 * int(criteria.size()));
+    // The rows stand in blocks of fifty, shown once filled, so that painting a
+    // row does not weigh it against a thousand siblings.
+    constexpr int PerBlock = 50;
+    QWidget* block = nullptr;
     for (int i = 0; i < criteria.size(); ++i) {
+        if (i % PerBlock == 0) {
+            if (block)
+                block->show();
+            block = new QWidget(rows);
+            block->setGeometry(0, 80 * i, 788, 80 * PerBlock);
+        }
         const Weighting::Criterion& c = criteria.at(i);
-        auto* row = new QWidget(rows);
+        auto* row = new QWidget(block);
         row->setObjectName(QStringLiteral("PA%1").arg(i));
-        row->setGeometry(24, 80 * i, 745, 80);
+        row->setGeometry(24, 80 * (i % PerBlock), 745, 80);
 
         QWidget* weight = holder(row, 745 - 112, 112, Fonts::pt(QStringLiteral("B Yekan"), 14));
         weight->setProperty("hint", QStringLiteral("P%1").arg(c.id));
@@ -103,8 +113,9 @@ void TCriteriaWeightingForm::buildWeightRows() {
 
         QWidget* subs = holder(row, 0, 430, Fonts::pt(QStringLiteral("B Yekan"), 10));
         wrapped(subs, c.subCriteria, {3, 3, 430 - 3 - 20, 80 - 3 - 3});
-        row->show();
     }
+    if (block)
+        block->show();
 }
 
 bool TCriteriaWeightingForm::isValidWeight(qint64 value) {

@@ -177,20 +177,29 @@ QList<int> chosenScores(int userId, const QList<Ranking::Criterion>& criteria,
     return out;
 }
 
-// Writes the rows a hundred to a statement, well within the engine's limit on
-// bound values (binding gets slow with many hundreds).
+// Writes the rows in one statement with one bound value: the keys and the
+// marks in hundredths as a JSON list, the names taken again from the rows of
+// the candidates. Bound one by one, 2,000 rows took 7 ms or more, most of it
+// spent preparing statements with many values. A mark is the double nearest
+// to its hundredths / 100, which is what the division gives back (checked for
+// every T / W with W up to 400, which covers every mark from 0 to 20).
 void insert(const QList<Ranking::Row>& rows) {
-    constexpr qsizetype PerStatement = 100; // 300 values; SQLite takes 999 at the least
-    const QString head = QStringLiteral("INSERT INTO ResultTable (Name, Result, UserCandidateId) "
-                                        "VALUES (?, ?, ?)");
-    for (qsizetype first = 0; first < rows.size(); first += PerStatement) {
-        const qsizetype count = std::min(PerStatement, rows.size() - first);
-        QVariantList values;
-        values.reserve(count * 3);
-        for (qsizetype i = first; i < first + count; ++i)
-            values << rows[i].name << rows[i].result << rows[i].userCandidateId;
-        exec(head + QStringLiteral(", (?, ?, ?)").repeated(count - 1), values);
+    if (rows.isEmpty())
+        return;
+    QByteArray list;
+    list.reserve(rows.size() * 16);
+    for (const Ranking::Row& r : rows) {
+        const qint64 hundredths = qRound64(r.result * 100);
+        Q_ASSERT(double(hundredths) / 100 == r.result);
+        list += (list.isEmpty() ? "[[" : ",[") + QByteArray::number(r.userCandidateId) + ',' +
+                QByteArray::number(hundredths) + ']';
     }
+    list += ']';
+    exec(QStringLiteral("INSERT INTO ResultTable (Name, Result, UserCandidateId) "
+                        "SELECT c.Name, json_extract(j.value, '$[1]') / 100.0, c.UserCandidateId "
+                        "FROM json_each(?) j JOIN UserCandidates c "
+                        "ON c.UserCandidateId = json_extract(j.value, '$[0]') ORDER BY j.key"),
+         {QString::fromLatin1(list)});
 }
 
 // Empties ResultTable and writes userId's marks; the caller holds the transaction.
@@ -249,7 +258,7 @@ QList<Row> read() {
                            "ORDER BY Result DESC, UserCandidateId"));
     QList<Row> out;
     while (q.next())
-        out.append({q.text("Name"), q.toDouble("Result"), q.toInt("UserCandidateId")});
+        out.append({q.at(0).toString(), q.at(1).toDouble(), q.at(2).toInt()}); // by place: faster
     return out;
 }
 
