@@ -3,11 +3,10 @@
 #include "data/Connection.h"
 #include "data/Weights.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -157,22 +156,47 @@ QList<Ranking::Candidate> chosenCandidates(int userId) {
 // is none. All of the user's scores are read in one statement and those of
 // unchosen rows are passed over: with thousands of rows that is quicker than
 // letting the engine join them.
+// Keys rise as rows are made, so a user's keys lie close together: a flat
+// table from key to place is quicker than hashing every score's two keys.
+class KeyPlaces {
+public:
+    explicit KeyPlaces(const std::vector<int>& keys) {
+        if (keys.empty())
+            return;
+        const auto [lo, hi] = std::minmax_element(keys.begin(), keys.end());
+        m_first = *lo;
+        m_place.assign(size_t(qint64(*hi) - m_first + 1), -1);
+        for (size_t i = 0; i < keys.size(); ++i)
+            m_place[size_t(qint64(keys[i]) - m_first)] = qsizetype(i);
+    }
+    // The place of key in the list, -1 when it is not there.
+    qsizetype of(int key) const {
+        const qint64 at = qint64(key) - m_first;
+        return at >= 0 && at < qint64(m_place.size()) ? m_place[size_t(at)] : -1;
+    }
+
+private:
+    int m_first = 0;
+    std::vector<qsizetype> m_place;
+};
+
 QList<int> chosenScores(int userId, const QList<Ranking::Criterion>& criteria,
                         const QList<Ranking::Candidate>& candidates) {
-    QHash<int, qsizetype> column, row;
-    for (qsizetype k = 0; k < criteria.size(); ++k)
-        column.insert(criteria[k].userCriteriaId, k);
-    for (qsizetype c = 0; c < candidates.size(); ++c)
-        row.insert(candidates[c].userCandidateId, c);
+    std::vector<int> criterionKeys, candidateKeys;
+    for (const Ranking::Criterion& c : criteria)
+        criterionKeys.push_back(c.userCriteriaId);
+    for (const Ranking::Candidate& c : candidates)
+        candidateKeys.push_back(c.userCandidateId);
+    const KeyPlaces column(criterionKeys), row(candidateKeys);
     QList<int> out(candidates.size() * criteria.size(), 0);
     Query q(QStringLiteral("SELECT UserCriteriaId, Usercanditaeid, Assessment FROM Assessment "
                            "WHERE UserId = ?"),
             {userId});
     while (q.next()) { // by position: thousands of rows
-        const auto k = column.constFind(q.at(0).toInt());
-        const auto c = row.constFind(q.at(1).toInt());
-        if (k != column.cend() && c != row.cend())
-            out[*c * criteria.size() + *k] = q.at(2).toInt(); // NULL reads as 0
+        const qsizetype k = column.of(q.at(0).toInt());
+        const qsizetype c = row.of(q.at(1).toInt());
+        if (k >= 0 && c >= 0)
+            out[c * criteria.size() + k] = q.at(2).toInt(); // NULL reads as 0
     }
     return out;
 }
