@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Results.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -9,22 +11,9 @@
 // all users share: compute() replaces it, read() lists it best mark first.
 namespace Ranking {
 
-struct Row {
-    QString name;
-    double result = 0;
-    int userCandidateId = 0;
-};
-
-struct Criterion {
-    int userCriteriaId = 0;
-    QString criteria;
-    int weight = 0; // an empty weight reads as 0
-};
-
-struct Candidate {
-    int userCandidateId = 0;
-    QString name;
-};
+using Row = Results::Row;
+using Criterion = Results::Criterion;
+using Candidate = Results::Candidate;
 
 // What a ranking is computed from: the chosen criteria heaviest first, the
 // chosen candidates by key and every candidate's score on every criterion, a
