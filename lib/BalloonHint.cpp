@@ -5,6 +5,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBitmap>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -35,7 +36,7 @@ BalloonHint* BalloonHint::instance() {
 
 BalloonHint::BalloonHint()
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint), m_text(new QTextDocument(this)),
-      m_timer(new QTimer(this)) {
+      m_timer(new QTimer(this)), m_watch(new QTimer(this)) {
     setObjectName(QStringLiteral("BalloonHint"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -48,6 +49,11 @@ BalloonHint::BalloonHint()
     m_text->setDefaultTextOption(option);
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &BalloonHint::hideHint);
+    m_watch->setInterval(50);
+    connect(m_watch, &QTimer::timeout, this, [this] {
+        if (!m_area.contains(QCursor::pos()))
+            hideHint();
+    });
     connect(qApp, &QApplication::aboutToQuit, this, &QObject::deleteLater);
 }
 
@@ -55,8 +61,10 @@ QString BalloonHint::shownText() const {
     return isVisible() ? m_shown : QString();
 }
 
-void BalloonHint::showHint(const QString& text, const QPoint& pointer, QWidget* owner) {
+void BalloonHint::showHint(const QString& text, const QPoint& pointer, QWidget* owner,
+                           const QRect& area) {
     m_owner = owner;
+    m_area = area.isEmpty() ? QRect() : QRect(owner->mapToGlobal(area.topLeft()), area.size());
     m_shown = text;
     if (Qt::mightBeRichText(text))
         m_text->setHtml(text);
@@ -90,10 +98,13 @@ void BalloonHint::showHint(const QString& text, const QPoint& pointer, QWidget* 
     raise();
     update();
     m_timer->start(10000);
+    if (!m_area.isEmpty())
+        m_watch->start();
 }
 
 void BalloonHint::hideHint() {
     m_timer->stop();
+    m_watch->stop();
     m_owner = nullptr;
     hide();
 }

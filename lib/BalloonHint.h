@@ -19,7 +19,10 @@ public:
     // The hint shown now, or an empty string.
     QString shownText() const;
 
-    void showHint(const QString& text, const QPoint& pointer, QWidget* owner);
+    // Shows text at the pointer for owner. With an area (in owner's
+    // coordinates), the hint goes as soon as the pointer leaves it.
+    void showHint(const QString& text, const QPoint& pointer, QWidget* owner,
+                  const QRect& area = QRect());
     void hideHint();
 
 protected:
@@ -32,6 +35,8 @@ private:
 
     QTextDocument* m_text;
     QTimer* m_timer;
+    QTimer* m_watch; // the pointer against m_area
+    QRect m_area;    // global; empty: the whole owner
     QPointer<QWidget> m_owner;
     QString m_shown;
 };

@@ -1,5 +1,6 @@
 #include "pages/ResultList.h"
 
+#include "lib/BalloonHint.h"
 #include "lib/Fonts.h"
 #include "lib/Lib.h"
 #include "lib/NumericEdit.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -356,7 +356,7 @@ void TResultListForm::rebuild(int changedId, Ranking::Inputs in) {
     const QList<QWidget*> old = takeWeightRows();
     inputs = std::move(in);
     ordered.reset();
-    QToolTip::hideText(); // it told of the figures before
+    BalloonHint::instance()->hideHint(); // it told of the figures before
     buildWeights(inputs.criteria);
     buildRanks(ranks);
     RzPanel3->layout()->activate();
@@ -385,14 +385,14 @@ bool TResultListForm::eventFilter(QObject* watched, QEvent* event) {
         box = qobject_cast<const NumericEdit*>(under);
     const QString text = row ? rankHint(*row) : box ? weightHint(*box) : QString();
     if (text.isEmpty()) {
-        QToolTip::hideText();
+        BalloonHint::instance()->hideHint();
         event->ignore();
         return true;
     }
     // Shown while the mouse stays on that row or box.
     const QWidget* item = row ? static_cast<const QWidget*>(row) : box;
-    QToolTip::showText(help->globalPos(), text, column,
-                       QRect(item->mapTo(column, QPoint()), item->size()));
+    BalloonHint::instance()->showHint(text, help->globalPos(), column,
+                                      QRect(item->mapTo(column, QPoint()), item->size()));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "lib/BalloonHint.h"
+
 #include "data/Connection.h"
 #include "lib/Lib.h"
 #include "lib/NumericEdit.h"
@@ -14,7 +16,6 @@
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTimer>
-#include <QToolTip>
 
 namespace {
 
@@ -101,14 +102,16 @@ QStringList ranks(QWidget* page) {
 // The hint that shows once the mouse rests on widget, as plain text lines (the
 // cells of a table one a line).
 QStringList hintOn(QWidget* widget) {
-    QToolTip::hideText();
-    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+    BalloonHint* balloon = BalloonHint::instance();
+    balloon->hideHint();
+    if (!QTest::qWaitFor([balloon] { return balloon->shownText().isEmpty(); }))
         return {QStringLiteral("(an old hint stays)")};
     QTest::mouseMove(widget, widget->rect().center());
-    if (!QTest::qWaitFor([] { return QToolTip::isVisible(); }, 600)) // hints wake after 100 ms
+    if (!QTest::qWaitFor([balloon] { return !balloon->shownText().isEmpty(); },
+                         600)) // hints wake after 100 ms
         return {QStringLiteral("(no hint)")};
     QTextDocument doc;
-    doc.setHtml(QToolTip::text());
+    doc.setHtml(balloon->shownText());
     QStringList lines = doc.toPlainText().split(u'\n');
     for (QString& line : lines)
         line = line.trimmed();

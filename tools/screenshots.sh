@@ -30,15 +30,15 @@ type() { xdotool type --delay 40 "$1"; }
 hover() { xdotool mousemove "$1" "$2"; }
 
 # Users that the login page can suggest.
-sql "INSERT INTO Users (UserId, Name) VALUES (1, 'مریم'), (2, 'مهدی');"
+sql "INSERT INTO Users (UserId, Name) VALUES (1, 'Maryam'), (2, 'Mahdi'), (3, 'Reza');"
 
 "$work/gozidar" >/dev/null 2>&1 &
 app=$!
 shot 01-splash 0.25
 sleep 0.5
-type "م"
+type "Ma"
 shot 02-login-suggestions
-key BackSpace
+key BackSpace BackSpace
 type "Sara"
 key Return
 hover 199 194
@@ -73,6 +73,12 @@ for ((i = 1; i < criteria; i++)); do click 761 193; sleep 0.15; done
 shot 11-scoring-last
 click 282 579                      # the result page
 shot 12-result 0.6
+hover 560 190                      # the first rank row's hint
+shot 14-result-rank-hint 1.2
+hover 580 400
+sleep 0.3
+hover 90 230                       # the hint of the second weight box
+shot 15-result-weight-hint 1.2
 click 60 61                        # back to the main menu
 sleep 0.4
 click 60 63                        # back to the login page
