@@ -38,7 +38,13 @@ cmake --build "$build" -j "$(nproc)"
 
 case "$mode" in
 run) exec "$build/gozidar" ;;
-test) QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$(nproc)" ;;
+test)
+    # A short run of the RTF reader's fuzzer first (libFuzzer needs clang), then every test.
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DGOZIDAR_FUZZ=ON >/dev/null
+    cmake --build build-fuzz --target fuzz_rtf
+    ctest --test-dir build-fuzz --output-on-failure -R '^fuzz_rtf_short$'
+    QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$(nproc)" ;;
 test-sanitize)
     # Every report ends the test program with an error; leaks are reported at exit.
     # Full stacks on malloc, so that the suppressions can name the frames of Qt.
