@@ -60,8 +60,9 @@ QSqlDatabase open() {
         return db;
     const QString path = Connection::databasePath();
     if (!QFileInfo(path).isFile()) {
-        const QString missing = QDir(dbFolder).exists() ? QStringLiteral("The database file is missing:")
-                                                        : QStringLiteral("The DB folder is missing:");
+        const QString missing = QDir(dbFolder).exists()
+                                    ? QStringLiteral("The database file is missing:")
+                                    : QStringLiteral("The DB folder is missing:");
         throw DbError(QStringLiteral("%1\n%2").arg(missing, path));
     }
     if (!db.isValid())
@@ -98,9 +99,13 @@ void setFolder(const QString& folder) {
     dbFolder = folder;
 }
 
-QString folder() { return dbFolder; }
+QString folder() {
+    return dbFolder;
+}
 
-QString databasePath() { return QDir(dbFolder).filePath(QStringLiteral("gozidar.db")); }
+QString databasePath() {
+    return QDir(dbFolder).filePath(QStringLiteral("gozidar.db"));
+}
 
 void close() {
     if (QSqlDatabase::contains(ConnectionName)) {
@@ -129,19 +134,29 @@ bool Query::next() {
     return false;
 }
 
-QVariant Query::at(int index) const { return m_query.value(index); }
+QVariant Query::at(int index) const {
+    return m_query.value(index);
+}
 
 QVariant Query::value(const char* column) const {
     return m_query.value(QString::fromLatin1(column));
 }
-int Query::toInt(const char* column) const { return value(column).toInt(); }
-qint64 Query::toInt64(const char* column) const { return value(column).toLongLong(); }
+int Query::toInt(const char* column) const {
+    return value(column).toInt();
+}
+qint64 Query::toInt64(const char* column) const {
+    return value(column).toLongLong();
+}
 QString Query::text(const char* column) const {
     QVariant v = value(column);
     return v.isNull() ? QString() : v.toString();
 }
-bool Query::toBool(const char* column) const { return value(column).toBool(); }
-double Query::toDouble(const char* column) const { return value(column).toDouble(); }
+bool Query::toBool(const char* column) const {
+    return value(column).toBool();
+}
+double Query::toDouble(const char* column) const {
+    return value(column).toDouble();
+}
 
 int exec(const QString& sql, const QVariantList& values) {
     return Query(sql, values).rowsAffected();
