@@ -9,7 +9,9 @@
 #include <QProxyStyle>
 
 // The artwork lives in the static ui library: register it explicitly.
-static void initResources() { Q_INIT_RESOURCE(resources); }
+static void initResources() {
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace {
 
@@ -36,7 +38,13 @@ public:
 
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) { setUp(); }
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    setUp();
+}
+
+Application::~Application() {
+    BalloonHint::release();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
@@ -51,7 +59,9 @@ Application::ErrorReporter Application::setErrorReporter(ErrorReporter r) {
     return std::exchange(reporter(), std::move(r));
 }
 
-void Application::reportError(const QString& text) { reporter()(text); }
+void Application::reportError(const QString& text) {
+    reporter()(text);
+}
 
 void Application::setUp() {
     initResources();

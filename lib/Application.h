@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QApplication>
 #include <functional>
+#include <QApplication>
 
 // The application object. Its event dispatch reports a database error that
 // escapes an event handler in one message box; the handler stops there and
@@ -10,6 +10,7 @@ class Application : public QApplication {
     Q_OBJECT
 public:
     Application(int& argc, char** argv);
+    ~Application() override;
 
     bool notify(QObject* receiver, QEvent* event) override;
 

@@ -21,6 +21,8 @@ const int Margin = 6;   // text to frame
 const int Radius = 8;   // corners
 const int WrapAt = 200; // text width
 
+QPointer<BalloonHint> theHint; // the one hint window
+
 } // namespace
 
 void BalloonHint::install() {
@@ -28,10 +30,13 @@ void BalloonHint::install() {
 }
 
 BalloonHint* BalloonHint::instance() {
-    static QPointer<BalloonHint> hint;
-    if (!hint)
-        hint = new BalloonHint;
-    return hint;
+    if (!theHint)
+        theHint = new BalloonHint;
+    return theHint;
+}
+
+void BalloonHint::release() {
+    delete theHint;
 }
 
 BalloonHint::BalloonHint()
@@ -54,7 +59,6 @@ BalloonHint::BalloonHint()
         if (!m_area.contains(QCursor::pos()))
             hideHint();
     });
-    connect(qApp, &QApplication::aboutToQuit, this, &QObject::deleteLater);
 }
 
 QString BalloonHint::shownText() const {

@@ -15,6 +15,8 @@ class BalloonHint : public QWidget {
 public:
     static void install();
     static BalloonHint* instance();
+    // Destroys the hint window, before the application object goes.
+    static void release();
 
     // The hint shown now, or an empty string.
     QString shownText() const;
