@@ -4,7 +4,6 @@
 #include "lib/Lib.h"
 #include "lib/Vars.h"
 #include "pages/CandidaEdit.h"
-#include "pages/CriteriaEdit.h"
 #include "pages/RowCheckBox.h"
 
 #include <QLabel>
@@ -311,33 +310,6 @@ private slots:
         QTRY_VERIFY(label->font().underline());
         QTest::mouseMove(page, QPoint(400, 300));
         QTRY_VERIFY(!label->font().underline());
-    }
-
-    void arrowsOpenTheirPagesWithoutAGate_data() {
-        QTest::addColumn<QString>("link");
-        QTest::addColumn<QString>("target");
-        QTest::newRow("back") << "Label14"
-                              << "TMainMenuForm";
-        QTest::newRow("previous") << "Label4"
-                                  << "TCriteriaEditForm";
-        QTest::newRow("next, nothing ticked") << "Label3"
-                                              << "TCriteriaWeightingForm";
-    }
-
-    void arrowsOpenTheirPagesWithoutAGate() {
-        QFETCH(QString, link);
-        QFETCH(QString, target);
-        TestDb db(seed(0) + QStringLiteral("UPDATE Users SET Step = 0;\n"));
-        Host host;
-        signIn(host, QStringLiteral("Ali"));
-        host.page()->close();
-        TLib::show<TCandidaEditForm>(host.panel(), -1);
-        settle();
-        QPointer<QWidget> page = host.pageAs<TCandidaEditForm>();
-        click(page->findChild<QWidget*>(link));
-        QCOMPARE(host.page()->objectName(), target);
-        QVERIFY(!page);
-        QCOMPARE(TLib::getUserStep(1), 0);
     }
 };
 

@@ -3,10 +3,8 @@
 #include "data/Connection.h"
 #include "lib/Lib.h"
 #include "lib/Vars.h"
-#include "pages/About.h"
 #include "pages/CandidaEdit.h"
 #include "pages/CriteriaEdit.h"
-#include "pages/MainMenu.h"
 #include "pages/RowCheckBox.h"
 
 #include <QLabel>
@@ -299,33 +297,6 @@ class TestCriteriaPage : public QObject {
         QCOMPARE(strip->height(), 55);
         QCOMPARE(area->verticalScrollBar()->isVisible(), criteria * 90 + 55 > 386);
         QCOMPARE(strip->width(), area->viewport()->width());
-    }
-
-    void arrowsOpenTheirPagesWithoutAGate_data() {
-        QTest::addColumn<QString>("link");
-        QTest::addColumn<QString>("target");
-        QTest::newRow("back") << "Label14"
-                              << "TMainMenuForm";
-        QTest::newRow("previous") << "Label4"
-                                  << "TAboutForm";
-        QTest::newRow("next") << "Label3"
-                              << "TCandidaEditForm";
-    }
-
-    void arrowsOpenTheirPagesWithoutAGate() {
-        QFETCH(QString, link);
-        QFETCH(QString, target);
-        TestDb db(seed() + QStringLiteral("UPDATE Users SET Step = 0;\n"));
-        Host host;
-        signIn(host, QStringLiteral("Ali"));
-        host.page()->close();
-        TLib::show<TCriteriaEditForm>(host.panel(), -1);
-        settle();
-        QPointer<QWidget> page = host.pageAs<TCriteriaEditForm>();
-        click(page->findChild<QWidget*>(link));
-        QCOMPARE(host.page()->objectName(), target);
-        QVERIFY(!page);
-        QCOMPARE(TLib::getUserStep(1), 0);
     }
 };
 

@@ -7,12 +7,16 @@
 #include "lib/Lib.h"
 #include "lib/Vars.h"
 #include "pages/About.h"
+#include "pages/AssessmentEdit.h"
+#include "pages/CandidaEdit.h"
 #include "pages/CriteriaEdit.h"
 #include "pages/CriteriaWeighting.h"
 #include "pages/MainMenu.h"
 #include "pages/ResultList.h"
 
+#include <QHash>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 class TestNavigation : public QObject {
@@ -106,11 +110,12 @@ private slots:
         QTest::addColumn<QString>("noCaption");
         QTest::newRow("error ok") << int(IMsgType::Error) << int(IMsgButton::Ok) << "ErrorImage"
                                   << "" << QStringLiteral("تاييد");
-        QTest::newRow("warning yes/no") << int(IMsgType::Warning) << int(IMsgButton::YesNo)
-                                        << "WarningImage" << QStringLiteral("بلي")
-                                        << QStringLiteral("خیر");
-        QTest::newRow("information ok") << int(IMsgType::Information) << int(IMsgButton::Ok)
-                                        << "InformationImage" << "" << QStringLiteral("تاييد");
+        QTest::newRow("warning yes/no")
+            << int(IMsgType::Warning) << int(IMsgButton::YesNo) << "WarningImage"
+            << QStringLiteral("بلي") << QStringLiteral("خیر");
+        QTest::newRow("information ok")
+            << int(IMsgType::Information) << int(IMsgButton::Ok) << "InformationImage"
+            << "" << QStringLiteral("تاييد");
     }
     void dialogLook() {
         QFETCH(int, type);
@@ -172,13 +177,85 @@ private slots:
         QCOMPARE(balloon->shownText(), QString());
     }
 
+    // Every link that needs no step: it opens its page, closes this one and
+    // raises nothing, even for a user at step 0.
+    void ungatedLinks_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("to");
+        const QString menu = QStringLiteral("TMainMenuForm");
+        QTest::newRow("introduction, back") << "TAboutForm"
+                                            << "Label14" << menu;
+        QTest::newRow("criteria, back") << "TCriteriaEditForm"
+                                        << "Label14" << menu;
+        QTest::newRow("criteria, previous") << "TCriteriaEditForm"
+                                            << "Label4"
+                                            << "TAboutForm";
+        QTest::newRow("criteria, next") << "TCriteriaEditForm"
+                                        << "Label3"
+                                        << "TCandidaEditForm";
+        QTest::newRow("candidates, back") << "TCandidaEditForm"
+                                          << "Label14" << menu;
+        QTest::newRow("candidates, previous") << "TCandidaEditForm"
+                                              << "Label4"
+                                              << "TCriteriaEditForm";
+        QTest::newRow("candidates, next") << "TCandidaEditForm"
+                                          << "Label3"
+                                          << "TCriteriaWeightingForm";
+        QTest::newRow("weighting, back") << "TCriteriaWeightingForm"
+                                         << "Label14" << menu;
+        QTest::newRow("weighting, previous") << "TCriteriaWeightingForm"
+                                             << "Label4"
+                                             << "TCandidaEditForm";
+        QTest::newRow("scoring, back") << "TAssessmentEditForm"
+                                       << "Label14" << menu;
+        QTest::newRow("scoring, previous") << "TAssessmentEditForm"
+                                           << "Label4"
+                                           << "TCriteriaWeightingForm";
+        QTest::newRow("result, back") << "TResultListForm"
+                                      << "Label14" << menu;
+        QTest::newRow("result, previous") << "TResultListForm"
+                                          << "Label4"
+                                          << "TAssessmentEditForm";
+    }
+    void ungatedLinks() {
+        QFETCH(QString, from);
+        QFETCH(QString, link);
+        QFETCH(QString, to);
+        TestDb db;
+        Host host;
+        const int id = newUser(0);
+        const QHash<QString, std::function<bool()>> open{
+            {"TAboutForm", [&] { return TLib::show<TAboutForm>(host.panel(), -1); }},
+            {"TCriteriaEditForm", [&] { return TLib::show<TCriteriaEditForm>(host.panel(), -1); }},
+            {"TCandidaEditForm", [&] { return TLib::show<TCandidaEditForm>(host.panel(), -1); }},
+            {"TCriteriaWeightingForm",
+             [&] { return TLib::show<TCriteriaWeightingForm>(host.panel(), -1); }},
+            {"TAssessmentEditForm",
+             [&] { return TLib::show<TAssessmentEditForm>(host.panel(), -1); }},
+            {"TResultListForm", [&] { return TLib::show<TResultListForm>(host.panel(), -1); }},
+        };
+        QVERIFY(open.value(from)());
+        QPointer<QWidget> page = host.page();
+        QCOMPARE(page->objectName(), from);
+        QTest::mouseClick(page->findChild<QWidget*>(link), Qt::LeftButton);
+        settle();
+        QCOMPARE(host.page()->objectName(), to);
+        QVERIFY(!page);
+        QCOMPARE(Users::step(id), 0);
+    }
+
     void tiles_data() {
         QTest::addColumn<QString>("tile");
         QTest::addColumn<QString>("page");
-        QTest::newRow("step one") << "RzPanel1" << "TCriteriaEditForm";
-        QTest::newRow("pre-step") << "RzPanel2" << "TAboutForm";
-        QTest::newRow("step two") << "RzPanel3" << "TCriteriaWeightingForm";
-        QTest::newRow("step three") << "RzPanel4" << "TResultListForm";
+        QTest::newRow("step one") << "RzPanel1"
+                                  << "TCriteriaEditForm";
+        QTest::newRow("pre-step") << "RzPanel2"
+                                  << "TAboutForm";
+        QTest::newRow("step two") << "RzPanel3"
+                                  << "TCriteriaWeightingForm";
+        QTest::newRow("step three") << "RzPanel4"
+                                    << "TResultListForm";
     }
     void tiles() {
         QFETCH(QString, tile);
