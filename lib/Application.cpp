@@ -15,11 +15,31 @@ static void initResources() {
 
 namespace {
 
+// The message reads right to left; a line that starts in a left-to-right
+// script (a path, the engine's words) keeps its own order, its leading "/"
+// and closing "." where they belong.
+QString isolateLeftToRightLines(const QString& text) {
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines) {
+        for (const QChar c : line) {
+            const QChar::Direction d = c.direction();
+            if (d == QChar::DirR || d == QChar::DirAL)
+                break;
+            if (d == QChar::DirL) {
+                line = QChar(0x2066) + line + QChar(0x2069); // LRI … PDI
+                break;
+            }
+        }
+    }
+    return lines.join(u'\n');
+}
+
 Application::ErrorReporter& reporter() {
     static Application::ErrorReporter r = [](const QString& text) {
-        QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
-                        QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(),
+                        isolateLeftToRightLines(text), QMessageBox::Ok);
         box.setObjectName(QStringLiteral("errorBox"));
+        box.setTextFormat(Qt::PlainText); // a path or a name is never markup
         box.exec();
     };
     return r;
