@@ -4,6 +4,7 @@
 #include "lib/BalloonHint.h"
 #include "lib/Fonts.h"
 
+#include <QAbstractButton>
 #include <QIcon>
 #include <QMessageBox>
 #include <QProxyStyle>
@@ -15,9 +16,9 @@ static void initResources() {
 
 namespace {
 
-// The message reads right to left; a line that starts in a left-to-right
-// script (a path, the engine's words) keeps its own order, its leading "/"
-// and closing "." where they belong.
+// The message reads right to left, every line from the right; a line that
+// starts in a left-to-right script (a path, the engine's words) keeps its own
+// order, its leading "/" and closing "." where they belong.
 QString isolateLeftToRightLines(const QString& text) {
     QStringList lines = text.split(u'\n');
     for (QString& line : lines) {
@@ -26,7 +27,8 @@ QString isolateLeftToRightLines(const QString& text) {
             if (d == QChar::DirR || d == QChar::DirAL)
                 break;
             if (d == QChar::DirL) {
-                line = QChar(0x2066) + line + QChar(0x2069); // LRI … PDI
+                // RLM, then the line embedded between LRE and PDF.
+                line = QStringLiteral("\u200F\u202A") + line + QChar(0x202C);
                 break;
             }
         }
@@ -40,6 +42,7 @@ Application::ErrorReporter& reporter() {
                         isolateLeftToRightLines(text), QMessageBox::Ok);
         box.setObjectName(QStringLiteral("errorBox"));
         box.setTextFormat(Qt::PlainText); // a path or a name is never markup
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("تاييد"));
         box.exec();
     };
     return r;
