@@ -5,6 +5,8 @@
 
 // The seven tables of the database, as named constants. The program itself
 // never creates a table: these make the delivered database and test databases.
+// On opening a database made by an earlier build the program brings it up to
+// this Version (see upgrade); it refuses one of a later Version.
 namespace Schema {
 
 extern const char* const Users;
