@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <numeric>
 #include <string_view>
 #include <utility>
 
@@ -761,6 +762,9 @@ private:
         if (m_segments.isEmpty())
             return;
         QList<Script> scripts;
+        scripts.reserve(std::accumulate(
+            m_segments.cbegin(), m_segments.cend(), qsizetype(0),
+            [](qsizetype n, const Segment& segment) { return n + segment.text.size(); }));
         for (const Segment& segment : std::as_const(m_segments))
             for (const QChar c : segment.text)
                 scripts.append(scriptOf(c));
@@ -809,7 +813,7 @@ private:
             else
                 last = s;
         }
-        // Before the first letter: the first letter's, or the run's.
+        // Before the first letter: the first letter's.
         Script first = Script::Neutral;
         for (Script s : scripts)
             if (s != Script::Neutral) {
