@@ -10,9 +10,11 @@
 
 #include <functional>
 #include <memory>
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -31,16 +33,19 @@ QByteArray contents(const QString& path) {
 // The sentences the user reads first.
 const QString FileMissing = QStringLiteral("فایل پایگاه داده پیدا نشد.");
 const QString FolderMissing = QStringLiteral("پوشه DB که پایگاه داده در آن است پیدا نشد.");
-const QString FileReadOnly = QStringLiteral("فایل پایگاه داده فقط‌خواندنی است و نمی‌توان چیزی "
-                                            "در آن ذخیره کرد.");
-const QString FolderReadOnly = QStringLiteral("پوشه DB فقط‌خواندنی است و نمی‌توان چیزی در "
-                                              "پایگاه داده درون آن ذخیره کرد.");
+const QString FileReadOnly = QStringLiteral(
+    "فایل پایگاه داده فقط‌خواندنی است و نمی‌توان چیزی "
+    "در آن ذخیره کرد.");
+const QString FolderReadOnly =
+    QStringLiteral("پوشه DB فقط‌خواندنی است و نمی‌توان چیزی در "
+                   "پایگاه داده درون آن ذخیره کرد.");
 const QString Locked = QStringLiteral("برنامه دیگری پایگاه داده را در دست دارد و آن را قفل کرده "
                                       "است. آن برنامه را ببندید و دوباره امتحان کنید.");
 const QString Damaged =
     QStringLiteral("فایل پایگاه داده آسیب دیده است یا پایگاه داده این برنامه نیست.");
 const QString Newer =
-    QStringLiteral("این پایگاه داده را نسخه تازه‌تری از برنامه ساخته است "
+    QStringLiteral("این پایگاه داده را نسخه تازه‌تری از برنامه ساخته "
+                   "است "
                    "و "
                    "این نسخه نمی‌تواند با آن کار کند.");
 
@@ -335,6 +340,27 @@ private slots:
         QVERIFY2(message.contains(QString::number(Schema::Version + 1)), qPrintable(message));
         QVERIFY_THROWS_EXCEPTION(DbError, Users::create(QStringLiteral("a")));
         QCOMPARE(contents(Connection::databasePath()), before);
+    }
+
+    // The box reads from the right; the file and the engine's words keep their
+    // own order, and a path with markup in it is shown as typed.
+    void errorBoxShowsTheMessageAsWritten() {
+        const QString path = QStringLiteral("/home/<b>x</b>/DB/gozidar.db");
+        QString shown;
+        QString button;
+        answerDialog([&](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            QVERIFY(box);
+            QCOMPARE(box->textFormat(), Qt::PlainText);
+            shown = box->text();
+            button = box->button(QMessageBox::Ok)->text();
+            box->accept();
+        });
+        Application::reportError(FileMissing + u'\n' + path + u"\ndisk I/O error."_qs);
+        const QString ltr = QStringLiteral("\u200F\u202A%1\u202C");
+        QCOMPARE(shown,
+                 FileMissing + u'\n' + ltr.arg(path) + u'\n' + ltr.arg(u"disk I/O error."_qs));
+        QCOMPARE(button, QStringLiteral("تاييد"));
     }
 
     // An error in an event handler is reported once; the program goes on.
