@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <numeric>
 #include <string_view>
 #include <utility>
 
@@ -88,6 +89,13 @@ enum class Op {
     Plain, // character defaults
     Bold,
     Italic,
+    AssocBold, // \ab, \ai, \afs, \af: the associated properties
+    AssocItalic,
+    AssocFontSize,
+    AssocFont,
+    RunRtl,    // \rtlch
+    RunLtr,    // \ltrch
+    RunRange,  // \loch, \hich, \dbch: the next \af names the font of a range of characters
     Underline, // on unless the parameter is 0
     NoUnderline,
     FontSize,  // half-points
@@ -123,6 +131,10 @@ constexpr int kAbsRight = int(Qt::AlignRight) | int(Qt::AlignAbsolute);
 
 // Sorted by name for the binary search in findWord.
 constexpr std::array kWords{
+    Word{"ab", Op::AssocBold},
+    Word{"af", Op::AssocFont},
+    Word{"afs", Op::AssocFontSize},
+    Word{"ai", Op::AssocItalic},
     Word{"annotation", Op::Destination, int(Dest::Skip)},
     Word{"ansi", Op::Ansi},
     Word{"ansicpg", Op::AnsiCodePage},
@@ -138,6 +150,7 @@ constexpr std::array kWords{
     Word{"comment", Op::Destination, int(Dest::Skip)},
     Word{"cpg", Op::FontCodePage},
     Word{"creatim", Op::Destination, int(Dest::Skip)},
+    Word{"dbch", Op::RunRange},
     Word{"deff", Op::DefaultFont},
     Word{"doccomm", Op::Destination, int(Dest::Skip)},
     Word{"emdash", Op::Char, 0x2014},
@@ -160,13 +173,15 @@ constexpr std::array kWords{
     Word{"headerf", Op::Destination, int(Dest::Skip)},
     Word{"headerl", Op::Destination, int(Dest::Skip)},
     Word{"headerr", Op::Destination, int(Dest::Skip)},
+    Word{"hich", Op::RunRange},
     Word{"i", Op::Italic},
     Word{"info", Op::Destination, int(Dest::Skip)},
     Word{"keywords", Op::Destination, int(Dest::Skip)},
     Word{"ldblquote", Op::Char, 0x201C},
     Word{"line", Op::Char, 0x2028},
+    Word{"loch", Op::RunRange},
     Word{"lquote", Op::Char, 0x2018},
-    Word{"ltrch", Op::Ignore},
+    Word{"ltrch", Op::RunLtr},
     Word{"ltrmark", Op::Char, 0x200E},
     Word{"ltrpar", Op::Direction, Qt::LeftToRight},
     Word{"object", Op::Destination, int(Dest::Skip)},
@@ -188,7 +203,7 @@ constexpr std::array kWords{
     Word{"revtim", Op::Destination, int(Dest::Skip)},
     Word{"row", Op::Par},
     Word{"rquote", Op::Char, 0x2019},
-    Word{"rtlch", Op::Ignore},
+    Word{"rtlch", Op::RunRtl},
     Word{"rtlmark", Op::Char, 0x200F},
     Word{"rtlpar", Op::Direction, Qt::RightToLeft},
     Word{"sa", Op::SpaceAfter},
@@ -219,15 +234,35 @@ const Word* findWord(std::string_view name) {
     return it != kWords.end() && it->name == name ? &*it : nullptr;
 }
 
-// Character properties; 0 or -1 means "not given", so the view's default holds.
-struct CharState {
+// The properties that word processors keep apart for right-to-left scripts;
+// 0 or -1 means "not given", so the view's default holds.
+struct Props {
     bool bold = false;
     bool italic = false;
-    bool underline = false;
     int halfPoints = 0;
     int font = -1;
+    bool operator==(const Props&) const = default;
+};
+
+enum class Run { Default, Rtl, Ltr };
+
+// Character properties. Word and LibreOffice write a run's properties twice:
+// after \rtlch those of right-to-left scripts (complex), after \ltrch, or
+// with neither, those of the others (western); each word, \b or \ab alike,
+// sets the properties of the kind named last. A document that never names an
+// associated property (as WordPad writes them) has one set for all text:
+// plain, set by \b, \i, \fs and \f whatever the run.
+struct CharState {
+    Props plain;
+    Props western;
+    Props complex;
+    Run run = Run::Default;
+    bool range = false; // \loch, \hich or \dbch came after the last \rtlch or \ltrch
+    bool underline = false;
     int colour = -1;
     bool operator==(const CharState&) const = default;
+
+    Props& named() { return run == Run::Rtl ? complex : western; }
 };
 
 struct ParState {
@@ -262,7 +297,7 @@ int clampInt(long long v, int lo, int hi) {
 }
 
 class Reader {
-  public:
+public:
     Reader(const QByteArray& data, QTextDocument& doc) : m_data(data), m_cursor(&doc) {}
 
     void run() {
@@ -276,7 +311,7 @@ class Reader {
             m_cursor.setBlockFormat(blockFormat(m_blockPar));
     }
 
-  private:
+private:
     const QByteArray& m_data;
     qsizetype m_pos = 0;
     QTextCursor m_cursor;
@@ -295,11 +330,17 @@ class Reader {
     QList<QColor> m_colours; // an invalid colour is "auto"
     int m_red = -1, m_green = -1, m_blue = -1;
 
-    QString m_text; // text not yet inserted, all in m_textChars
-    CharState m_textChars;
-    bool m_blockUsed = false; // the current block holds something
-    bool m_newBlock = false;  // the next text starts a new block
-    ParState m_blockPar;      // in effect at the block's last character
+    // The paragraph's text not yet inserted: which properties a character takes
+    // depends on its neighbours as far as the paragraph reaches.
+    struct Segment {
+        QString text;
+        CharState chars;
+    };
+    QList<Segment> m_segments;
+    bool m_associated = false; // the document has named an associated property
+    bool m_blockUsed = false;  // the current block holds something
+    bool m_newBlock = false;   // the next text starts a new block
+    ParState m_blockPar;       // in effect at the block's last character
 
     GroupState& top() { return m_stack.last(); }
     bool ignoring() { return m_overflow > 0 || top().dest == Dest::Skip; }
@@ -373,6 +414,8 @@ class Reader {
         const Word* word = token.symbol ? nullptr : findWord(token.name);
         if (word && word->op == Op::Bin)
             skipBinary(token.param);
+        if (word && word->op >= Op::AssocBold && word->op <= Op::AssocFont)
+            m_associated = true; // in the style sheet too
         if (m_skipChars > 0) {
             --m_skipChars;
             return;
@@ -512,10 +555,19 @@ class Reader {
             g.chars = CharState{};
             break;
         case Op::Bold:
-            g.chars.bold = on;
+            g.chars.plain.bold = g.chars.named().bold = on;
             break;
         case Op::Italic:
-            g.chars.italic = on;
+            g.chars.plain.italic = g.chars.named().italic = on;
+            break;
+        case Op::RunRtl:
+        case Op::RunLtr:
+        case Op::RunRange:
+        case Op::AssocBold:
+        case Op::AssocItalic:
+        case Op::AssocFontSize:
+        case Op::AssocFont:
+            associated(word.op, t);
             break;
         case Op::Underline:
             g.chars.underline = on;
@@ -524,7 +576,7 @@ class Reader {
             g.chars.underline = false;
             break;
         case Op::FontSize:
-            g.chars.halfPoints = t.hasParam ? std::clamp(t.param, 2, 400) : 0;
+            g.chars.plain.halfPoints = g.chars.named().halfPoints = halfPoints(t);
             break;
         case Op::Font:
             font(t.param);
@@ -593,12 +645,42 @@ class Reader {
         }
     }
 
+    static int halfPoints(const Token& t) { return t.hasParam ? std::clamp(t.param, 2, 400) : 0; }
+
     void font(int number) {
         if (top().dest == Dest::FontTable) {
             commitFont();
             m_fontNumber = number;
         } else {
-            top().chars.font = number;
+            top().chars.plain.font = top().chars.named().font = number;
+        }
+    }
+
+    // The run's kind and the associated properties of the kind named last.
+    void associated(Op op, const Token& t) {
+        CharState& c = top().chars;
+        const bool on = !t.hasParam || t.param != 0;
+        switch (op) {
+        case Op::RunRtl:
+        case Op::RunLtr:
+            c.run = op == Op::RunRtl ? Run::Rtl : Run::Ltr;
+            c.range = false;
+            break;
+        case Op::RunRange:
+            c.range = true;
+            break;
+        case Op::AssocBold:
+            c.named().bold = on;
+            break;
+        case Op::AssocItalic:
+            c.named().italic = on;
+            break;
+        case Op::AssocFontSize:
+            c.named().halfPoints = halfPoints(t);
+            break;
+        default: // \af: after \loch, \hich or \dbch the font of a range, not of the run
+            if (!c.range && top().dest == Dest::Text)
+                c.named().font = t.param;
         }
     }
 
@@ -629,7 +711,7 @@ class Reader {
     int codePageHere() {
         if (top().dest == Dest::FontTable && m_font.codePage)
             return m_font.codePage;
-        const int number = top().chars.font >= 0 ? top().chars.font : m_defaultFont;
+        const int number = top().chars.plain.font >= 0 ? top().chars.plain.font : m_defaultFont;
         const auto it = m_fonts.constFind(number);
         return it != m_fonts.constEnd() && it->codePage ? it->codePage : m_codePage;
     }
@@ -653,10 +735,9 @@ class Reader {
             m_cursor.insertBlock();
             m_newBlock = false;
         }
-        if (!m_text.isEmpty() && !(m_textChars == top().chars))
-            flushText();
-        m_textChars = top().chars;
-        m_text.append(QChar(c));
+        if (m_segments.isEmpty() || !(m_segments.last().chars == top().chars))
+            m_segments.append(Segment{QString(), top().chars});
+        m_segments.last().text.append(QChar(c));
         m_blockUsed = true;
         m_blockPar = top().par;
     }
@@ -672,24 +753,102 @@ class Reader {
         m_blockUsed = false;
     }
 
+    // Inserts the paragraph's text. Where the document names associated
+    // properties, a letter of a right-to-left script (Arabic, Hebrew, ...) takes
+    // the complex ones and another letter the western ones; spaces, digits
+    // and signs take those of the letter before them in the paragraph, or
+    // failing that of the next letter, or failing that of the paragraph's direction.
     void flushText() {
-        if (m_text.isEmpty())
+        if (m_segments.isEmpty())
             return;
-        m_cursor.insertText(m_text, charFormat(m_textChars));
-        m_text.clear();
+        QList<Script> scripts;
+        scripts.reserve(std::accumulate(
+            m_segments.cbegin(), m_segments.cend(), qsizetype(0),
+            [](qsizetype n, const Segment& segment) { return n + segment.text.size(); }));
+        for (const Segment& segment : std::as_const(m_segments))
+            for (const QChar c : segment.text)
+                scripts.append(scriptOf(c));
+        resolveNeutrals(scripts);
+        qsizetype at = 0;
+        for (const Segment& segment : std::as_const(m_segments)) {
+            qsizetype from = 0;
+            while (from < segment.text.size()) {
+                const Script script = scripts.at(at + from);
+                qsizetype to = from + 1;
+                while (to < segment.text.size() && scripts.at(at + to) == script)
+                    ++to;
+                m_cursor.insertText(segment.text.mid(from, to - from),
+                                    charFormat(segment.chars, script));
+                from = to;
+            }
+            at += segment.text.size();
+        }
+        m_segments.clear();
     }
 
-    QTextCharFormat charFormat(const CharState& s) const {
+    enum class Script { Neutral, Western, Complex };
+
+    static Script scriptOf(QChar c) {
+        switch (c.script()) {
+        case QChar::Script_Common:
+        case QChar::Script_Inherited:
+        case QChar::Script_Unknown:
+            return Script::Neutral;
+        case QChar::Script_Arabic:
+        case QChar::Script_Hebrew:
+        case QChar::Script_Syriac:
+        case QChar::Script_Thaana:
+        case QChar::Script_Nko:
+            return Script::Complex;
+        default:
+            return Script::Western;
+        }
+    }
+
+    void resolveNeutrals(QList<Script>& scripts) const {
+        Script last = Script::Neutral;
+        for (Script& s : scripts) {
+            if (s == Script::Neutral)
+                s = last;
+            else
+                last = s;
+        }
+        // Before the first letter: the first letter's.
+        Script first = Script::Neutral;
+        for (Script s : scripts)
+            if (s != Script::Neutral) {
+                first = s;
+                break;
+            }
+        for (Script& s : scripts) {
+            if (s != Script::Neutral)
+                break;
+            s = first;
+        }
+        // No letter at all: the paragraph's direction decides.
+        if (first == Script::Neutral)
+            scripts.fill(m_blockPar.direction == Qt::RightToLeft ? Script::Complex
+                                                                 : Script::Western);
+    }
+
+    QTextCharFormat charFormat(const CharState& s, Script script) const {
+        const Props& p = !m_associated               ? s.plain
+                         : script == Script::Complex ? s.complex
+                                                     : s.western;
         QTextCharFormat f;
-        if (s.bold)
+        if (p.bold)
             f.setFontWeight(QFont::Bold);
-        if (s.italic)
+        if (p.italic)
             f.setFontItalic(true);
         if (s.underline)
             f.setFontUnderline(true);
-        if (s.halfPoints > 0)
-            f.setFontPointSize(s.halfPoints / 2.0);
-        const auto font = m_fonts.constFind(s.font >= 0 ? s.font : m_defaultFont);
+        if (p.halfPoints > 0)
+            f.setFontPointSize(p.halfPoints / 2.0);
+        // A right-to-left run without a font of its own takes the view's.
+        const int number = p.font >= 0                                 ? p.font
+                           : m_associated && script == Script::Complex ? -1
+                                                                       : m_defaultFont;
+        const auto font = m_fonts.constFind(number);
         if (font != m_fonts.constEnd())
             f.setFontFamilies(QStringList{font->family});
         if (s.colour >= 0 && s.colour < m_colours.size() && m_colours[s.colour].isValid())

@@ -103,6 +103,15 @@ QStringList statements(const QString& script) {
 
 } // namespace
 
+QStringList upgrade(int from) {
+    QStringList steps;
+    if (from < 1)
+        steps << QStringLiteral("DROP INDEX IF EXISTS AssessmentByCandidate")
+              << QStringLiteral("CREATE INDEX AssessmentByCandidate ON Assessment "
+                                "(Usercanditaeid, UserCriteriaId, Assessment)");
+    return steps;
+}
+
 void createDatabase(const QString& path, const QString& seedSql) {
     if (QFileInfo::exists(path))
         return;
@@ -127,6 +136,7 @@ void createDatabase(const QString& path, const QString& seedSql) {
             run(s);
         for (const QString& s : statements(seedSql))
             run(s);
+        run(QStringLiteral("PRAGMA user_version = %1").arg(Version));
         run(QStringLiteral("COMMIT"));
         db.close();
         db = QSqlDatabase();

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The seven tables of the database, as named constants. The program itself
 // never creates a table: these make the delivered database and test databases.
+// On opening a database made by an earlier build the program brings it up to
+// this Version (see upgrade); it refuses one of a later Version.
 namespace Schema {
 
 extern const char* const Users;
@@ -15,7 +18,15 @@ extern const char* const DefaultCriteria;
 extern const char* const DefaultCandidates;
 extern const char* const Indexes;
 
-// Creates a new database file at path with every table, then runs the
+// The version of the schema a database holds, in PRAGMA user_version.
+// 0: the first release; 1: the scores' index covers the scores themselves.
+constexpr int Version = 1;
+
+// The statements that bring a database of version from up to Version, in
+// order; the caller runs them in one transaction and sets the version.
+QStringList upgrade(int from);
+
+// Creates a new database file of this Version at path with every table, then runs the
 // statements of seedSql (the suggestions). Writes to a temporary file and
 // moves it into place, so a failure leaves no half-made database.
 // Throws DbError. Does nothing when the file exists already.

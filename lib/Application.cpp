@@ -4,6 +4,7 @@
 #include "lib/BalloonHint.h"
 #include "lib/Fonts.h"
 
+#include <QAbstractButton>
 #include <QIcon>
 #include <QMessageBox>
 #include <QProxyStyle>
@@ -15,11 +16,33 @@ static void initResources() {
 
 namespace {
 
+// The message reads right to left, every line from the right; a line that
+// starts in a left-to-right script (a path, the engine's words) keeps its own
+// order, its leading "/" and closing "." where they belong.
+QString isolateLeftToRightLines(const QString& text) {
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines) {
+        for (const QChar c : line) {
+            const QChar::Direction d = c.direction();
+            if (d == QChar::DirR || d == QChar::DirAL)
+                break;
+            if (d == QChar::DirL) {
+                // RLM, then the line embedded between LRE and PDF.
+                line = QStringLiteral("\u200F\u202A") + line + QChar(0x202C);
+                break;
+            }
+        }
+    }
+    return lines.join(u'\n');
+}
+
 Application::ErrorReporter& reporter() {
     static Application::ErrorReporter r = [](const QString& text) {
-        QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text,
-                        QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(),
+                        isolateLeftToRightLines(text), QMessageBox::Ok);
         box.setObjectName(QStringLiteral("errorBox"));
+        box.setTextFormat(Qt::PlainText); // a path or a name is never markup
+        box.button(QMessageBox::Ok)->setText(QStringLiteral("تاييد"));
         box.exec();
     };
     return r;

@@ -8,12 +8,19 @@
 #include "lib/Widgets.h"
 #include "pages/Login.h"
 
+#include <functional>
 #include <memory>
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <unistd.h>
 
 namespace {
@@ -23,9 +30,66 @@ QByteArray contents(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The sentences the user reads first.
+const QString FileMissing = QStringLiteral("فایل پایگاه داده پیدا نشد.");
+const QString FolderMissing = QStringLiteral("پوشه DB که پایگاه داده در آن است پیدا نشد.");
+const QString FileReadOnly = QStringLiteral(
+    "فایل پایگاه داده فقط‌خواندنی است و نمی‌توان چیزی "
+    "در آن ذخیره کرد.");
+const QString FolderReadOnly =
+    QStringLiteral("پوشه DB فقط‌خواندنی است و نمی‌توان چیزی در "
+                   "پایگاه داده درون آن ذخیره کرد.");
+const QString Locked = QStringLiteral("برنامه دیگری پایگاه داده را در دست دارد و آن را قفل کرده "
+                                      "است. آن برنامه را ببندید و دوباره امتحان کنید.");
+const QString Damaged =
+    QStringLiteral("فایل پایگاه داده آسیب دیده است یا پایگاه داده این برنامه نیست.");
+const QString Newer =
+    QStringLiteral("این پایگاه داده را نسخه تازه‌تری از برنامه ساخته "
+                   "است "
+                   "و "
+                   "این نسخه نمی‌تواند با آن کار کند.");
+
+// A message reads: the sentence, the file, and the engine's own words when it has any.
+void checkMessage(const QString& message, const QString& sentence, bool engineWords) {
+    const QStringList lines = message.split(u'\n');
+    QVERIFY2(lines.size() == (engineWords ? 3 : 2), qPrintable(message));
+    QCOMPARE(lines.at(0), sentence);
+    QCOMPARE(lines.at(1), Connection::databasePath());
+    if (engineWords)
+        QVERIFY2(!lines.at(2).trimmed().isEmpty(), qPrintable(message));
+}
+
+DbError errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const DbError& e) {
+        return e;
+    }
+    return DbError(QStringLiteral("no error"));
+}
+
+// Runs the statements of a script (one a line or ending with ";\n") on a new file.
+void makeDatabase(const QString& path, const QString& script) {
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fx"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const QString& statement : script.split(QStringLiteral(";\n"))) {
+            QString sql = statement;
+            sql.remove(QRegularExpression(QStringLiteral("^--[^\n]*\n"),
+                                          QRegularExpression::MultilineOption));
+            if (!sql.trimmed().isEmpty())
+                QVERIFY2(q.exec(sql), qPrintable(q.lastError().text() + sql));
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fx"));
+}
+
 // Another program that holds an exclusive lock on the database while it lives.
 class Locker {
-  public:
+public:
     explicit Locker(const QString& folder) {
         m_process.start(QStringLiteral(GOZIDAR_FAULTCHILD), {QStringLiteral("lock"), folder});
         if (!m_process.waitForReadyRead(10000) || m_process.readLine().trimmed() != "locked")
@@ -41,7 +105,7 @@ class Locker {
         return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
     }
 
-  private:
+private:
     QProcess m_process;
 };
 
@@ -62,13 +126,8 @@ private slots:
         QFile::remove(Connection::databasePath());
         if (folderToo)
             QDir(db.folder()).removeRecursively();
-        try {
-            Users::step(1);
-            QFAIL("no error");
-        } catch (const DbError& e) {
-            QVERIFY2(e.text().contains(Connection::databasePath()), qPrintable(e.text()));
-            QVERIFY(e.text().contains(folderToo ? QStringLiteral("folder") : QStringLiteral("file")));
-        }
+        checkMessage(errorOf([] { Users::step(1); }).text(),
+                     folderToo ? FolderMissing : FileMissing, false);
         QVERIFY(!QFile::exists(Connection::databasePath()));
         QCOMPARE(QDir(db.folder()).exists(), !folderToo);
     }
@@ -93,8 +152,8 @@ private slots:
     void readOnlyDatabaseIsReportedAndKept_data() {
         QTest::addColumn<bool>("folderOnly");
         QTest::addColumn<QString>("words");
-        QTest::newRow("file read-only") << false << "file is read-only";
-        QTest::newRow("folder read-only") << true << "DB folder";
+        QTest::newRow("file read-only") << false << FileReadOnly;
+        QTest::newRow("folder read-only") << true << FolderReadOnly;
     }
     void readOnlyDatabaseIsReportedAndKept() {
         QFETCH(bool, folderOnly);
@@ -125,27 +184,24 @@ private slots:
         const QString out = QString::fromUtf8(writer.readAllStandardOutput());
         QVERIFY2(out.startsWith(QLatin1String("error\n")),
                  qPrintable(out + QString::fromUtf8(writer.readAllStandardError())));
-        QVERIFY2(out.contains(words) && out.contains(path), qPrintable(out));
+        checkMessage(out.mid(6).trimmed(), words, true);
         QCOMPARE(contents(path), before);
         QCOMPARE(QDir(db.folder()).entryList(QDir::Files),
                  QStringList{QStringLiteral("gozidar.db")});
         QFile::setPermissions(db.folder(), enterable | QFile::WriteOwner);
     }
 
-    // The login page after a database fault: one message naming the fault and
-    // the file, nothing made or overwritten, the page and its links stay, and
-    // once the file is put right the same page signs in.
+    // The login page after a database fault that comes while the program runs:
+    // one message naming the fault and the file, nothing made or overwritten,
+    // the page and its links stay, and once the file is put right the same
+    // page signs in.
     void loginPageGoesOnAfterADatabaseFault_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("words");
-        QTest::newRow("file missing") << "missing"
-                                      << "database file is missing";
-        QTest::newRow("folder missing") << "folder"
-                                        << "DB folder is missing";
-        QTest::newRow("garbage") << "garbage"
-                                 << "damaged";
-        QTest::newRow("locked") << "locked"
-                                << "locked";
+        QTest::newRow("file missing") << "missing" << FileMissing;
+        QTest::newRow("folder missing") << "folder" << FolderMissing;
+        QTest::newRow("garbage") << "garbage" << Damaged;
+        QTest::newRow("locked") << "locked" << Locked;
     }
     void loginPageGoesOnAfterADatabaseFault() {
         QFETCH(QString, fault);
@@ -157,7 +213,7 @@ private slots:
         QWidget* login = host.page();
         auto* edit = login->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
         edit->setText(QStringLiteral("name"));
-        Connection::close();
+        QCOMPARE(Users::find(QStringLiteral("name")).id, -1); // the connection is open
 
         const QString path = Connection::databasePath();
         std::unique_ptr<Locker> locker;
@@ -176,8 +232,8 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Return);
         settle();
         QCOMPARE(errors.errors.size(), 1);
-        const QString& message = errors.errors.first();
-        QVERIFY2(message.contains(words) && message.contains(path), qPrintable(message));
+        checkMessage(errors.errors.first(), words,
+                     fault == QLatin1String("garbage") || fault == QLatin1String("locked"));
         QCOMPARE(contents(path), before);
         QCOMPARE(QFile::exists(path),
                  fault != QLatin1String("missing") && fault != QLatin1String("folder"));
@@ -206,6 +262,105 @@ private slots:
         QCOMPARE(errors.errors, QStringList());
         QCOMPARE(host.page()->objectName(), QStringLiteral("TMainMenuForm"));
         QCOMPARE(Users::find(QStringLiteral("name")).id, 1);
+    }
+
+    // The file is deleted and put back while the program runs: an action
+    // meanwhile names the missing file, and the next action works on the file
+    // as it is now.
+    void fileDeletedAndPutBack_data() {
+        QTest::addColumn<bool>("actionWhileMissing");
+        QTest::newRow("an action while it is missing") << true;
+        QTest::newRow("put back between two actions") << false;
+    }
+    void fileDeletedAndPutBack() {
+        QFETCH(bool, actionWhileMissing);
+        TestDb db;
+        const QString path = Connection::databasePath();
+        const int first = Users::create(QStringLiteral("a"));
+        const QString copy = db.folder() + QStringLiteral("/../copy.db");
+        QVERIFY(QFile::copy(path, copy));
+        Users::create(QStringLiteral("only in the deleted file"));
+        QVERIFY(QFile::remove(path));
+        if (actionWhileMissing) {
+            checkMessage(errorOf([] { Users::create(QStringLiteral("b")); }).text(), FileMissing,
+                         false);
+            checkMessage(errorOf([] { Users::find(QStringLiteral("a")); }).text(), FileMissing,
+                         false);
+        }
+        QVERIFY(QFile::rename(copy, path));
+        QCOMPARE(Users::find(QStringLiteral("a")).id, first);
+        QCOMPARE(Users::find(QStringLiteral("only in the deleted file")).id, -1);
+        const int next = Users::create(QStringLiteral("b"));
+        QCOMPARE(Users::find(QStringLiteral("b")).id, next);
+    }
+
+    // A database of the first release opens, keeps every row, and gets the
+    // scores' covering index and the schema version, once.
+    void firstReleaseDatabaseIsUpgraded() {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("DB"));
+        QVERIFY(QDir().mkpath(folder));
+        QFile script(QStringLiteral(GOZIDAR_SOURCE_DIR "/tests/fixtures/first-release.sql"));
+        QVERIFY(script.open(QIODevice::ReadOnly));
+        Connection::setFolder(folder);
+        makeDatabase(Connection::databasePath(), QString::fromUtf8(script.readAll()));
+        const QStringList tables{"Users",       "UserCriteria",    "UserCandidates",   "Assessment",
+                                 "ResultTable", "DefaultCriteria", "DefaultCandidates"};
+        const QList<int> rows{2, 3, 3, 4, 1, 1, 1};
+
+        for (int i = 0; i < tables.size(); ++i)
+            QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM ") + tables.at(i)), rows.at(i));
+        QCOMPARE(scalar(QStringLiteral("PRAGMA user_version")), Schema::Version);
+        Query columns(
+            QStringLiteral("SELECT name FROM pragma_index_info('AssessmentByCandidate')"));
+        QStringList names;
+        while (columns.next())
+            names << columns.at(0).toString();
+        QCOMPARE(names, (QStringList{"Usercanditaeid", "UserCriteriaId", "Assessment"}));
+        QCOMPARE(scalar(QStringLiteral("SELECT SUM(Assessment) FROM Assessment WHERE UserId = 1")),
+                 50);
+        QCOMPARE(Users::step(1), 5);
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' "
+                                       "AND sql IS NOT NULL")),
+                 5);
+        // Opened again: nothing left to do, and the program works on it.
+        Connection::close();
+        QVERIFY(Users::create(QStringLiteral("new")) == 3);
+        Connection::close();
+    }
+
+    // A database made by a later program is refused and left as it is.
+    void newerDatabaseIsRefused() {
+        TestDb db;
+        exec(QStringLiteral("PRAGMA user_version = %1").arg(Schema::Version + 1));
+        Connection::close();
+        const QByteArray before = contents(Connection::databasePath());
+        const QString message = errorOf([] { Users::find(QStringLiteral("a")); }).text();
+        checkMessage(message, Newer, true);
+        QVERIFY2(message.contains(QString::number(Schema::Version + 1)), qPrintable(message));
+        QVERIFY_THROWS_EXCEPTION(DbError, Users::create(QStringLiteral("a")));
+        QCOMPARE(contents(Connection::databasePath()), before);
+    }
+
+    // The box reads from the right; the file and the engine's words keep their
+    // own order, and a path with markup in it is shown as typed.
+    void errorBoxShowsTheMessageAsWritten() {
+        const QString path = QStringLiteral("/home/<b>x</b>/DB/gozidar.db");
+        QString shown;
+        QString button;
+        answerDialog([&](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            QVERIFY(box);
+            QCOMPARE(box->textFormat(), Qt::PlainText);
+            shown = box->text();
+            button = box->button(QMessageBox::Ok)->text();
+            box->accept();
+        });
+        Application::reportError(FileMissing + u'\n' + path + u"\ndisk I/O error."_qs);
+        const QString ltr = QStringLiteral("\u200F\u202A%1\u202C");
+        QCOMPARE(shown,
+                 FileMissing + u'\n' + ltr.arg(path) + u'\n' + ltr.arg(u"disk I/O error."_qs));
+        QCOMPARE(button, QStringLiteral("تاييد"));
     }
 
     // An error in an event handler is reported once; the program goes on.

@@ -69,7 +69,7 @@ QByteArray repeated(const QByteArray& piece, int times) {
 
 class TestRtfReader : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void text_data();
     void text();
     void charFormat_data();
@@ -82,6 +82,8 @@ class TestRtfReader : public QObject {
     void missingFile();
     void notRtfFile();
     void deliveredText();
+    void libreOffice_data();
+    void libreOffice();
 };
 
 void TestRtfReader::text_data() {
@@ -226,6 +228,55 @@ void TestRtfReader::charFormat_data() {
                                  << QVariant(QString()) << u"ad"_qs;
     QTest::newRow("cf out of the table")
         << colours + "\\cf9 a}" << u"colour"_qs << QVariant(QString()) << u"a"_qs;
+
+    // Right-to-left runs with properties of their own, as LibreOffice shows
+    // each case (each document converted with soffice --convert-to pdf and
+    // measured in the PDF): a letter of a right-to-left script takes the
+    // properties named after \\rtlch, another letter those after \\ltrch or
+    // with neither; \\b and \\ab alike set those of the kind named last.
+    const QByteArray zar("\\u1711?\\u1586?\\u1740?"); // گزی
+    const QString gz = u"\u06AF\u0632\u06CC"_qs;
+    const QByteArray doc("{\\rtf1\\pard\\rtlpar\\fs24\\afs24 ");
+    QTest::newRow("ab after rtlch") << doc + "{\\rtlch\\afs48\\ab \\ltrch\\fs20 " + zar + " AAA}}"
+                                    << u"bold"_qs << yes << gz + u" "_qs;
+    QTest::newRow("afs after rtlch") << doc + "{\\rtlch\\afs48\\ab \\ltrch\\fs20 " + zar + " AAA}}"
+                                     << u"points"_qs << QVariant(24.0) << gz + u" "_qs;
+    QTest::newRow("fs after ltrch") << doc + "{\\ltrch\\fs20 \\rtlch\\afs48\\ab " + zar + " AAA}}"
+                                    << u"points"_qs << QVariant(10.0) << u"AAA"_qs;
+    QTest::newRow("b and fs after rtlch are right-to-left")
+        << doc + "{\\rtlch\\fs40\\b " + zar + " FFF}}" << u"points"_qs << QVariant(20.0)
+        << gz + u" "_qs;
+    QTest::newRow("b after rtlch leaves latin regular")
+        << doc + "{\\rtlch\\fs40\\b " + zar + " FFF}}" << u"bold"_qs << yes << gz + u" "_qs;
+    QTest::newRow("afs with no run is western")
+        << doc + "{\\afs40 " + zar + " EEE}}" << u"points"_qs << QVariant(20.0) << u"EEE"_qs;
+    QTest::newRow("ab ai with no run are western")
+        << doc + "{\\ab\\ai " + zar + " III}}" << u"italic"_qs << yes << u"III"_qs;
+    QTest::newRow("ltrch last, a persian letter still right-to-left")
+        << doc + "{\\rtlch\\ab \\ltrch\\b0 " + zar + " JJJ}}" << u"bold"_qs << yes << gz + u" "_qs;
+    QTest::newRow("signs before the first letter take its properties")
+        << doc + "{\\rtlch\\afs40 \\ltrch (12) " + zar + "}}" << u"points"_qs << QVariant(20.0)
+        << u"(12) "_qs + gz;
+    QTest::newRow("signs alone in a right-to-left paragraph")
+        << doc + "{\\rtlch\\afs40 \\ltrch\\fs20 12}\\par{\\ltrch\\fs20 \\rtlch\\afs40 34}}"
+        << u"points"_qs << QVariant(20.0) << u"12|34"_qs;
+    const QByteArray twoFonts(
+        "{\\rtf1{\\fonttbl{\\f0 DejaVu Serif;}{\\f1 B Zar;}{\\f2 MS Mincho;}}");
+    QTest::newRow("af after rtlch is the right-to-left font")
+        << twoFonts + "{\\rtlch\\af1 \\ltrch\\f0\\loch\\af0\\hich\\af0\\dbch\\af2 " + zar + " a}}"
+        << u"family"_qs << QVariant(u"B Zar"_qs) << gz + u" "_qs;
+    QTest::newRow("af after dbch is not the run's font")
+        << twoFonts + "{\\rtlch\\af1 \\ltrch\\f0\\loch\\af0\\hich\\af0\\dbch\\af2 " + zar + " a}}"
+        << u"family"_qs << QVariant(u"DejaVu Serif"_qs) << u"a"_qs;
+    // WordPad names no associated property: \\b and \\fs hold for all the text.
+    const QByteArray wordPad(
+        "{\\rtf1\\ansi\\ansicpg1256\\deff0{\\fonttbl{\\f0\\fnil\\fcharset178 "
+        "B Zar;}}\\viewkind4\\uc1\\pard\\rtlpar\\qr\\b\\f0\\fs40 \\'90\\'d2 ab\\par}");
+    QTest::newRow("WordPad bold") << wordPad << u"bold"_qs << yes << u"\u06AF\u0632 ab"_qs;
+    QTest::newRow("WordPad size") << wordPad << u"points"_qs << QVariant(20.0)
+                                  << u"\u06AF\u0632 ab"_qs;
+    QTest::newRow("WordPad with rtlch") << "{\\rtf1\\pard\\rtlpar{\\rtlch\\b\\fs40 " + zar + " ab}}"
+                                        << u"points"_qs << QVariant(20.0) << gz + u" ab"_qs;
 }
 
 void TestRtfReader::charFormat() {
@@ -394,6 +445,82 @@ void TestRtfReader::deliveredText() {
     boldBody.remove(0, title.text().size());
     QVERIFY(boldBody.contains(
         QRegularExpression(u"\\w"_qs, QRegularExpression::UseUnicodePropertiesOption)));
+}
+
+// An introduction written by LibreOffice Writer 7.4 (Debian's libreoffice-writer-nogui):
+// tests/fixtures/libreoffice/introduction.rtf is made from introduction.fodt beside it by
+//   soffice --headless --convert-to rtf introduction.fodt
+// The expected values are LibreOffice's own rendering of that RTF:
+//   soffice --headless --convert-to pdf introduction.rtf
+//   pdftohtml -xml -i introduction.pdf   (size = fontspec size / 1.5, <b>, fontspec colour,
+//                                         alignment from left and width against the margins)
+//   pdftoppm -r 80 -png introduction.pdf (the italics: its Naskh face is slanted by Writer)
+// Writer puts its paragraph "start" of a right-to-left paragraph as \\ql, which it then shows
+// on the left; the note stands there, the sign on the right.
+void TestRtfReader::libreOffice_data() {
+    QTest::addColumn<int>("block");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<QString>("family");
+
+    const int centre = Qt::AlignHCenter;
+    const int justify = Qt::AlignJustify;
+    const int left = int(Qt::AlignLeft) | int(Qt::AlignAbsolute);
+    const int right = int(Qt::AlignRight) | int(Qt::AlignAbsolute);
+    const QString naskh = u"Noto Naskh Arabic"_qs;
+    QTest::newRow("title") << 0 << u"به نرم‌افزار گزیدار خوش آمدید"_qs
+                           << centre << 20.0 << true << false << QString() << naskh;
+    QTest::newRow("body") << 1 << u"گزیدار شما را "_qs << justify << 14.0 << false << false
+                          << QString() << naskh;
+    QTest::newRow("body, italic") << 1 << u"گام به گام"_qs << justify << 14.0 << false << true
+                                  << QString() << naskh;
+    QTest::newRow("body, bold") << 1 << u"بهترین گزینه"_qs << justify << 14.0 << true << false
+                                << QString() << naskh;
+    QTest::newRow("body, latin in red") << 1 << u"Gozidar"_qs << justify << 14.0 << false << false
+                                        << u"#c00000"_qs << u"DejaVu Serif"_qs;
+    QTest::newRow("note")
+        << 2
+        << u"هر تغییری که می‌دهید بی‌درنگ ذخیره می‌شود."_qs
+        << left << 16.0 << false << true << QString() << naskh;
+    QTest::newRow("sign") << 3 << u"با آرزوی انتخابی آگاهانه"_qs << right << 12.0 << false << false
+                          << QString() << naskh;
+    QTest::newRow("latin line") << 4 << u"Gozidar 1.0"_qs << left << 11.0 << true << false
+                                << QString() << u"DejaVu Sans"_qs;
+}
+
+void TestRtfReader::libreOffice() {
+    QFETCH(int, block);
+    QFETCH(QString, text);
+    QFETCH(int, alignment);
+    QFETCH(double, points);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(QString, colour);
+    QFETCH(QString, family);
+    QTextDocument doc;
+    QVERIFY(Rtf::readFile(
+        QStringLiteral(GOZIDAR_SOURCE_DIR "/tests/fixtures/libreoffice/introduction.rtf"), doc));
+    QCOMPARE(doc.blockCount(), 5);
+    const QTextBlock b = doc.findBlockByNumber(block);
+    QCOMPARE(int(b.blockFormat().alignment()), alignment);
+    QCOMPARE(b.blockFormat().layoutDirection(), block == 4 ? Qt::LeftToRight : Qt::RightToLeft);
+    const int at = int(b.text().indexOf(text));
+    QVERIFY2(at >= 0, qPrintable(b.text()));
+    QTextCursor cursor(&doc);
+    for (int i = 1; i <= text.size(); ++i) {
+        cursor.setPosition(b.position() + at + i);
+        const QTextCharFormat f = cursor.charFormat();
+        const QString where = text.left(i);
+        QVERIFY2(formatValue(f, u"points"_qs) == QVariant(points), qPrintable(where));
+        QVERIFY2(formatValue(f, u"bold"_qs) == QVariant(bold), qPrintable(where));
+        QVERIFY2(formatValue(f, u"italic"_qs) == QVariant(italic), qPrintable(where));
+        QVERIFY2(formatValue(f, u"colour"_qs) == QVariant(colour), qPrintable(where));
+        QVERIFY2(formatValue(f, u"family"_qs) == QVariant(family), qPrintable(where));
+    }
 }
 
 GOZIDAR_TEST_MAIN(TestRtfReader)
