@@ -159,6 +159,9 @@ void addUsers(const QList<User>& users) {
                    m.candidatesChosen < m.user.candidates - 1;
         }
     }
+    // Meanwhile a million rows' worth of keys were taken by people who came and went.
+    db.exec("UPDATE sqlite_sequence SET seq = seq + 1000000 "
+            "WHERE name IN ('UserCriteria', 'UserCandidates')");
     for (Made& m : made) { // added much later
         if (m.user.criteria > 0)
             w.criterion(m, true);

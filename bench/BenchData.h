@@ -32,8 +32,9 @@ struct User {
 
 // The users, with their rows as they come about when many people use one
 // database: criteria and candidates are made a few at a time for each user
-// in turn, so no user's keys lie together, and after everyone else's rows
-// each user adds one more chosen criterion and candidate, keys far from the rest.
+// in turn, so no user's keys lie together; then a million keys are taken by
+// rows made and deleted since, and each user adds one more chosen criterion
+// and candidate, keys far from the rest.
 void addUsers(const QList<User>& users);
 
 } // namespace BenchData
