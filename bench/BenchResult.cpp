@@ -113,7 +113,10 @@ QList<BenchRow> result(const QString& root) {
         rows << growthRow(QStringLiteral("first visit 2,000 -> 10,000 candidates"), a.at(1),
                           b.at(1), 5);
     }
-    rows << weightChange(small, 21) << weightChange(mid, 11);
+    const BenchRow two = weightChange(mid, 11);
+    const BenchRow ten = weightChange(large, 3);
+    rows << weightChange(small, 21) << two << ten
+         << growthRow(QStringLiteral("weight change 2,000 -> 10,000 candidates"), two, ten, 5);
     const BenchRow a = weightChange(few, 11);
     const BenchRow b = weightChange(many, 3);
     rows << a << b
