@@ -137,9 +137,8 @@ QList<BenchRow> sizeRows(Floor& floor, const Size& s) {
             if (floor.rank(user) != s.candidates)
                 qFatal("the floor has the wrong number of rows");
         });
-        double read = 0;
         r.samples << timed([&] { Ranking::compute(user); });
-        read = timed([&] {
+        const double read = timed([&] {
             if (Ranking::read().size() != s.candidates)
                 qFatal("the ranking has the wrong number of rows");
         });
