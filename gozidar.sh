@@ -13,7 +13,7 @@ run | test | test-sanitize) ;;
 esac
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libqt6sql6-sqlite
-          libgl1-mesa-dev fonts-noto-core fonts-dejavu-core)
+          libgl1-mesa-dev fonts-noto-core fonts-dejavu-core libsqlite3-dev)
 [ "$mode" != run ] && packages+=(xvfb xauth clang libclang-rt-14-dev)
 
 missing=()

@@ -16,12 +16,12 @@ QStringList names(int count, unsigned seed);
 void makeFolder(const QString& folder);
 
 // count users with neither criteria nor candidates, ids from firstId on.
-void addUsers(int firstId, int count);
+void addPlainUsers(int firstId, int count);
 
 // A signed-up user at the given step with his own criteria and candidates:
 // chosen ones, about a tenth more that are not chosen, weights (a few empty)
 // and, when scored, a score of every chosen candidate on every criterion he
-// has (a few empty, a few missing). Returns nothing; ids are the database's.
+// has (a few empty, a few missing).
 struct User {
     int id = 0;
     int candidates = 0; // chosen
@@ -29,6 +29,12 @@ struct User {
     bool scored = true;
     int step = 5;
 };
-void addUser(const User& user);
+
+// The users, with their rows as they come about when many people use one
+// database: criteria and candidates are made a few at a time for each user
+// in turn, so no user's keys lie together; then a million keys are taken by
+// rows made and deleted since, and each user adds one more chosen criterion
+// and candidate, keys far from the rest.
+void addUsers(const QList<User>& users);
 
 } // namespace BenchData

@@ -9,16 +9,29 @@ double median(QList<double> v) {
     return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
 }
 
+BenchRow growthRow(const QString& name, const BenchRow& small, const BenchRow& large,
+                   double moreData, double target) {
+    const double s = median(small.samples);
+    return {QStringLiteral("   growth ") + name,
+            {s > 0 ? median(large.samples) / s : 0},
+            {moreData},
+            target > 0 ? BenchRow::Target::Growth : BenchRow::Target::None,
+            target,
+            true};
+}
+
 namespace {
 
 QString targetText(const BenchRow& r) {
     switch (r.kind) {
     case BenchRow::Target::Milliseconds:
-        return QStringLiteral("< %1 ms").arg(r.target);
+        return QStringLiteral("<= %1 ms").arg(r.target);
     case BenchRow::Target::Ratio:
         return QStringLiteral("<= %1x").arg(r.target);
     case BenchRow::Target::Megabytes:
-        return QStringLiteral("< %1 MB").arg(r.target);
+        return QStringLiteral("<= %1 MB").arg(r.target);
+    case BenchRow::Target::Growth:
+        return QStringLiteral("<= %1x more").arg(r.target);
     case BenchRow::Target::None:
         break;
     }
@@ -31,7 +44,8 @@ bool missed(const BenchRow& r, double m, double ratio) {
         return ratio > r.target;
     case BenchRow::Target::Milliseconds:
     case BenchRow::Target::Megabytes:
-        return m >= r.target;
+    case BenchRow::Target::Growth:
+        return m > r.target;
     case BenchRow::Target::None:
         break;
     }
@@ -42,7 +56,7 @@ bool missed(const BenchRow& r, double m, double ratio) {
 
 int printTable(const QList<BenchRow>& rows) {
     int misses = 0;
-    std::printf("\n%-72s %4s %9s %9s %7s %10s\n", "case", "runs", "median", "baseline", "ratio",
+    std::printf("\n%-64s %4s %9s %9s %7s %13s\n", "case", "runs", "median", "baseline", "ratio",
                 "target");
     for (const BenchRow& r : rows) {
         const double m = median(r.samples);
@@ -50,13 +64,18 @@ int printTable(const QList<BenchRow>& rows) {
         const double ratio = b > 0 ? m / b : 0;
         const bool miss = missed(r, m, ratio);
         misses += miss ? 1 : 0;
-        const QString base =
-            r.baseline.isEmpty() ? QStringLiteral("-") : QString::number(b, 'f', 2);
+        const char* unit = r.growth ? "x" : "";
+        const QString med = QString::number(m, 'f', 2) + QLatin1String(unit);
+        const QString base = r.baseline.isEmpty()
+                                 ? QStringLiteral("-")
+                                 : QString::number(b, 'f', 2) + QLatin1String(unit);
         const QString rt =
             r.baseline.isEmpty() ? QStringLiteral("-") : QString::number(ratio, 'f', 2);
-        std::printf("%-72s %4d %9.2f %9s %7s %10s%s\n", qPrintable(r.name), int(r.samples.size()),
-                    m, qPrintable(base), qPrintable(rt), qPrintable(targetText(r)),
+        const QString runs = r.growth ? QStringLiteral("") : QString::number(r.samples.size());
+        std::printf("%-64s %4s %9s %9s %7s %13s%s\n", qPrintable(r.name), qPrintable(runs),
+                    qPrintable(med), qPrintable(base), qPrintable(rt), qPrintable(targetText(r)),
                     miss ? "  MISSED" : "");
+        std::fflush(stdout);
     }
     return misses;
 }

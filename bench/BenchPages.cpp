@@ -1,0 +1,174 @@
+#include "bench/BenchPages.h"
+
+#include "bench/BenchCases.h"
+#include "bench/BenchData.h"
+#include "bench/BenchSupport.h"
+#include "data/Assessments.h"
+#include "data/Candidates.h"
+#include "data/Connection.h"
+#include "data/Criteria.h"
+#include "data/Users.h"
+#include "data/Weighting.h"
+#include "lib/Application.h"
+#include "lib/Lib.h"
+#include "lib/Vars.h"
+#include "pages/AssessmentEdit.h"
+#include "pages/CandidaEdit.h"
+#include "pages/CriteriaEdit.h"
+#include "pages/CriteriaWeighting.h"
+#include "pages/ResultList.h"
+
+#include <cstdio>
+
+namespace BenchPages {
+
+bool show(const QString& page, QWidget* panel) {
+    if (page == QLatin1String("criteria"))
+        return TLib::show<TCriteriaEditForm>(panel, -1);
+    if (page == QLatin1String("candidates"))
+        return TLib::show<TCandidaEditForm>(panel, -1);
+    if (page == QLatin1String("weighting"))
+        return TLib::show<TCriteriaWeightingForm>(panel, -1);
+    if (page == QLatin1String("scoring"))
+        return TLib::show<TAssessmentEditForm>(panel, -1);
+    if (page == QLatin1String("result"))
+        return TLib::show<TResultListForm>(panel, -1);
+    return false;
+}
+
+} // namespace BenchPages
+
+namespace BenchCases {
+
+using BenchSupport::settle;
+using BenchSupport::timed;
+
+int firstVisit(int& argc, char** argv, const QString& page, const QString& folder, int userId) {
+    Application app(argc, argv);
+    Connection::setFolder(folder);
+    // Signed in as the login page does it: the database is open.
+    CurrentUserId = userId;
+    CurrentUserPresident = true;
+    if (Users::step(userId) == 0)
+        qFatal("no such user");
+    BenchSupport::Host host;
+    settle();
+    const double ms = timed([&] {
+        if (!BenchPages::show(page, host.panel))
+            qFatal("unknown page");
+        settle();
+    });
+    if (!host.page())
+        qFatal("the page was not shown");
+    std::printf("%.3f\n", ms);
+    std::fflush(stdout);
+    return 0;
+}
+
+namespace {
+
+struct PageCase {
+    const char* page;
+    const char* title; // %1: the number of rows
+    bool freshScores;  // the criterion's score rows are made on the visit
+};
+
+constexpr PageCase Cases[] = {
+    {"criteria", "criteria page, %1 criteria", false},
+    {"candidates", "candidate page, %1 candidates", false},
+    {"weighting", "weighting page, %1 criteria", false},
+    {"scoring", "scoring page, %1 candidates, new criterion", true},
+    {"scoring", "scoring page, %1 candidates, criterion seen", false},
+};
+
+// The page's own statements, without a widget.
+void statements(const QString& page, int user) {
+    if (page == QLatin1String("criteria")) {
+        Criteria::ofUser(user);
+    } else if (page == QLatin1String("candidates")) {
+        Candidates::ofUser(user);
+    } else if (page == QLatin1String("weighting")) {
+        Weighting::chosen(user);
+    } else {
+        const int first = Assessments::criteria(user).first().id;
+        Assessments::candidates(user);
+        Assessments::ensureRows(user, first);
+        Assessments::subCriteria(first);
+        Assessments::scores(user, first);
+    }
+}
+
+struct Measured {
+    BenchRow warm, first;
+};
+
+Measured measure(BenchSupport::Host& host, const PageCase& c, int user, int rows, bool large) {
+    const QString page = QString::fromLatin1(c.page);
+    const QString title = QString::fromLatin1(c.title).arg(QStringLiteral("%L1").arg(rows));
+    auto before = [&] {
+        if (c.freshScores)
+            exec(QStringLiteral("DELETE FROM Assessment WHERE UserId = ?"), {user});
+    };
+    Measured m{{QStringLiteral("3. ") + title + QStringLiteral(", again / statements"),
+                {},
+                {},
+                BenchRow::Target::None,
+                0},
+               {QStringLiteral("3. ") + title + QStringLiteral(", first visit / warm"),
+                {},
+                {},
+                large ? BenchRow::Target::None : BenchRow::Target::Milliseconds,
+                100}};
+    if (!large) { // once, for the caches of this process; the large size comes after
+        before();
+        BenchPages::show(page, host.panel);
+        settle();
+        host.clear();
+    }
+    for (int i = 0; i < BenchSupport::runsFor(median(m.warm.samples), 7); ++i) {
+        before();
+        m.warm.baseline << timed([&] { statements(page, user); });
+        before();
+        m.warm.samples << timed([&] {
+            BenchPages::show(page, host.panel);
+            settle();
+        });
+        host.clear();
+    }
+    const QStringList args{QStringLiteral("--first"), page, Connection::folder(),
+                           QString::number(user)};
+    Connection::close();
+    for (int i = 0; i < BenchSupport::runsFor(median(m.warm.samples), 5); ++i) {
+        before();
+        Connection::close();
+        m.first.samples << BenchSupport::child(args).at(0);
+    }
+    m.first.baseline = m.warm.samples;
+    return m;
+}
+
+} // namespace
+
+QList<BenchRow> pages(const QString& root) {
+    BenchData::makeFolder(BenchSupport::folder(root, "pages"));
+    QList<BenchData::User> users{{1, 2000, 2000, false}, {2, 10000, 10000, false}};
+    for (int id = 10; id < 20; ++id) // other users' rows among theirs
+        users << BenchData::User{id, 100, 20};
+    BenchData::addUsers(users);
+    CurrentUserPresident = true;
+    BenchSupport::Host host;
+    QList<BenchRow> rows;
+    for (const PageCase& c : Cases) {
+        CurrentUserId = 1;
+        const Measured small = measure(host, c, 1, 2000, false);
+        CurrentUserId = 2;
+        const Measured large = measure(host, c, 2, 10000, true);
+        rows << small.warm << small.first << large.warm << large.first;
+        rows << growthRow(QStringLiteral("first visit 2,000 -> 10,000"), small.first, large.first,
+                          5, 5);
+    }
+    Connection::close();
+    return rows;
+}
+
+} // namespace BenchCases

@@ -1,0 +1,128 @@
+#include "bench/BenchCases.h"
+#include "bench/BenchData.h"
+#include "bench/BenchPages.h"
+#include "bench/BenchSupport.h"
+#include "data/Connection.h"
+#include "lib/Vars.h"
+#include "ranking/Ranking.h"
+
+#include <QTest>
+
+namespace BenchCases {
+
+namespace {
+
+using BenchSupport::settle;
+using BenchSupport::timed;
+
+struct Size {
+    int userId, candidates, criteria;
+};
+
+QString sizeText(const Size& s) {
+    return QStringLiteral("%L1 x %L2").arg(s.candidates).arg(s.criteria);
+}
+
+// The page opened: in this process again and again, and in a fresh process.
+QList<BenchRow> opening(BenchSupport::Host& host, const Size& s, bool large) {
+    CurrentUserId = s.userId;
+    const QString name = QStringLiteral("2. result page opened, %1").arg(sizeText(s));
+    BenchRow warm{
+        name + QStringLiteral(", again / its database work"), {}, {}, BenchRow::Target::None, 0};
+    BenchRow first{name + QStringLiteral(", first visit / warm"),
+                   {},
+                   {},
+                   large ? BenchRow::Target::None : BenchRow::Target::Milliseconds,
+                   100};
+    if (!large) { // once, for this process's caches; the large size comes after
+        BenchPages::show(QStringLiteral("result"), host.panel);
+        settle();
+        host.clear();
+    }
+    for (int i = 0; i < BenchSupport::runsFor(median(warm.samples), 7); ++i) {
+        warm.baseline << timed([&] {
+            Ranking::compute(s.userId);
+            Ranking::read();
+        });
+        warm.samples << timed([&] {
+            BenchPages::show(QStringLiteral("result"), host.panel);
+            settle();
+        });
+        host.clear();
+    }
+    const QStringList args{QStringLiteral("--first"), QStringLiteral("result"),
+                           Connection::folder(), QString::number(s.userId)};
+    Connection::close();
+    for (int i = 0; i < BenchSupport::runsFor(median(warm.samples), 5); ++i)
+        first.samples << BenchSupport::child(args).at(0);
+    first.baseline = warm.samples;
+    return {warm, first};
+}
+
+// A weight typed into a box of the real page and the box left by Tab, until
+// the weight is stored, the ranking computed, both columns rebuilt, the old
+// rows deleted and the page painted.
+BenchRow weightChange(const Size& s, int runs) {
+    CurrentUserId = s.userId;
+    BenchSupport::Host host;
+    BenchPages::show(QStringLiteral("result"), host.panel);
+    settle();
+    BenchRow r{
+        QStringLiteral("2. result page weight changed, %1 / its database work").arg(sizeText(s)),
+        {},
+        {},
+        BenchRow::Target::Ratio,
+        1.5};
+    const QList<Ranking::Criterion> criteria = Ranking::chosenCriteria(s.userId);
+    for (int i = 0; i < BenchSupport::runsFor(median(r.samples), runs); ++i) {
+        QWidget* box = BenchSupport::typeNewWeight(host.panel, i);
+        r.samples << timed([box] {
+            QTest::keyClick(box, Qt::Key_Tab);
+            settle();
+        });
+        // The same without the page: store, rank, read both columns' data.
+        const Ranking::Criterion& c = criteria.at(i % criteria.size());
+        r.baseline << timed([&] {
+            Ranking::reweigh(s.userId, c.userCriteriaId, (i * 3) % 21);
+            Ranking::read();
+            Ranking::chosenCriteria(s.userId);
+        });
+    }
+    return r;
+}
+
+} // namespace
+
+QList<BenchRow> result(const QString& root) {
+    BenchData::makeFolder(BenchSupport::folder(root, "result"));
+    const Size small{1, 20, 15}, mid{2, 2000, 30}, few{3, 20, 100}, many{4, 20, 1000},
+        large{5, 10000, 30};
+    QList<BenchData::User> users;
+    for (const Size& s : {small, mid, few, many, large})
+        users << BenchData::User{s.userId, s.candidates, s.criteria};
+    for (int id = 10; id < 30; ++id) // other users' rows among theirs
+        users << BenchData::User{id, 100, 20};
+    BenchData::addUsers(users);
+
+    QList<BenchRow> rows;
+    {
+        BenchSupport::Host host;
+        const QList<BenchRow> a = opening(host, mid, false);
+        const QList<BenchRow> b = opening(host, large, true);
+        rows << a << b;
+        rows << growthRow(QStringLiteral("first visit 2,000 -> 10,000 candidates"), a.at(1),
+                          b.at(1), 5);
+    }
+    const BenchRow two = weightChange(mid, 11);
+    const BenchRow ten = weightChange(large, 3);
+    rows << weightChange(small, 21) << two << ten
+         << growthRow(QStringLiteral("weight change 2,000 -> 10,000 candidates"), two, ten, 5);
+    const BenchRow a = weightChange(few, 11);
+    const BenchRow b = weightChange(many, 3);
+    rows << a << b
+         << growthRow(QStringLiteral("weight change 100 -> 1,000 criteria"), a, b, 10, 10);
+    Connection::close();
+    return rows;
+}
+
+} // namespace BenchCases

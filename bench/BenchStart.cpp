@@ -1,0 +1,208 @@
+#include "app/MainForm.h"
+#include "bench/BenchCases.h"
+#include "bench/BenchData.h"
+#include "bench/BenchSupport.h"
+#include "data/Assessments.h"
+#include "data/Connection.h"
+#include "data/Users.h"
+#include "lib/Application.h"
+#include "lib/Lib.h"
+#include "lib/Vars.h"
+#include "pages/About.h"
+#include "pages/AssessmentEdit.h"
+#include "pages/CandidaEdit.h"
+#include "pages/CriteriaEdit.h"
+#include "pages/CriteriaWeighting.h"
+#include "pages/Login.h"
+#include "pages/MainMenu.h"
+#include "pages/ResultList.h"
+
+#include <cstdio>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace BenchCases {
+
+namespace {
+
+using BenchSupport::settle;
+using BenchSupport::timed;
+
+template <class P> P* waitForPage(QWidget* host, const QElapsedTimer& clock) {
+    while (!host->findChild<P*>()) {
+        if (clock.elapsed() > 20000)
+            qFatal("the page did not come");
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    settle();
+    return host->findChild<P*>();
+}
+
+// The host window with its splash page; the splash's fixed wait is cut to
+// nothing once the splash page is up and painted.
+void startUp(TMainForm& mainForm, const QString& folder) {
+    Connection::setFolder(folder); // instead of the DB folder beside the executable
+    mainForm.FormShow();
+    QCoreApplication::processEvents(); // the splash page painted
+    auto* splash = mainForm.pageHost()->findChild<QTimer*>(QStringLiteral("Timer1"));
+    if (!splash)
+        qFatal("no splash timer");
+    splash->start(0);
+}
+
+// Shows the next page of the road in place of the current one, as its link does.
+template <class P> void next(QWidget* host, int formNo) {
+    TPage* current = host->findChild<TPage*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!TLib::show<P>(host, formNo))
+        qFatal("a page of the road was refused");
+    if (current)
+        current->close();
+    settle();
+}
+
+BenchRow suggestions(BenchSupport::Host& host, int users) {
+    TLib::show<TLoginForm>(host.panel, -1);
+    settle();
+    auto* edit = host.panel->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
+    auto* list = host.panel->findChild<QListWidget*>(QStringLiteral("RzListBox1"));
+    BenchRow r{QStringLiteral("4. login suggestions, 1 key, %L1 users / the statement").arg(users),
+               {},
+               {},
+               BenchRow::Target::Milliseconds,
+               10};
+    const QString typed = QStringLiteral("ب");
+    for (int i = 0; i < 21; ++i) {
+        edit->clear();
+        settle();
+        r.samples << timed([&] {
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, typed, Qt::NoModifier);
+            settle();
+        });
+        if (!list->isVisible() || list->count() == 0)
+            qFatal("no suggestions were shown");
+        r.baseline << timed([&] { Users::withPrefix(typed); });
+    }
+    std::printf("  (%d users begin with the key typed, of %d)\n", int(list->count()), users);
+    host.clear();
+    return r;
+}
+
+void copyFolder(const QString& from, const QString& to) {
+    QDir(to).removeRecursively();
+    QDir().mkpath(to);
+    for (const char* file : {"gozidar.db", "text.data"})
+        QFile::copy(QDir(from).filePath(QString::fromLatin1(file)),
+                    QDir(to).filePath(QString::fromLatin1(file)));
+}
+
+} // namespace
+
+int startupOnce(QElapsedTimer& clock, int& argc, char** argv, const QString& folder) {
+    Application app(argc, argv);
+    TMainForm mainForm;
+    startUp(mainForm, folder);
+    waitForPage<TLoginForm>(mainForm.pageHost(), clock);
+    std::printf("%.3f %.2f\n", clock.nsecsElapsed() / 1e6, BenchSupport::peakMegabytes());
+    std::fflush(stdout);
+    return 0;
+}
+
+int bareOnce(QElapsedTimer& clock, int& argc, char** argv) {
+    QApplication app(argc, argv);
+    QFontDatabase::families(); // the font database loaded, as any program with text has it
+    QWidget window;
+    window.resize(800, 610);
+    QLabel label(QStringLiteral("نرم افزار گزیدار"), &window);
+    label.setGeometry(300, 280, 200, 40);
+    window.show();
+    settle();
+    std::printf("%.3f %.2f\n", clock.nsecsElapsed() / 1e6, BenchSupport::peakMegabytes());
+    std::fflush(stdout);
+    return 0;
+}
+
+// Signs in a new user with the delivered suggestions and goes through every
+// page: introduction, criteria, candidates, weighting, scoring (every score
+// given), result with a weight changed. Prints the peak memory in MB.
+int roadOnce(QElapsedTimer& clock, int& argc, char** argv, const QString& folder) {
+    Application app(argc, argv);
+    TMainForm mainForm;
+    startUp(mainForm, folder);
+    QWidget* host = mainForm.pageHost();
+    auto* login = waitForPage<TLoginForm>(host, clock);
+    auto* name = login->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
+    QTest::keyClicks(name, QStringLiteral("road"));
+    QTest::keyClick(name, Qt::Key_Return);
+    waitForPage<TMainMenuForm>(host, clock);
+    next<TAboutForm>(host, 0);
+    next<TCriteriaEditForm>(host, 1);
+    next<TCandidaEditForm>(host, -1);
+    next<TCriteriaWeightingForm>(host, 2);
+    next<TAssessmentEditForm>(host, -1);
+    int score = 0;
+    for (const Assessments::Item& k : Assessments::criteria(CurrentUserId)) {
+        Assessments::ensureRows(CurrentUserId, k.id);
+        for (const Assessments::Item& c : Assessments::candidates(CurrentUserId))
+            Assessments::set(CurrentUserId, k.id, c.id, score++ % 21);
+    }
+    TLib::updateUserStep(CurrentUserId, 4);
+    next<TResultListForm>(host, 4);
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(BenchSupport::typeNewWeight(host, i), Qt::Key_Tab);
+        settle();
+    }
+    next<TMainMenuForm>(host, -1);
+    std::printf("%.2f\n", BenchSupport::peakMegabytes());
+    std::fflush(stdout);
+    return 0;
+}
+
+QList<BenchRow> login(const QString& root) {
+    BenchData::makeFolder(BenchSupport::folder(root, "login"));
+    BenchData::addPlainUsers(1, 100000);
+    BenchSupport::Host host;
+    const BenchRow small = suggestions(host, 100000);
+    BenchData::addPlainUsers(100001, 900000);
+    const BenchRow large = suggestions(host, 1000000);
+    Connection::close();
+    return {small, large,
+            growthRow(QStringLiteral("suggestions 100,000 -> 1,000,000 users"), small, large, 10)};
+}
+
+QList<BenchRow> startup(const QString& root) {
+    const QString folder = QDir(root).filePath(QStringLiteral("delivered/DB"));
+    BenchData::makeFolder(folder);
+    Connection::close();
+    const QString name = QStringLiteral("5. start-up to the login page, from %1 / bare window");
+    BenchRow fromMain{name.arg(QStringLiteral("main()")), {}, {}, BenchRow::Target::Ratio, 1.5};
+    BenchRow launched{name.arg(QStringLiteral("the launch")), {}, {}, BenchRow::Target::Ratio, 1.5};
+    BenchRow memory{QStringLiteral("5. peak memory of the whole road (MB) / bare window"),
+                    {},
+                    {},
+                    BenchRow::Target::Ratio,
+                    1.5};
+    for (int i = 0; i < 7; ++i) {
+        double ms = 0;
+        const QList<double> bare = BenchSupport::child({QStringLiteral("--bare")}, &ms);
+        fromMain.baseline << bare.at(0);
+        launched.baseline << ms;
+        memory.baseline << bare.at(1);
+        const QList<double> real = BenchSupport::child({QStringLiteral("--startup"), folder}, &ms);
+        fromMain.samples << real.at(0);
+        launched.samples << ms;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const QString road = folder + QStringLiteral("-road%1").arg(i);
+        copyFolder(folder, road);
+        memory.samples << BenchSupport::child({QStringLiteral("--road"), road}).at(0);
+    }
+    return {fromMain, launched, memory};
+}
+
+} // namespace BenchCases

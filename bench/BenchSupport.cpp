@@ -1,0 +1,102 @@
+#include "bench/BenchSupport.h"
+
+#include "lib/NumericEdit.h"
+#include "lib/Page.h"
+
+#include <algorithm>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+namespace BenchSupport {
+
+double timed(const std::function<void()>& work) {
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+void settle() {
+    for (int i = 0; i < 2; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QCoreApplication::processEvents(); // laid out and painted
+}
+
+double peakMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
+Host::Host() : panel(new QWidget(&window)) {
+    window.resize(800, 610);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFixedSize(800, 610);
+    panel->setLayoutDirection(Qt::RightToLeft);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    if (!QTest::qWaitForWindowActive(&window))
+        qWarning("the bench window did not become active");
+}
+
+TPage* Host::page() const {
+    return panel->findChild<TPage*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void Host::clear() {
+    while (TPage* p = page())
+        delete p;
+    settle();
+}
+
+QList<double> child(const QStringList& arguments, double* launchedMs) {
+    QElapsedTimer clock;
+    clock.start();
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!p.waitForStarted(30000) || !p.waitForReadyRead(60000))
+        qFatal("the child run did not report: %s", p.readAllStandardError().constData());
+    if (launchedMs)
+        *launchedMs = clock.nsecsElapsed() / 1e6;
+    const QByteArray line = p.readLine();
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        qFatal("the child run failed: %s", p.readAllStandardError().constData());
+    QList<double> numbers;
+    for (const QByteArray& n : line.trimmed().split(' '))
+        numbers << n.toDouble();
+    return numbers;
+}
+
+int runsFor(double ms, int normal) {
+    return ms > 1500 ? 1 : ms > 400 ? std::min(normal, 3) : normal;
+}
+
+QString folder(const QString& root, const char* name) {
+    return QDir(root).filePath(QString::fromLatin1(name) + QStringLiteral("/DB"));
+}
+
+QWidget* typeNewWeight(QWidget* panel, int round) {
+    QList<NumericEdit*> boxes;
+    for (NumericEdit* box : panel->findChildren<NumericEdit*>())
+        if (box->objectName().startsWith(QLatin1String("NE")) && box->isVisible())
+            boxes << box;
+    if (boxes.isEmpty())
+        qFatal("no weight box on the result page");
+    NumericEdit* box = boxes.at(round % boxes.size());
+    box->setFocus(Qt::MouseFocusReason);
+    settle();
+    box->setText(QString::number((box->value().value_or(0) + 7) % 21));
+    return box;
+}
+
+} // namespace BenchSupport
