@@ -171,7 +171,6 @@ private:
 
 struct Fonts_ {
     QFont title = Fonts::yekan(26, true);
-    QFont heading = Fonts::yekan(19, true);
     QFont text = Fonts::yekan(16);
     QFont small = Fonts::yekan(13);
 };
@@ -180,7 +179,18 @@ struct Fonts_ {
 struct Item {
     Report::Block block;
     std::function<void(Writer&, QPainter&, double top)> draw;
+    QString section; // the heading above it
+    bool heading = false;
 };
+
+constexpr double HeadingHeight = 40;
+
+void drawHeading(Writer& w, QPainter& p, double top, double width, const QString& text) {
+    w.line(QRectF(Margin, top + 8, width - 2 * Margin, 26), text, Fonts::yekan(19, true),
+           Qt::AlignRight, DarkGold);
+    p.setPen(QPen(BaseColor, 1));
+    p.drawLine(QPointF(Margin, top + 35), QPointF(width - Margin, top + 35));
+}
 
 class Layout {
 public:
@@ -197,14 +207,14 @@ public:
 
 private:
     void add(double height, bool keep, std::function<void(Writer&, QPainter&, double)> draw) {
-        items.append({{height, keep}, std::move(draw)});
+        items.append({{height, keep}, std::move(draw), section, false});
     }
     void heading(const QString& text) {
-        add(40, true, [=, this](Writer& w, QPainter& p, double top) {
-            w.line(QRectF(Margin, top + 8, inner, 26), text, f.heading, Qt::AlignRight, DarkGold);
-            p.setPen(QPen(BaseColor, 1));
-            p.drawLine(QPointF(Margin, top + 35), QPointF(right, top + 35));
+        section = text;
+        add(HeadingHeight, true, [=, this](Writer& w, QPainter& p, double top) {
+            drawHeading(w, p, top, pageWidth, text);
         });
+        items.last().heading = true;
     }
     void header() {
         add(34, false, [=, this](Writer& w, QPainter&, double top) {
@@ -315,6 +325,7 @@ private:
 
     const Report::Content& content;
     const Fonts_ f;
+    QString section;
     double pageWidth, right = 0, inner = 0;
 };
 
@@ -360,7 +371,8 @@ PdfText::Pages paint(const Report::Content& content, QPagedPaintDevice& device) 
     for (const Item& i : layout.items)
         blocks << i.block;
     const double top = HeaderHeight + 18, bottom = height - FooterRoom;
-    const QList<int> page = Report::paginate(blocks, bottom - top, bottom - top);
+    // A section that runs on to a new page has its heading again there.
+    const QList<int> page = Report::paginate(blocks, bottom - top, bottom - top - HeadingHeight);
     const int pages = page.isEmpty() ? 1 : page.last() + 1;
 
     Writer w(p, lines);
@@ -376,6 +388,11 @@ PdfText::Pages paint(const Report::Content& content, QPagedPaintDevice& device) 
             w.newPage();
             drawHeader(w, p, width);
             y = top;
+            const Item& first = layout.items[i];
+            if (current > 0 && !first.heading && !first.section.isEmpty()) {
+                drawHeading(w, p, y, width, first.section + QStringLiteral(" (ادامه)"));
+                y += HeadingHeight;
+            }
         }
         layout.items[i].draw(w, p, y);
         y += layout.items[i].block.height;

@@ -17,9 +17,8 @@
 namespace ResultReport {
 
 void offer(QWidget* page) {
-    TAMessageDlgForm choice(QStringLiteral("نتیجه را در فایل PDF ذخیره می\u200Cکنید یا چاپ "
-                                           "می\u200Cکنید؟"),
-                            IMsgType::Information, IMsgButton::YesNo);
+    TAMessageDlgForm choice(QStringLiteral("نتیجه ذخیره شود یا چاپ؟"), IMsgType::Information,
+                            IMsgButton::YesNo);
     choice.setObjectName(QStringLiteral("ReportChoice"));
     choice.findChild<QPushButton*>(QStringLiteral("bitbtn2"))->setText(QStringLiteral("ذخیره"));
     choice.findChild<QPushButton*>(QStringLiteral("bitbtn1"))->setText(QStringLiteral("چاپ"));

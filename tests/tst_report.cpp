@@ -122,20 +122,25 @@ QList<qsizetype> inOrder(const QStringList& rows, const QStringList& wanted) {
     return out;
 }
 
-// Writes the report of userId; a picture of each page beside it in docs when asked.
-QString writeReport(const QTemporaryDir& dir, int userId, const QString& docsName) {
+// Writes the report of userId. When GOZIDAR_REPORT_DOCS names the docs folder,
+// pictures of its pages go to its screenshots as picture-N.png, and the file
+// beside them when it has a name.
+QString writeReport(const QTemporaryDir& dir, int userId, const QString& picture,
+                    const QString& docsName = QString()) {
     Ranking::compute(userId);
-    const QString path = dir.filePath(docsName + QStringLiteral(".pdf"));
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
     QString error;
     if (!ReportPainter::writePdf(Report::of(userId, NewYear1405), path, &error))
         return error;
     const QString docs = qEnvironmentVariable("GOZIDAR_REPORT_DOCS");
-    if (!docs.isEmpty()) {
-        QFile::remove(docs + u'/' + docsName + QStringLiteral(".pdf"));
-        QFile::copy(path, docs + u'/' + docsName + QStringLiteral(".pdf"));
+    if (!docs.isEmpty() && !picture.isEmpty()) {
         run(QStringLiteral("pdftoppm"),
             {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"), path,
-             docs + QStringLiteral("/screenshots/") + docsName});
+             docs + QStringLiteral("/screenshots/") + picture});
+        if (!docsName.isEmpty()) {
+            QFile::remove(docs + u'/' + docsName);
+            QFile::copy(path, docs + u'/' + docsName);
+        }
     }
     return path;
 }
@@ -162,7 +167,8 @@ void TestReport::deliveredExample() {
     TestDb db;
     QTemporaryDir dir;
     const int id = deliveredUser(QStringLiteral("سارا امینی"));
-    const QString pdf = writeReport(dir, id, QStringLiteral("gozidar-report-example"));
+    const QString pdf = writeReport(dir, id, QStringLiteral("18-report-example"),
+                                    QStringLiteral("gozidar-report-example.pdf"));
     QVERIFY2(QFile::exists(pdf), qPrintable(pdf));
     const QStringList rows = textRows(pdf);
     const QString all = rows.join(u'\n');
@@ -204,8 +210,9 @@ void TestReport::deliveredExample() {
 void TestReport::longList_data() {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("pages"); // at least
-    QTest::newRow("40") << 40 << 3;
-    QTest::newRow("200") << 200 << 10;
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("40") << 40 << 3 << QStringLiteral("19-report-40");
+    QTest::newRow("200") << 200 << 10 << QString();
 }
 
 // Rows run on over pages, none cut at a page's foot: every rank row stands
@@ -213,10 +220,10 @@ void TestReport::longList_data() {
 void TestReport::longList() {
     QFETCH(int, count);
     QFETCH(int, pages);
+    QFETCH(QString, picture);
     TestDb db;
     QTemporaryDir dir;
-    const QString pdf =
-        writeReport(dir, longListUser(count), QStringLiteral("gozidar-report-%1").arg(count));
+    const QString pdf = writeReport(dir, longListUser(count), picture);
     QVERIFY2(QFile::exists(pdf), qPrintable(pdf));
     const QString info = run(QStringLiteral("pdfinfo"), {pdf});
     static const QRegularExpression pagesLine(QStringLiteral("Pages:\\s+(\\d+)\\n"));
