@@ -169,7 +169,7 @@ private:
     PdfText::Pages& lines;
 };
 
-struct Fonts_ {
+struct ReportFonts {
     QFont title = Fonts::yekan(26, true);
     QFont text = Fonts::yekan(16);
     QFont small = Fonts::yekan(13);
@@ -324,13 +324,13 @@ private:
     double barWidth() const { return barRight() - Margin - 50; }
 
     const Report::Content& content;
-    const Fonts_ f;
+    const ReportFonts f;
     QString section;
     double pageWidth, right = 0, inner = 0;
 };
 
 void drawHeader(Writer& w, QPainter& p, double width) {
-    static QSvgRenderer art(QStringLiteral(":/header.svg"));
+    QSvgRenderer art(QStringLiteral(":/header.svg"));
     art.render(&p, QRectF(0, 0, width, HeaderHeight));
     w.line(QRectF(Margin, 8, width - 2 * Margin, 36), QStringLiteral("نرم افزار گزیدار"),
            Fonts::yekan(24, true), Qt::AlignRight, Cream);
