@@ -154,6 +154,8 @@ private slots:
     void longList_data();
     void longList();
     void tiesAndMissingScoresInWords();
+    void paginate_data();
+    void paginate();
     void fileName_data();
     void fileName();
     void unwritableFile();
@@ -271,6 +273,30 @@ void TestReport::tiesAndMissingScoresInWords() {
     QCOMPARE(c.entries[0].shares, (QList<double>{9, 1}));
     QCOMPARE(c.entries[2].mark, QStringLiteral("0"));
     QCOMPARE(Report::jalaliDate(QDate(2027, 3, 20)), QStringLiteral("۲۹ اسفند ۱۴۰۵"));
+}
+
+void TestReport::paginate_data() {
+    QTest::addColumn<QList<double>>("heights");
+    QTest::addColumn<QList<bool>>("headings");
+    QTest::addColumn<QList<int>>("pages");
+    // Room: 100 on the first page, 80 on the others.
+    QTest::newRow("fits") << QList<double>{50, 50} << QList<bool>{false, false} << QList<int>{0, 0};
+    QTest::newRow("runs on") << QList<double>{60, 50, 80, 1}
+                             << QList<bool>{false, false, false, false} << QList<int>{0, 1, 2, 3};
+    QTest::newRow("heading goes with its row")
+        << QList<double>{70, 20, 20} << QList<bool>{false, true, false} << QList<int>{0, 1, 1};
+    QTest::newRow("too high for any page")
+        << QList<double>{10, 300, 10} << QList<bool>{false, false, false} << QList<int>{0, 1, 2};
+}
+
+void TestReport::paginate() {
+    QFETCH(QList<double>, heights);
+    QFETCH(QList<bool>, headings);
+    QFETCH(QList<int>, pages);
+    QList<Report::Block> blocks;
+    for (qsizetype i = 0; i < heights.size(); ++i)
+        blocks.append({heights[i], headings[i]});
+    QCOMPARE(Report::paginate(blocks, 100, 80), pages);
 }
 
 void TestReport::fileName_data() {
