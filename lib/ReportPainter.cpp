@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numeric>
 
 namespace ReportPainter {
 
@@ -153,15 +154,36 @@ private:
             out += text.mid(c.at, c.size);
         return out;
     }
+    static void leftToRight(QGlyphRun& run) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> at = run.positions();
+        QList<qsizetype> order(glyphs.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](qsizetype a, qsizetype b) { return at[a].x() < at[b].x(); });
+        QList<quint32> sortedGlyphs;
+        QList<QPointF> sortedAt;
+        for (qsizetype i : order) {
+            sortedGlyphs << glyphs[i];
+            sortedAt << at[i];
+        }
+        run.setGlyphIndexes(sortedGlyphs);
+        run.setPositions(sortedAt);
+    }
     void draw(const QTextLayout& layout, const QPointF& at, const QColor& colour) {
         p.setPen(colour);
-        int blocks = 0;
-        for (const QGlyphRun& run : layout.glyphRuns()) {
-            if (run.glyphIndexes().isEmpty())
-                continue;
+        // Glyph by glyph from left to right, so that a reader's box of the
+        // span runs from its first glyph to its last.
+        QList<QGlyphRun> runs = layout.glyphRuns();
+        runs.removeIf([](const QGlyphRun& r) { return r.glyphIndexes().isEmpty(); });
+        for (QGlyphRun& run : runs)
+            leftToRight(run);
+        std::stable_sort(runs.begin(), runs.end(), [](const QGlyphRun& a, const QGlyphRun& b) {
+            return a.positions().first().x() < b.positions().first().x();
+        });
+        for (const QGlyphRun& run : runs)
             p.drawGlyphRun(at, run);
-            ++blocks;
-        }
+        const int blocks = int(runs.size());
         lines.last().append({blocks, seen(layout)});
     }
 
