@@ -169,7 +169,7 @@ void TestReport::deliveredExample() {
     TestDb db;
     QTemporaryDir dir;
     const int id = deliveredUser(QStringLiteral("سارا امینی"));
-    const QString pdf = writeReport(dir, id, QStringLiteral("18-report-example"),
+    const QString pdf = writeReport(dir, id, QStringLiteral("32-report-example"),
                                     QStringLiteral("gozidar-report-example.pdf"));
     QVERIFY2(QFile::exists(pdf), qPrintable(pdf));
     const QStringList rows = textRows(pdf);
@@ -213,7 +213,7 @@ void TestReport::longList_data() {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("pages"); // at least
     QTest::addColumn<QString>("picture");
-    QTest::newRow("40") << 40 << 3 << QStringLiteral("19-report-40");
+    QTest::newRow("40") << 40 << 3 << QStringLiteral("33-report-40");
     QTest::newRow("200") << 200 << 10 << QString();
 }
 
