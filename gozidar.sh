@@ -14,7 +14,7 @@ esac
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libqt6sql6-sqlite
           libgl1-mesa-dev fonts-noto-core fonts-dejavu-core libsqlite3-dev)
-[ "$mode" != run ] && packages+=(xvfb xauth clang libclang-rt-14-dev)
+[ "$mode" != run ] && packages+=(xvfb xauth clang libclang-rt-14-dev poppler-utils)
 
 missing=()
 for p in "${packages[@]}"; do

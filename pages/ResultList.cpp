@@ -5,15 +5,19 @@
 #include "lib/Lib.h"
 #include "lib/NumericEdit.h"
 #include "lib/Vars.h"
+#include "lib/Widgets.h"
 #include "pages/AssessmentEdit.h"
 #include "pages/MainMenu.h"
+#include "pages/ResultReport.h"
 #include "ranking/Explain.h"
+#include "ranking/Report.h"
 
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -84,7 +88,7 @@ class WeightRow : public QWidget {
 };
 
 QString number(double mark) {
-    return QString::number(mark, 'g', QLocale::FloatingPointShortest);
+    return Report::markText(mark);
 }
 
 // A hint's lines are never broken: the hint is as wide as its longest line.
@@ -220,6 +224,7 @@ TResultListForm::TResultListForm() : TPage(QStringLiteral("TResultListForm")) {
     messageLine->hide();
 
     FormCreate();
+    addReportLink();
 }
 
 // A column: a borderless scroll box, its heading and the banded panel of its
@@ -413,6 +418,32 @@ QString TResultListForm::weightHint(const NumericEdit& box) const {
         if (inputs.criteria[k].userCriteriaId == id)
             return firmnessHint(inputs, k);
     return QString();
+}
+
+// The report of the ranking: a link in the footer, Ctrl+S to save it and
+// Ctrl+P to print it. A weight being typed is stored first, as on leaving its box.
+void TResultListForm::addReportLink() {
+    auto* link = new ClickLabel(QStringLiteral("ذخیره و چاپ نتیجه"), Panel1);
+    link->setObjectName(QStringLiteral("ReportLink"));
+    link->setFont(Fonts::yekan(16));
+    QPalette pal = link->palette();
+    pal.setColor(QPalette::WindowText, Cream);
+    link->setPalette(pal);
+    link->setGeometry(330, 568, 150, 24);
+    link->setAlignment(Qt::AlignCenter);
+    fitToWidth(link);
+    const auto report = [this](void (*act)(QWidget*)) {
+        return [this, act] {
+            if (QWidget* box = focusWidget())
+                box->clearFocus();
+            act(this);
+        };
+    };
+    connect(link, &ClickLabel::clicked, this, report(&ResultReport::offer));
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, this,
+            report(&ResultReport::save));
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated, this,
+            report(&ResultReport::print));
 }
 
 void TResultListForm::Label14Click() {

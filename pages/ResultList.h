@@ -25,6 +25,7 @@ class TResultListForm : public TPage {
 
   private:
     void FormCreate();
+    void addReportLink();
     QScrollArea* column(const char* name, int left, const char* title, const QString& text,
                         const char* panel);
     void buildWeights(const QList<Ranking::Criterion>& criteria);

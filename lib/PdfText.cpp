@@ -1,0 +1,191 @@
+#include "lib/PdfText.h"
+
+#include <QMap>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace PdfText {
+
+namespace {
+
+// The objects of a file by number, each as its bytes from "N 0 obj" up to the
+// next object or the cross-reference table; the order they stand in the file.
+struct File {
+    QByteArray head;    // before the first object
+    QByteArray trailer; // from "trailer" up to "startxref"
+    QMap<int, QByteArray> objects;
+    QList<int> order;
+    int size = 0; // entries of the cross-reference table
+};
+
+bool parse(const QByteArray& pdf, File& out) {
+    const qsizetype start = pdf.lastIndexOf("startxref\n");
+    if (start < 0)
+        return false;
+    const qsizetype xref = pdf.mid(start + 10).split('\n').value(0).toLongLong();
+    static const QRegularExpression header(QStringLiteral("^xref\\n0 (\\d+)\\n"));
+    const auto m = header.match(QString::fromLatin1(pdf.mid(xref, 32)));
+    if (!m.hasMatch())
+        return false;
+    out.size = m.captured(1).toInt();
+    const qsizetype table = xref + m.capturedLength(0);
+    QList<std::pair<qsizetype, int>> at;
+    for (int i = 1; i < out.size; ++i) {
+        const QByteArray entry = pdf.mid(table + 20 * i, 20);
+        if (entry.size() != 20 || entry[17] != 'n')
+            return false;
+        at.append({entry.left(10).toLongLong(), i});
+    }
+    std::sort(at.begin(), at.end());
+    if (at.isEmpty() || at.last().first >= xref)
+        return false;
+    const qsizetype trailer = pdf.indexOf("trailer", xref);
+    if (trailer < 0 || trailer > start)
+        return false;
+    out.head = pdf.left(at.first().first);
+    out.trailer = pdf.mid(trailer, start - trailer);
+    for (qsizetype i = 0; i < at.size(); ++i) {
+        const qsizetype end = i + 1 < at.size() ? at[i + 1].first : xref;
+        out.objects.insert(at[i].second, pdf.mid(at[i].first, end - at[i].first));
+        out.order << at[i].second;
+    }
+    return true;
+}
+
+QByteArray write(const File& f) {
+    QByteArray pdf = f.head;
+    QList<qsizetype> at(f.size, 0);
+    for (int n : f.order) {
+        at[n] = pdf.size();
+        pdf += f.objects[n];
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(f.size) + "\n0000000000 65535 f \n";
+    for (int i = 1; i < f.size; ++i)
+        pdf += QByteArray::number(at[i]).rightJustified(10, '0') + " 00000 n \n";
+    return pdf + f.trailer + "startxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+}
+
+// The numbers "N 0 R" that follow key in an object, in order.
+QList<int> references(const QByteArray& object, const char* key) {
+    const qsizetype at = object.indexOf(key);
+    if (at < 0)
+        return {};
+    QList<int> out;
+    static const QRegularExpression ref(QStringLiteral("\\G\\s*(\\d+) 0 R"));
+    const QString text = QString::fromLatin1(object.mid(at + qstrlen(key)));
+    qsizetype from = 0;
+    while (from < text.size() && text[from].isSpace())
+        ++from;
+    if (from < text.size() && text[from] == u'[')
+        ++from;
+    for (auto m = ref.match(text, from); m.hasMatch(); m = ref.match(text, from)) {
+        out << m.captured(1).toInt();
+        from = m.capturedEnd(0);
+    }
+    return out;
+}
+
+QByteArray utf16Hex(const QString& text) {
+    QByteArray out = "FEFF";
+    for (QChar c : text)
+        out += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    return out;
+}
+
+// The contents of a page with each line's blocks inside a span of its text;
+// empty when the blocks do not match the lines.
+QByteArray marked(const QByteArray& contents, const QList<Line>& lines) {
+    QList<std::pair<qsizetype, qsizetype>> blocks; // from BT up to the end of ET's line
+    for (qsizetype at = 0; (at = contents.indexOf("BT\n", at)) >= 0;) {
+        if (at > 0 && contents[at - 1] != '\n') {
+            at += 3;
+            continue;
+        }
+        const qsizetype end = contents.indexOf("\nET\n", at);
+        if (end < 0)
+            return {};
+        blocks.append({at, end + 4});
+        at = end + 4;
+    }
+    qsizetype wanted = 0;
+    for (const Line& l : lines)
+        wanted += l.blocks;
+    if (wanted != blocks.size())
+        return {};
+    QByteArray out;
+    qsizetype copied = 0, block = 0;
+    for (const Line& l : lines) {
+        if (l.blocks == 0)
+            continue;
+        const auto first = blocks[block].first;
+        const auto last = blocks[block + l.blocks - 1].second;
+        out += contents.mid(copied, first - copied);
+        out += "/Span << /ActualText <" + utf16Hex(l.text) + "> >> BDC\n";
+        out += contents.mid(first, last - first) + "EMC\n";
+        copied = last;
+        block += l.blocks;
+    }
+    return out + contents.mid(copied);
+}
+
+// Replaces the data of a compressed stream object whose length is an object
+// of its own; false when it is not one.
+bool rewriteStream(File& f, int n, const QList<Line>& lines) {
+    QByteArray& object = f.objects[n];
+    static const QRegularExpression dict(QStringLiteral(
+        "^\\d+ 0 obj\\n<<\\n/Length (\\d+) 0 R\\n/Filter /FlateDecode\\n>>\\nstream\\n"));
+    const auto m = dict.match(QString::fromLatin1(object.left(96)));
+    if (!m.hasMatch())
+        return false;
+    const int lengthObject = m.captured(1).toInt();
+    if (!f.objects.contains(lengthObject))
+        return false;
+    const QByteArray lengthText = f.objects[lengthObject];
+    const qsizetype length = lengthText.mid(lengthText.indexOf('\n') + 1)
+                                 .trimmed()
+                                 .split('\n')[0]
+                                 .trimmed()
+                                 .toLongLong();
+    const qsizetype data = m.capturedLength(0);
+    if (length <= 0 || data + length > object.size())
+        return false;
+    QByteArray zipped = object.mid(data, length);
+    // qUncompress wants the size first; it grows the buffer as needed.
+    zipped.prepend(QByteArray(4, '\0'));
+    zipped[3] = 1;
+    const QByteArray contents = qUncompress(zipped);
+    if (contents.isEmpty())
+        return false;
+    const QByteArray changed = marked(contents, lines);
+    if (changed.isEmpty())
+        return false;
+    const QByteArray packed = qCompress(changed).mid(4);
+    object = object.left(data) + packed + object.mid(data + length);
+    f.objects[lengthObject] = QByteArray::number(lengthObject) + " 0 obj\n" +
+                              QByteArray::number(packed.size()) + "\nendobj\n";
+    return true;
+}
+
+} // namespace
+
+QByteArray withActualText(const QByteArray& pdf, const Pages& pages) {
+    File f;
+    if (!parse(pdf, f))
+        return {};
+    QList<int> kids;
+    for (int n : f.order)
+        if (f.objects[n].contains("/Type /Pages\n"))
+            kids = references(f.objects[n], "/Kids");
+    if (kids.size() != pages.size())
+        return {};
+    for (qsizetype p = 0; p < kids.size(); ++p) {
+        const QList<int> contents = references(f.objects.value(kids[p]), "/Contents");
+        if (contents.size() != 1 || !rewriteStream(f, contents[0], pages[p]))
+            return {};
+    }
+    return write(f);
+}
+
+} // namespace PdfText
