@@ -58,7 +58,7 @@ QLineEdit* rankBox(QWidget* row, const QString& text, int left, const QColor& co
 // A weight row: the box at the left, the criterion's title against the right
 // edge, as wide as its text and wrapping where it would reach the box.
 class WeightRow : public QWidget {
-  public:
+public:
     WeightRow(const Ranking::Criterion& c, QWidget* parent)
         : QWidget(parent), box(new NumericEdit(this)), title(new QLabel(c.criteria, this)) {
         setFixedHeight(40);
@@ -70,7 +70,7 @@ class WeightRow : public QWidget {
     }
     NumericEdit* const box;
 
-  protected:
+protected:
     void resizeEvent(QResizeEvent*) override {
         const int room = width() - 15 - (10 + 78 + 8);
         title->setWordWrap(false);
@@ -79,7 +79,7 @@ class WeightRow : public QWidget {
         title->setGeometry(width() - 15 - w, 6, w, title->heightForWidth(w));
     }
 
-  private:
+private:
     QLabel* const title;
 };
 
@@ -149,7 +149,7 @@ QString firmnessHint(const Ranking::Inputs& in, qsizetype k) {
 
 // A rank row: rank, candidate's name and mark, right to left.
 class RankRow : public QWidget {
-  public:
+public:
     explicit RankRow(QWidget* parent)
         : QWidget(parent), rank(rankBox(this, QString(), 282, QColor(0xFF, 0xED, 0xA4))),
           name(new QLabel(this)), mark(rankBox(this, QString(), 17, QColor(0xFF, 0xCC, 0x00))) {
@@ -169,7 +169,7 @@ class RankRow : public QWidget {
     }
     int userCandidateId = 0;
 
-  private:
+private:
     QLineEdit* const rank;
     QLabel* const name;
     QLineEdit* const mark;
@@ -326,19 +326,29 @@ void TResultListForm::editOnenter(NumericEdit* box) {
     defaultInt = box->value().value_or(0);
 }
 
-void TResultListForm::updateUserCriteria(NumericEdit* box) {
+// True when the box's weight was stored, or needs no storing.
+bool TResultListForm::updateUserCriteria(NumericEdit* box) {
     const std::optional<qint64> v = box->value();
-    if (!v || *v == defaultInt) // an empty box stores nothing
-        return;
+    if (!v) // an empty box stores nothing
+        return true;
+    // Refused before it is compared: the box got the focus back holding it.
     if (*v < 0 || *v > 20) {
         showMessage(WeightOutOfRange);
         // Once the focus has arrived where it was going, it comes back.
         QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
-        return;
+        return false;
     }
+    if (*v == defaultInt)
+        return true;
     const int id = box->objectName().mid(2).toInt();
     // stored and ranked again, all or nothing
     rebuild(id, Ranking::reweigh(CurrentUserId, id, int(*v)));
+    return true;
+}
+
+bool TResultListForm::leavePage() {
+    NumericEdit* box = focusedBox();
+    return !box || updateUserCriteria(box);
 }
 
 // Both columns again, from the stored weights and the new ranking. All is read

@@ -15,15 +15,16 @@ class QScrollArea;
 // both columns are built again from the new ranking.
 class TResultListForm : public TPage {
     Q_OBJECT
-  public:
+public:
     TResultListForm();
+    bool leavePage() override;
 
-  protected:
+protected:
     void Label14Click() override;
     void Label4Click() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     void FormCreate();
     QScrollArea* column(const char* name, int left, const char* title, const QString& text,
                         const char* panel);
@@ -31,7 +32,7 @@ class TResultListForm : public TPage {
     void buildRanks(const QList<Ranking::Row>& rows);
     QList<QWidget*> takeWeightRows();
     void editOnenter(NumericEdit* box);
-    void updateUserCriteria(NumericEdit* box);
+    bool updateUserCriteria(NumericEdit* box);
     void rebuild(int changedId, Ranking::Inputs in);
     QString rankHint(const RankRow& row);
     QString weightHint(const NumericEdit& box) const;

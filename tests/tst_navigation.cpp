@@ -5,6 +5,7 @@
 #include "data/Users.h"
 #include "lib/BalloonHint.h"
 #include "lib/Lib.h"
+#include "lib/NumericEdit.h"
 #include "lib/Vars.h"
 #include "pages/About.h"
 #include "pages/AssessmentEdit.h"
@@ -243,6 +244,105 @@ private slots:
         QCOMPARE(host.page()->objectName(), to);
         QVERIFY(!page);
         QCOMPARE(Users::step(id), 0);
+    }
+
+    // A number typed over 18 and the page left at once, by a link, an arrow or
+    // the end of the program: a valid one is stored; a refused one keeps the
+    // page, with its message, or lets the program end without it.
+    void typedNumberStoredOnLeaving_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("way"); // a link's name, "X" or "window"
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("to"); // the page after a valid number
+        const QString menu = QStringLiteral("TMainMenuForm");
+        const QString weighting = QStringLiteral("TCriteriaWeightingForm");
+        const QString scoring = QStringLiteral("TAssessmentEditForm");
+        const QString result = QStringLiteral("TResultListForm");
+        for (const char* typed : {"7", "25"}) {
+            auto row = [&](const QString& page, const char* way, const QString& to) {
+                QTest::addRow("%s, %s, %s", qPrintable(page), way, typed)
+                    << page << QString::fromLatin1(way) << QString::fromLatin1(typed) << to;
+            };
+            row(weighting, "Label4", QStringLiteral("TCandidaEditForm"));
+            row(weighting, "Label3", scoring);
+            row(weighting, "X", QString());
+            row(scoring, "Label4", weighting);
+            row(scoring, "Label14", menu);
+            row(scoring, "Label3", result);
+            row(scoring, "window", QString());
+            row(result, "Label4", scoring);
+            row(result, "Label14", menu);
+            row(result, "X", QString());
+            row(result, "window", QString());
+        }
+    }
+    void typedNumberStoredOnLeaving() {
+        QFETCH(QString, page);
+        QFETCH(QString, way);
+        QFETCH(QString, typed);
+        QFETCH(QString, to);
+        TestDb db{QString()};
+        ErrorCatcher errors;
+        exec(QStringLiteral("INSERT INTO Users (UserId, Name, Step) VALUES (1, 'u', 5)"));
+        exec(QStringLiteral("INSERT INTO UserCriteria (UserId, Criteria, Weghit, Show) "
+                            "VALUES (1, 'c', 18, 1)"));
+        exec(QStringLiteral("INSERT INTO UserCandidates (UserId, Name, Show) VALUES (1, 'n', 1)"));
+        exec(QStringLiteral("INSERT INTO Assessment SELECT 1, UserCriteriaId, UserCandidateId, 18 "
+                            "FROM UserCriteria, UserCandidates"));
+        CurrentUserId = 1;
+        const QString stored = page == QLatin1String("TAssessmentEditForm")
+                                   ? QStringLiteral("SELECT Assessment FROM Assessment")
+                                   : QStringLiteral("SELECT Weghit FROM UserCriteria");
+        Host host;
+        const QHash<QString, std::function<bool()>> open{
+            {"TCriteriaWeightingForm",
+             [&] { return TLib::show<TCriteriaWeightingForm>(host.panel(), -1); }},
+            {"TAssessmentEditForm",
+             [&] { return TLib::show<TAssessmentEditForm>(host.panel(), -1); }},
+            {"TResultListForm", [&] { return TLib::show<TResultListForm>(host.panel(), -1); }},
+        };
+        QVERIFY(open.value(page)());
+        QPointer<QWidget> shown = host.page();
+        auto* box = shown->findChild<NumericEdit*>();
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(box->text(), QStringLiteral("18"));
+        box->selectAll();
+        typeText(box, typed);
+        const bool valid = typed == QLatin1String("7");
+        if (way == QLatin1String("X") || way == QLatin1String("window")) {
+            // The program's own ending: its event loop runs, and is left.
+            bool ended = true;
+            QTimer::singleShot(0, shown, [&] {
+                if (way == QLatin1String("X"))
+                    QTest::mouseClick(shown->findChild<QLabel*>(QStringLiteral("Label5")),
+                                      Qt::LeftButton);
+                else
+                    host.panel()->window()->close();
+            });
+            QTimer fallback; // gone with the test, whenever the program ends
+            fallback.setSingleShot(true);
+            connect(&fallback, &QTimer::timeout, [&] {
+                ended = false;
+                QCoreApplication::quit();
+            });
+            fallback.start(3000);
+            QCoreApplication::exec();
+            QVERIFY(ended);
+        } else {
+            QTest::mouseClick(shown->findChild<QLabel*>(way), Qt::LeftButton);
+            settle();
+            QCOMPARE(host.page()->objectName(), valid ? to : page);
+            if (!valid) {
+                auto* line = shown->findChild<QLabel*>(
+                    page == QLatin1String("TCriteriaWeightingForm") ? QStringLiteral("Label11")
+                                                                    : QStringLiteral("Label16"));
+                QVERIFY(line->isVisible());
+                QCOMPARE(line->text(), QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد."));
+            }
+        }
+        QCOMPARE(scalar(stored), valid ? 7 : 18);
+        QVERIFY(errors.errors.isEmpty());
     }
 
     void tiles_data() {

@@ -152,12 +152,14 @@ void retype(NumericEdit* e, const QString& text) {
 
 class TestResultPage : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void building();
     void changedWeightMovesItsRowAndReranks_data();
     void changedWeightMovesItsRowAndReranks();
     void closingRightAfterAChange();
     void loneCriterionStoredOnTab();
+    void firstFocusByAnyRoute_data();
+    void firstFocusByAnyRoute();
     void unchangedValueWritesNothing_data();
     void unchangedValueWritesNothing();
     void refusedValue_data();
@@ -266,6 +268,35 @@ void TestResultPage::loneCriterionStoredOnTab() {
     QCOMPARE(weights(page), QStringList{box(data.b) + "=3"});
     QCOMPARE(QApplication::focusWidget(), page->findChild<NumericEdit*>(box(data.b)));
     QCOMPARE(ranks(page).first(), QStringLiteral("رتبه 1|x|16")); // 16, 15, 1 on B alone
+}
+
+void TestResultPage::firstFocusByAnyRoute_data() {
+    QTest::addColumn<int>("reason");
+    QTest::newRow("the window's activation") << int(Qt::ActiveWindowFocusReason);
+    QTest::newRow("a menu closing") << int(Qt::PopupFocusReason);
+    QTest::newRow("a click") << int(Qt::MouseFocusReason);
+}
+
+// B's box is the first to get the focus, whatever brought it: 0 typed over
+// its 20 is a change, stored and ranked.
+void TestResultPage::firstFocusByAnyRoute() {
+    QFETCH(int, reason);
+    TestDb db{QString()};
+    Data data;
+    Host host;
+    TLib::show<TResultListForm>(host.panel(), 4);
+    QWidget* page = host.page();
+    auto* e = page->findChild<NumericEdit*>(box(data.b));
+    if (reason == Qt::MouseFocusReason)
+        QTest::mouseClick(e, Qt::LeftButton);
+    else
+        e->setFocus(Qt::FocusReason(reason));
+    QVERIFY(e->hasFocus());
+    retype(e, QStringLiteral("0"));
+    QTest::keyClick(e, Qt::Key_Tab);
+    settle();
+    QCOMPARE(Data::weight(data.b), QVariant(0));
+    QCOMPARE(ranks(page).first(), QStringLiteral("رتبه 1|x|4")); // A alone: 4, 0, 2
 }
 
 void TestResultPage::unchangedValueWritesNothing_data() {
