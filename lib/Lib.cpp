@@ -25,11 +25,20 @@ bool TLib::showPage(const std::function<TPage*()>& make, QWidget* parent, int fo
     return true;
 }
 
-int TLib::getUserStep(int id) { return Users::step(id); }
+int TLib::getUserStep(int id) {
+    return Users::step(id);
+}
 
-void TLib::updateUserStep(int id, int step) { Users::setStep(id, step); }
+void TLib::updateUserStep(int id, int step) {
+    Users::setStep(id, step);
+}
 
 bool TLib::Message(const QString& msg, IMsgType type, IMsgButton button) {
     TAMessageDlgForm dialog(msg, type, button);
+    return dialog.exec() == TAMessageDlgForm::Yes;
+}
+
+bool TLib::confirm(const QString& question) {
+    TAMessageDlgForm dialog(question, IMsgType::Warning, IMsgButton::YesNo, false);
     return dialog.exec() == TAMessageDlgForm::Yes;
 }

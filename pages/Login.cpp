@@ -59,8 +59,8 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
     auto* box = new QFrame(Panel1);
     box->setObjectName(QStringLiteral("RzGroupBox1"));
     box->setGeometry(162, 303, 479, 174);
-    box->setStyleSheet(
-        QStringLiteral("#RzGroupBox1 { background: #E2B005; border: 1px solid palette(button-text); }"));
+    box->setStyleSheet(QStringLiteral(
+        "#RzGroupBox1 { background: #E2B005; border: 1px solid palette(button-text); }"));
     label(box, "Label4", QStringLiteral("لطفاً نام خود را وارد کنید!"), Fonts::yekan(15),
           {178, 51, 134, 23});
 
@@ -85,7 +85,9 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
     setTabOrder(RzEdit1, RzListBox1);
 }
 
-void TLoginForm::FormShow() { RzEdit1->setFocus(); }
+void TLoginForm::FormShow() {
+    RzEdit1->setFocus();
+}
 
 bool TLoginForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == RzEdit1 && event->type() == QEvent::KeyPress) {
@@ -139,7 +141,9 @@ bool TLoginForm::RzEdit1KeyDown(int key) {
     }
 }
 
-void TLoginForm::RzListBox1KeyDown(int) { takeSuggestion(); }
+void TLoginForm::RzListBox1KeyDown(int) {
+    takeSuggestion();
+}
 
 void TLoginForm::RzEdit1Change() {
     const QString text = RzEdit1->text();
@@ -181,8 +185,7 @@ void TLoginForm::signIn() {
 
 void TLoginForm::deleteUser() {
     const int id = Users::find(RzEdit1->text()).id;
-    if (TLib::Message(QStringLiteral("آیا می\u200Cخواهید این کاربر را حذف کنید ؟"), IMsgType::Warning,
-                      IMsgButton::YesNo))
+    if (TLib::confirm(QStringLiteral("آیا می\u200Cخواهید این کاربر را حذف کنید ؟")))
         Users::remove(id);
     RzEdit1->clear();
 }

@@ -3,8 +3,8 @@
 
 #include "data/Connection.h"
 #include "data/Users.h"
-#include "lib/Vars.h"
 #include "lib/Lib.h"
+#include "lib/Vars.h"
 #include "pages/Login.h"
 
 #include <QLabel>
@@ -44,10 +44,11 @@ class TestLogin : public QObject {
 
 private slots:
     void newUserGetsCopiesInOrder() {
-        TestDb db(QStringLiteral("INSERT INTO DefaultCriteria VALUES (2, 'دوم', NULL, 'ب');\n"
-                                 "INSERT INTO DefaultCriteria VALUES (1, 'یکم', 7, 'الف');\n"
-                                 "INSERT INTO DefaultCandidates (CandidateId, Name) VALUES (5, 'ج');\n"
-                                 "INSERT INTO DefaultCandidates (CandidateId, Name) VALUES (3, 'د');\n"));
+        TestDb db(
+            QStringLiteral("INSERT INTO DefaultCriteria VALUES (2, 'دوم', NULL, 'ب');\n"
+                           "INSERT INTO DefaultCriteria VALUES (1, 'یکم', 7, 'الف');\n"
+                           "INSERT INTO DefaultCandidates (CandidateId, Name) VALUES (5, 'ج');\n"
+                           "INSERT INTO DefaultCandidates (CandidateId, Name) VALUES (3, 'د');\n"));
         Host host;
         QWidget* menu = signIn(host, QStringLiteral("سارا"));
         QCOMPARE(menu->objectName(), QStringLiteral("TMainMenuForm"));
@@ -99,8 +100,8 @@ private slots:
         QTest::newRow("two entries") << some << "Ali" << QStringList{"Ali", "Alireza"} << 44;
         QTest::newRow("three entries scroll")
             << some << "A" << QStringList{"Ali", "Alireza", "Amir", "Admin2"} << 62;
-        QTest::newRow("Admin first hides all") << QStringList{"Admin", "Ali"} << "A"
-                                               << QStringList{} << 0;
+        QTest::newRow("Admin first hides all")
+            << QStringList{"Admin", "Ali"} << "A" << QStringList{} << 0;
         QTest::newRow("Admin not first is listed")
             << QStringList{"Ali", "Admin"} << "A" << QStringList{"Ali", "Admin"} << 44;
         QTest::newRow("percent is literal")
@@ -163,27 +164,37 @@ private slots:
         QCOMPARE(Users::find(QStringLiteral("کوچکی")).id, -1);
     }
 
+    // Only a click on Yes deletes: No is the default, so a Delete pressed to
+    // erase a letter and then Enter keep the user.
     void deleteAsksThenRemovesEverything_data() {
-        QTest::addColumn<bool>("yes");
-        QTest::newRow("yes") << true;
-        QTest::newRow("no") << false;
+        QTest::addColumn<int>("key"); // 0: a click on Yes
+        QTest::newRow("yes") << 0;
+        QTest::newRow("enter") << int(Qt::Key_Return);
+        QTest::newRow("space") << int(Qt::Key_Space);
+        QTest::newRow("escape") << int(Qt::Key_Escape);
     }
     void deleteAsksThenRemovesEverything() {
-        QFETCH(bool, yes);
+        QFETCH(int, key);
+        const bool yes = key == 0;
         TestDb db;
         const int keep = Users::create(QStringLiteral("keep"));
         const int id = Users::create(QStringLiteral("gone"));
         for (int user : {keep, id})
-            exec(QStringLiteral("INSERT INTO Assessment SELECT ?, c.UserCriteriaId, d.UserCandidateId, 5 "
-                                "FROM UserCriteria c, UserCandidates d "
-                                "WHERE c.UserId = ? AND d.UserId = ?"),
+            exec(QStringLiteral(
+                     "INSERT INTO Assessment SELECT ?, c.UserCriteriaId, d.UserCandidateId, 5 "
+                     "FROM UserCriteria c, UserCandidates d "
+                     "WHERE c.UserId = ? AND d.UserId = ?"),
                  {user, user, user});
         LoginPage page;
         page.edit->setText(QStringLiteral("gone"));
         QString asked;
         answerDialog([&](QWidget* dialog) {
             asked = dialog->findChild<QLabel*>(QStringLiteral("Label1"))->text();
-            QTest::keyClick(focusIn(dialog), yes ? Qt::Key_Return : Qt::Key_Escape);
+            if (key)
+                QTest::keyClick(focusIn(dialog), Qt::Key(key));
+            else
+                QTest::mouseClick(dialog->findChild<QWidget*>(QStringLiteral("bitbtn2")),
+                                  Qt::LeftButton);
         });
         QTest::keyClick(page.edit, Qt::Key_Delete);
         QCOMPARE(asked, QStringLiteral("آیا می\u200Cخواهید این کاربر را حذف کنید ؟"));
@@ -199,7 +210,9 @@ private slots:
         if (yes) {
             // The next user takes the freed id and meets none of the old rows.
             QCOMPARE(Users::create(QStringLiteral("new")), id);
-            QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Assessment WHERE UserId = ?"), {id}), 0);
+            QCOMPARE(
+                scalar(QStringLiteral("SELECT COUNT(*) FROM Assessment WHERE UserId = ?"), {id}),
+                0);
         }
     }
 

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 
 class TestNavigation : public QObject {
     Q_OBJECT
@@ -89,6 +90,13 @@ private slots:
         QTest::newRow("yes/no: escape") << yesNo << QList<int>{Qt::Key_Escape} << false;
         QTest::newRow("yes/no: tab then enter")
             << yesNo << QList<int>{Qt::Key_Tab, Qt::Key_Return} << false;
+        // The question before a deletion: No is the default.
+        const int confirm = -1;
+        QTest::newRow("question: enter is no") << confirm << QList<int>{Qt::Key_Return} << false;
+        QTest::newRow("question: space is no") << confirm << QList<int>{Qt::Key_Space} << false;
+        QTest::newRow("question: escape") << confirm << QList<int>{Qt::Key_Escape} << false;
+        QTest::newRow("question: back tab then enter")
+            << confirm << QList<int>{Qt::Key_Backtab, Qt::Key_Return} << true;
     }
     void dialogKeys() {
         QFETCH(int, buttons);
@@ -98,7 +106,9 @@ private slots:
             for (int key : keys)
                 QTest::keyClick(focusIn(dialog), Qt::Key(key));
         });
-        QCOMPARE(TLib::Message(QStringLiteral("پیام"), IMsgType::Warning, IMsgButton(buttons)),
+        QCOMPARE(buttons < 0 ? TLib::confirm(QStringLiteral("پرسش"))
+                             : TLib::Message(QStringLiteral("پیام"), IMsgType::Warning,
+                                             IMsgButton(buttons)),
                  result);
         QVERIFY(!QApplication::activeModalWidget());
     }
@@ -125,6 +135,8 @@ private slots:
         QFETCH(QString, yesCaption);
         QFETCH(QString, noCaption);
         bool checked = false;
+        QRect placed, centred;
+        QList<QFont> fonts{{}, {}, {}};
         answerDialog([&](QWidget* dialog) {
             for (const char* name : {"ErrorImage", "WarningImage", "InformationImage"})
                 QCOMPARE(dialog->findChild<QWidget*>(QString::fromLatin1(name))->isVisible(),
@@ -136,12 +148,23 @@ private slots:
                 QCOMPARE(yes->text(), yesCaption);
             QCOMPARE(no->text(), noCaption);
             QCOMPARE(dialog->size(), QSize(286, 119));
+            placed = dialog->frameGeometry();
+            const QRect screen = dialog->screen()->geometry();
+            centred = QRect(screen.x() + (screen.width() - 286) / 2,
+                            screen.y() + (screen.height() - 119) / 2, 286, 119);
+            fonts = {dialog->font(), yes->font(), no->font()};
             QCOMPARE(focusIn(dialog), yesCaption.isEmpty() ? no : yes);
             checked = true;
             QTest::mouseClick(no, Qt::LeftButton);
         });
         QVERIFY(!TLib::Message(QString(200, QChar(0x0628)), IMsgType(type), IMsgButton(buttons)));
         QVERIFY(checked);
+        // Centred on the screen, to the pixel; the buttons in the dialog's own
+        // font, as its other texts.
+        QCOMPARE(placed, centred);
+        QCOMPARE(fonts[0].pixelSize(), 11);
+        QCOMPARE(fonts[1], fonts[0]);
+        QCOMPARE(fonts[2], fonts[0]);
     }
 
     void messageLineHidesAfterFirstPeriod() {
