@@ -80,6 +80,21 @@ QList<int> chosenScores(int userId, const QList<Criterion>& criteria,
     return out;
 }
 
+QHash<int, QList<int>> unscored(int userId) {
+    Query q(
+        QStringLiteral(
+            "SELECT d.UserCandidateId, c.UserCriteriaId FROM UserCandidates d "
+            "JOIN UserCriteria c ON c.UserId = d.UserId AND c.Show = 1 "
+            "WHERE d.UserId = ? AND d.Show = 1 AND NOT EXISTS (SELECT 1 FROM Assessment a "
+            "WHERE a.Usercanditaeid = d.UserCandidateId AND a.UserCriteriaId = c.UserCriteriaId "
+            "AND a.UserId = d.UserId AND a.Assessment IS NOT NULL)"),
+        {userId});
+    QHash<int, QList<int>> out;
+    while (q.next())
+        out[q.at(0).toInt()].append(q.at(1).toInt());
+    return out;
+}
+
 // Empties the table, then writes the rows in one statement with one bound value: the keys and the
 // marks in hundredths as a JSON list, the names taken again from the rows of
 // the candidates. Bound one by one, 2,000 rows took 7 ms or more, most of it

@@ -5,10 +5,12 @@
 #include "lib/Lib.h"
 #include "lib/NumericEdit.h"
 #include "lib/Vars.h"
+#include "lib/Widgets.h"
 #include "pages/AssessmentEdit.h"
 #include "pages/MainMenu.h"
 #include "ranking/Explain.h"
 
+#include <numeric>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -20,6 +22,7 @@
 namespace {
 
 const QString WeightOutOfRange = QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد.");
+const QString NotScored = QStringLiteral("امتیاز داده نشده و صفر حساب شده است.");
 
 // A panel with a one-pixel black band around it.
 QFrame* bandedPanel(QWidget* parent, const char* name) {
@@ -99,15 +102,27 @@ QString quoted(const QString& name) {
 // a table out from the left whatever the direction, so the cells are written
 // in the order they are seen: score, weight, criterion; the table stands
 // against the right edge.
-QString breakdownHint(const Ranking::Inputs& in, const QList<qsizetype>& order, qsizetype place) {
+// A score the candidate was never given (missing: those criteria's keys)
+// counts as 0 and is marked so.
+QString breakdownHint(const Ranking::Inputs& in, const QList<qsizetype>& order, qsizetype place,
+                      const QList<int>& missing) {
     const Explain::Breakdown b = Explain::breakdown(in, order, place);
+    // The parts stand heaviest first, equal weights as in the inputs.
+    QList<qsizetype> byWeight(in.criteria.size());
+    std::iota(byWeight.begin(), byWeight.end(), 0);
+    std::stable_sort(byWeight.begin(), byWeight.end(), [&in](qsizetype x, qsizetype y) {
+        return in.criteria[x].weight > in.criteria[y].weight;
+    });
     QString rows = QStringLiteral("<tr><th>&nbsp;امتیاز&nbsp;</th><th>&nbsp;وزن&nbsp;</th>"
                                   "<th align=\"right\">معیار</th></tr>");
-    for (const Explain::Part& p : b.parts)
+    for (qsizetype i = 0; i < b.parts.size(); ++i) {
+        const Explain::Part& p = b.parts[i];
+        const bool none = missing.contains(in.criteria[byWeight[i]].userCriteriaId);
         rows += QStringLiteral("<tr><td align=\"center\">%1</td><td align=\"center\">%2</td>"
                                "<td>%3</td></tr>")
-                    .arg(QString::number(p.score), QString::number(p.weight),
-                         p.criteria.toHtmlEscaped());
+                    .arg(QString::number(p.score) + (none ? QStringLiteral("*") : QString()),
+                         QString::number(p.weight), p.criteria.toHtmlEscaped());
+    }
     QString next;
     if (b.next >= 0) {
         const QString name = quoted(in.candidates[b.next].name);
@@ -119,8 +134,9 @@ QString breakdownHint(const Ranking::Inputs& in, const QList<qsizetype>& order, 
     return HintStart +
            QStringLiteral("<b>نمره %1 از 20</b>"
                           "<table align=\"right\" cellspacing=\"0\" cellpadding=\"1\">%2</table>"
-                          "%3</div>")
-               .arg(number(b.mark), rows, next);
+                          "%3%4</div>")
+               .arg(number(b.mark), rows, next,
+                    missing.isEmpty() ? QString() : QStringLiteral("<br>* ") + NotScored);
 }
 
 // The hint of a weight box: who is first, and the nearest weight of this
@@ -214,6 +230,15 @@ TResultListForm::TResultListForm() : TPage(QStringLiteral("TResultListForm")) {
     weightRows->setContentsMargins(0, 0, 0, 0);
     weightRows->setSpacing(0);
 
+    // How many of the chosen pairs have no score, under the ranks column.
+    Label17 = centred(RzPanel1, "Label17", QString(), 15);
+    Label17->setGeometry(393, 468, 380, 21);
+    QPalette maroon = Label17->palette();
+    maroon.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x00));
+    Label17->setPalette(maroon);
+    Label17->setWordWrap(false);
+    Label17->hide();
+
     // The message line stands under the weights column.
     messageLine->setParent(RzPanel1);
     messageLine->setGeometry(25, 468, 312, 24);
@@ -250,9 +275,18 @@ QScrollArea* TResultListForm::column(const char* name, int left, const char* tit
 }
 
 void TResultListForm::FormCreate() {
-    inputs = Ranking::compute(CurrentUserId); // with the chosen criteria, heaviest first
+    inputs = Ranking::compute(CurrentUserId);    // with the chosen criteria, heaviest first
+    unscored = Results::unscored(CurrentUserId); // a change of weight leaves it as it is
     buildWeights(inputs.criteria);
     buildRanks(Ranking::read());
+    qsizetype pairs = 0;
+    for (const QList<int>& criteria : std::as_const(unscored))
+        pairs += criteria.size();
+    if (pairs > 0) {
+        Label17->setText(QStringLiteral("%1 ").arg(pairs) + NotScored);
+        fitToWidth(Label17);
+        Label17->show();
+    }
 }
 
 void TResultListForm::buildWeights(const QList<Ranking::Criterion>& criteria) {
@@ -412,7 +446,7 @@ QString TResultListForm::rankHint(const RankRow& row) {
         ordered = Explain::order(inputs);
     for (qsizetype place = 0; place < ordered->size(); ++place)
         if (inputs.candidates[(*ordered)[place]].userCandidateId == row.userCandidateId)
-            return breakdownHint(inputs, *ordered, place);
+            return breakdownHint(inputs, *ordered, place, unscored.value(row.userCandidateId));
     return QString();
 }
 

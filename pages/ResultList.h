@@ -8,6 +8,7 @@
 class NumericEdit;
 class RankRow;
 class QFrame;
+class QLabel;
 class QScrollArea;
 
 // Step three: the user's ranking on the right, the weights of his chosen
@@ -47,4 +48,6 @@ private:
     QList<RankRow*> rankRows;
     Ranking::Inputs inputs;                  // what the ranks shown were computed from
     std::optional<QList<qsizetype>> ordered; // their order, worked out for the first hint
+    QHash<int, QList<int>> unscored;         // the criteria each candidate has no score on
+    QLabel* Label17 = nullptr;               // tells how many scores are missing
 };
