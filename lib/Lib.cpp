@@ -4,6 +4,9 @@
 #include "lib/AMessageDlg.h"
 #include "lib/Vars.h"
 
+#include <QApplication>
+#include <QPointer>
+
 bool TLib::showPage(const std::function<TPage*()>& make, QWidget* parent, int formNo) {
     int step = 0;
     if (formNo != -1) {
@@ -14,12 +17,22 @@ bool TLib::showPage(const std::function<TPage*()>& make, QWidget* parent, int fo
             return false;
         }
     }
+    // All or nothing: a page whose data cannot be read is dropped whole, and
+    // the page shown before stays as it was, with the focus where it was.
+    QPointer<QWidget> focus = QApplication::focusWidget();
     TPage* page = make();
     page->setParent(parent);
     page->setGeometry(parent->rect());
     page->show();
     page->raise();
-    page->FormShow();
+    try {
+        page->FormShow();
+    } catch (...) {
+        delete page;
+        if (focus)
+            focus->setFocus(Qt::OtherFocusReason);
+        throw;
+    }
     if (formNo != -1 && formNo == step)
         updateUserStep(CurrentUserId, step + 1);
     return true;

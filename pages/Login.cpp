@@ -15,7 +15,7 @@
 
 namespace {
 
-// Typed Persian yeh and keheh are stored as the Arabic letters.
+// Persian yeh and keheh as the Arabic letters: one letter for one.
 QString normalised(QString text) {
     text.replace(QChar(0x06CC), QChar(0x064A));
     text.replace(QChar(0x06A9), QChar(0x0643));
@@ -70,6 +70,17 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
     RzEdit1->setFont(Fonts::yekan(13));
     RzEdit1->setStyleSheet(QStringLiteral("background: #FFFFC6;"));
     RzEdit1->installEventFilter(this);
+    // What the user puts in the box, typed, pasted or dropped, holds the
+    // Arabic letters, so that one name is one user. A suggestion is taken as
+    // it is stored.
+    connect(RzEdit1, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString arabic = normalised(text);
+        if (arabic == text)
+            return;
+        const int at = RzEdit1->cursorPosition();
+        RzEdit1->setText(arabic);
+        RzEdit1->setCursorPosition(at);
+    });
     connect(RzEdit1, &QLineEdit::textChanged, this, &TLoginForm::RzEdit1Change);
 
     RzListBox1 = new QListWidget(box);
@@ -94,11 +105,6 @@ bool TLoginForm::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (RzEdit1KeyDown(key->key()))
             return true;
-        const QString typed = normalised(key->text());
-        if (typed != key->text()) {
-            RzEdit1->insert(typed);
-            return true;
-        }
     } else if (watched == RzListBox1 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -152,16 +152,24 @@ private slots:
         QVERIFY(!page.list->isVisible());
     }
 
-    void typedLettersAreNormalised() {
+    // Persian yeh and keheh become the Arabic letters, typed or pasted: the
+    // same name either way is one user.
+    void lettersAreNormalised() {
         TestDb db;
-        LoginPage page;
-        // Persian yeh and keheh, typed, become the Arabic letters.
-        typeText(page.edit, QStringLiteral("کوچکی"));
-        QCOMPARE(page.edit->text(), QStringLiteral("\u0643\u0648\u0686\u0643\u064A"));
-        QTest::keyClick(page.edit, Qt::Key_Return);
-        settle();
-        QVERIFY(Users::find(QStringLiteral("\u0643\u0648\u0686\u0643\u064A")).id > 0);
+        int id = 0;
+        for (bool pasted : {false, true}) {
+            LoginPage page;
+            enterText(page.edit, QStringLiteral("کوچکی"), pasted);
+            QCOMPARE(page.edit->text(), QStringLiteral("\u0643\u0648\u0686\u0643\u064A"));
+            QTest::keyClick(page.edit, Qt::Key_Return);
+            settle();
+            if (!pasted)
+                id = CurrentUserId;
+            QCOMPARE(CurrentUserId, id);
+        }
+        QCOMPARE(Users::find(QStringLiteral("\u0643\u0648\u0686\u0643\u064A")).id, id);
         QCOMPARE(Users::find(QStringLiteral("کوچکی")).id, -1);
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Users")), 1);
     }
 
     // Only a click on Yes deletes: No is the default, so a Delete pressed to

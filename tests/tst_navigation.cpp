@@ -368,6 +368,73 @@ private slots:
         QVERIFY(errors.errors.isEmpty());
     }
 
+    // A page whose data cannot be read is not left half open: the error is
+    // told once, the page before stays whole, and its links work.
+    void aPageThatCannotReadIsDropped_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("table"); // dropped before the click
+        QTest::addColumn<QString>("back");  // where the page's back link leads
+        const QString menu = QStringLiteral("TMainMenuForm");
+        QTest::newRow("criteria") << menu << "RzPanel1"
+                                  << "UserCriteria"
+                                  << "TLoginForm";
+        QTest::newRow("candidates") << "TCriteriaEditForm"
+                                    << "Label3"
+                                    << "UserCandidates" << menu;
+        QTest::newRow("weighting") << menu << "RzPanel3"
+                                   << "UserCriteria"
+                                   << "TLoginForm";
+        QTest::newRow("scoring") << "TCriteriaWeightingForm"
+                                 << "Label3"
+                                 << "Assessment" << menu;
+        QTest::newRow("result, from the menu") << menu << "RzPanel4"
+                                               << "ResultTable"
+                                               << "TLoginForm";
+        QTest::newRow("result, from scoring") << "TAssessmentEditForm"
+                                              << "Label3"
+                                              << "ResultTable" << menu;
+    }
+    void aPageThatCannotReadIsDropped() {
+        QFETCH(QString, from);
+        QFETCH(QString, link);
+        QFETCH(QString, table);
+        QFETCH(QString, back);
+        TestDb db{QString()};
+        ErrorCatcher errors;
+        const int id = newUser(5);
+        exec(QStringLiteral("INSERT INTO UserCriteria (UserId, Criteria, Weghit, Show) "
+                            "VALUES (?, 'c', 3, 1)"),
+             {id});
+        exec(QStringLiteral("INSERT INTO UserCandidates (UserId, Name, Show) VALUES (?, 'n', 1)"),
+             {id});
+        exec(QStringLiteral("INSERT INTO Assessment SELECT ?, UserCriteriaId, UserCandidateId, 9 "
+                            "FROM UserCriteria, UserCandidates"),
+             {id});
+        Host host;
+        const QHash<QString, std::function<bool()>> open{
+            {"TMainMenuForm", [&] { return TLib::show<TMainMenuForm>(host.panel(), -1); }},
+            {"TCriteriaEditForm", [&] { return TLib::show<TCriteriaEditForm>(host.panel(), -1); }},
+            {"TCriteriaWeightingForm",
+             [&] { return TLib::show<TCriteriaWeightingForm>(host.panel(), -1); }},
+            {"TAssessmentEditForm",
+             [&] { return TLib::show<TAssessmentEditForm>(host.panel(), -1); }},
+        };
+        QVERIFY(open.value(from)());
+        QPointer<QWidget> page = host.page();
+        exec(QStringLiteral("DROP TABLE %1").arg(table));
+        QTest::mouseClick(page->findChild<QWidget*>(link), Qt::LeftButton);
+        settle();
+        QCOMPARE(errors.errors.size(), 1);
+        QCOMPARE(host.page(), page.data());
+        QCOMPARE(host.panel()->findChildren<TPage*>(QString(), Qt::FindDirectChildrenOnly).size(),
+                 1);
+        QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("Label14")), Qt::LeftButton);
+        settle();
+        QCOMPARE(host.page()->objectName(), back);
+        QVERIFY(!page);
+    }
+
     void tiles_data() {
         QTest::addColumn<QString>("tile");
         QTest::addColumn<QString>("page");
