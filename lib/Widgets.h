@@ -3,20 +3,22 @@
 #include <QLabel>
 #include <QWidget>
 
+class QLineEdit;
+class QPlainTextEdit;
 class QSvgRenderer;
 
 // A label that acts as a link: clicked, and the pointer entering or leaving it.
 class ClickLabel : public QLabel {
     Q_OBJECT
-  public:
+public:
     explicit ClickLabel(const QString& text, QWidget* parent = nullptr);
 
-  signals:
+signals:
     void clicked();
     void entered();
     void left();
 
-  protected:
+protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -26,23 +28,23 @@ class ClickLabel : public QLabel {
 // triangles where that font is missing. The text stays "t" or "u".
 class ArrowLabel : public ClickLabel {
     Q_OBJECT
-  public:
+public:
     ArrowLabel(const QString& text, QWidget* parent = nullptr);
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
 // An SVG picture from the resources, scaled to the widget and crisp at any scale.
 class SvgImage : public QWidget {
     Q_OBJECT
-  public:
+public:
     SvgImage(const QString& resource, QWidget* parent = nullptr);
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
 
-  private:
+private:
     QSvgRenderer* m_renderer;
 };
 
@@ -56,6 +58,11 @@ QWidget* horizontalRule(QWidget* parent, int number, int x1, int x2, int y);
 // Shrinks the label's font until its one-line text fits the label's width:
 // the stand-in fonts are wider than those the pages were laid out with.
 void fitToWidth(QLabel* label);
+
+// A text box that reads right to left whatever its text: Latin text stands
+// against the right edge as Persian does.
+void rightToLeft(QLineEdit* box);
+void rightToLeft(QPlainTextEdit* box);
 
 // Places a child widget at a fixed rectangle of its parent.
 template <class W> W* place(W* w, int left, int top, int width, int height) {

@@ -80,6 +80,7 @@ void TCandidaEditForm::buildStrip() {
     RzEdit1->setObjectName(QStringLiteral("RzEdit1"));
     RzEdit1->setGeometry(200, 9, 302, 37);
     RzEdit1->setFont(Fonts::yekan(19));
+    rightToLeft(RzEdit1);
     QPalette pal = RzEdit1->palette();
     pal.setColor(QPalette::Base, EditYellow);
     RzEdit1->setPalette(pal);

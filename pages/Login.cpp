@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -21,6 +22,15 @@ QString normalised(QString text) {
     text.replace(QChar(0x06A9), QChar(0x0643));
     return text;
 }
+
+// The suggestions stand 20 px apart, whatever the font would ask.
+class SuggestionRows : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), 20};
+    }
+};
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QFont& font,
               const QRect& at) {
@@ -68,6 +78,7 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
     RzEdit1->setObjectName(QStringLiteral("RzEdit1"));
     RzEdit1->setGeometry(126, 80, 230, 30);
     RzEdit1->setFont(Fonts::yekan(13));
+    rightToLeft(RzEdit1);
     RzEdit1->setStyleSheet(QStringLiteral("background: #FFFFC6;"));
     RzEdit1->installEventFilter(this);
     // What the user puts in the box, typed, pasted or dropped, holds the
@@ -88,6 +99,7 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
     RzListBox1->setGeometry(126, 109, 230, 62);
     RzListBox1->setFont(Fonts::yekan(13));
     RzListBox1->setUniformItemSizes(true);
+    RzListBox1->setItemDelegate(new SuggestionRows(RzListBox1));
     RzListBox1->setMinimumHeight(30);
     RzListBox1->setMaximumHeight(62);
     RzListBox1->hide();
@@ -160,7 +172,9 @@ void TLoginForm::RzEdit1Change() {
         if (names.isEmpty() || names.first() == QLatin1String("Admin"))
             return;
         RzListBox1->addItems(names);
-        RzListBox1->setFixedHeight(qBound(30, 22 * int(names.size()), 62));
+        // Two entries show whole; from three on the list scrolls.
+        RzListBox1->setFixedHeight(
+            qBound(30, 20 * int(names.size()) + 2 * RzListBox1->frameWidth(), 62));
         RzListBox1->show();
         RzListBox1->raise();
     } else {

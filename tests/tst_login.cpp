@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 
 class TestLogin : public QObject {
     Q_OBJECT
@@ -97,19 +98,19 @@ private slots:
         QTest::newRow("none match") << some << "B" << QStringList{} << 0;
         QTest::newRow("one entry") << some << "Am" << QStringList{"Amir"} << 30;
         QTest::newRow("exactly the only entry") << some << "Amir" << QStringList{} << 0;
-        QTest::newRow("two entries") << some << "Ali" << QStringList{"Ali", "Alireza"} << 44;
+        QTest::newRow("two entries") << some << "Ali" << QStringList{"Ali", "Alireza"} << 42;
         QTest::newRow("three entries scroll")
             << some << "A" << QStringList{"Ali", "Alireza", "Amir", "Admin2"} << 62;
         QTest::newRow("Admin first hides all")
             << QStringList{"Admin", "Ali"} << "A" << QStringList{} << 0;
         QTest::newRow("Admin not first is listed")
-            << QStringList{"Ali", "Admin"} << "A" << QStringList{"Ali", "Admin"} << 44;
+            << QStringList{"Ali", "Admin"} << "A" << QStringList{"Ali", "Admin"} << 42;
         QTest::newRow("percent is literal")
             << QStringList{"50%", "500"} << "50%" << QStringList{} << 0;
         QTest::newRow("underscore is literal")
-            << QStringList{"a_b", "axb", "a_bc"} << "a_" << QStringList{"a_b", "a_bc"} << 44;
+            << QStringList{"a_b", "axb", "a_bc"} << "a_" << QStringList{"a_b", "a_bc"} << 42;
         QTest::newRow("quote") << QStringList{"O'Neil", "O'Brien"} << "O'"
-                               << QStringList{"O'Neil", "O'Brien"} << 44;
+                               << QStringList{"O'Neil", "O'Brien"} << 42;
     }
     void suggestions() {
         QFETCH(QStringList, users);
@@ -125,6 +126,14 @@ private slots:
         QCOMPARE(page.shown(), shown);
         if (height)
             QCOMPARE(page.list->height(), height);
+        // Entries 20 px high: two show whole, without a scroll bar.
+        for (int i = 0; i < shown.size(); ++i)
+            QCOMPARE(page.list->visualItemRect(page.list->item(i)).height(), 20);
+        if (!shown.isEmpty() && shown.size() <= 2) {
+            QVERIFY(!page.list->verticalScrollBar()->isVisible());
+            QVERIFY(page.list->viewport()->rect().contains(
+                page.list->visualItemRect(page.list->item(int(shown.size()) - 1))));
+        }
     }
 
     void downAndEnterTakeASuggestion() {

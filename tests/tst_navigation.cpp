@@ -20,6 +20,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QWheelEvent>
 
 class TestNavigation : public QObject {
     Q_OBJECT
@@ -433,6 +436,27 @@ private slots:
         settle();
         QCOMPARE(host.page()->objectName(), back);
         QVERIFY(!page);
+    }
+
+    // The introduction's text: the wheel scrolls it five lines a notch, and it
+    // has the document's own margin, nothing added.
+    void introductionText() {
+        TestDb db;
+        Host host;
+        TLib::show<TAboutForm>(host.panel(), -1);
+        auto* view = host.page()->findChild<QTextBrowser*>(QStringLiteral("RichView1"));
+        QCOMPARE(view->document()->documentMargin(), QTextDocument().documentMargin());
+        view->setPlainText(QStringList(200, QStringLiteral("سطر")).join(u'\n'));
+        const int line = QFontMetrics(view->document()->defaultFont()).lineSpacing();
+        QCOMPARE(view->verticalScrollBar()->value(), 0);
+        const QPointF at = view->viewport()->rect().center();
+        for (int notches : {1, 2, -1}) {
+            QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), QPoint(),
+                              QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view->viewport(), &wheel);
+        }
+        QCOMPARE(view->verticalScrollBar()->value(), 2 * 5 * line);
     }
 
     void tiles_data() {
