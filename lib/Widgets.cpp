@@ -106,7 +106,7 @@ QWidget* horizontalRule(QWidget* parent, int number, int x1, int x2, int y) {
 
 void rightToLeft(QLineEdit* box) {
     box->setLayoutDirection(Qt::RightToLeft);
-    // The box lays its text out by the text's own direction: the edge is set apart.
+    // A line box aligns by its text's own direction: the right edge is named outright.
     box->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
 }
 

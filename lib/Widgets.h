@@ -10,15 +10,15 @@ class QSvgRenderer;
 // A label that acts as a link: clicked, and the pointer entering or leaving it.
 class ClickLabel : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit ClickLabel(const QString& text, QWidget* parent = nullptr);
 
-signals:
+  signals:
     void clicked();
     void entered();
     void left();
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -28,23 +28,23 @@ protected:
 // triangles where that font is missing. The text stays "t" or "u".
 class ArrowLabel : public ClickLabel {
     Q_OBJECT
-public:
+  public:
     ArrowLabel(const QString& text, QWidget* parent = nullptr);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
 // An SVG picture from the resources, scaled to the widget and crisp at any scale.
 class SvgImage : public QWidget {
     Q_OBJECT
-public:
+  public:
     SvgImage(const QString& resource, QWidget* parent = nullptr);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QSvgRenderer* m_renderer;
 };
 
