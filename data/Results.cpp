@@ -80,18 +80,32 @@ QList<int> chosenScores(int userId, const QList<Criterion>& criteria,
     return out;
 }
 
-QHash<int, QList<int>> unscored(int userId) {
-    Query q(
-        QStringLiteral(
-            "SELECT d.UserCandidateId, c.UserCriteriaId FROM UserCandidates d "
-            "JOIN UserCriteria c ON c.UserId = d.UserId AND c.Show = 1 "
-            "WHERE d.UserId = ? AND d.Show = 1 AND NOT EXISTS (SELECT 1 FROM Assessment a "
-            "WHERE a.Usercanditaeid = d.UserCandidateId AND a.UserCriteriaId = c.UserCriteriaId "
-            "AND a.UserId = d.UserId AND a.Assessment IS NOT NULL)"),
-        {userId});
+// Read as the scores are: the user's rows in one statement, the pairs
+// marked in a flat table. Asking the engine pair by pair was several times
+// slower with two thousand candidates on thirty criteria.
+QHash<int, QList<int>> unscored(int userId, const QList<Criterion>& criteria,
+                                const QList<Candidate>& candidates) {
+    std::vector<int> criterionKeys, candidateKeys;
+    for (const Criterion& c : criteria)
+        criterionKeys.push_back(c.userCriteriaId);
+    for (const Candidate& c : candidates)
+        candidateKeys.push_back(c.userCandidateId);
+    const KeyPlaces column(criterionKeys), row(candidateKeys);
+    std::vector<bool> scored(size_t(candidates.size() * criteria.size()), false);
+    Query q(QStringLiteral("SELECT UserCriteriaId, Usercanditaeid FROM Assessment "
+                           "WHERE UserId = ? AND Assessment IS NOT NULL"),
+            {userId});
+    while (q.next()) {
+        const qsizetype k = column.of(q.at(0).toInt());
+        const qsizetype c = row.of(q.at(1).toInt());
+        if (k >= 0 && c >= 0)
+            scored[size_t(c * criteria.size() + k)] = true;
+    }
     QHash<int, QList<int>> out;
-    while (q.next())
-        out[q.at(0).toInt()].append(q.at(1).toInt());
+    for (qsizetype c = 0; c < candidates.size(); ++c)
+        for (qsizetype k = 0; k < criteria.size(); ++k)
+            if (!scored[size_t(c * criteria.size() + k)])
+                out[candidates[c].userCandidateId].append(criteria[k].userCriteriaId);
     return out;
 }
 

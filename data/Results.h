@@ -37,9 +37,10 @@ QList<Candidate> chosenCandidates(int userId);
 QList<int> chosenScores(int userId, const QList<Criterion>& criteria,
                         const QList<Candidate>& candidates);
 
-// The pairs of userId's chosen candidates and chosen criteria that have no
-// score, by candidate key: the keys of the criteria he has no score on.
-QHash<int, QList<int>> unscored(int userId);
+// The pairs of these candidates and criteria of userId that have no score,
+// by candidate key: the keys of the criteria he has no score on.
+QHash<int, QList<int>> unscored(int userId, const QList<Criterion>& criteria,
+                                const QList<Candidate>& candidates);
 
 // Replaces every row of ResultTable by rows; the caller holds the transaction.
 // Each result must be a mark of two decimals.

@@ -275,8 +275,9 @@ QScrollArea* TResultListForm::column(const char* name, int left, const char* tit
 }
 
 void TResultListForm::FormCreate() {
-    inputs = Ranking::compute(CurrentUserId);    // with the chosen criteria, heaviest first
-    unscored = Results::unscored(CurrentUserId); // a change of weight leaves it as it is
+    inputs = Ranking::compute(CurrentUserId); // with the chosen criteria, heaviest first
+    // a change of weight leaves it as it is
+    unscored = Results::unscored(CurrentUserId, inputs.criteria, inputs.candidates);
     buildWeights(inputs.criteria);
     buildRanks(Ranking::read());
     qsizetype pairs = 0;
