@@ -80,6 +80,35 @@ QList<int> chosenScores(int userId, const QList<Criterion>& criteria,
     return out;
 }
 
+// Read as the scores are: the user's rows in one statement, the pairs
+// marked in a flat table. Asking the engine pair by pair was several times
+// slower with two thousand candidates on thirty criteria.
+QHash<int, QList<int>> unscored(int userId, const QList<Criterion>& criteria,
+                                const QList<Candidate>& candidates) {
+    std::vector<int> criterionKeys, candidateKeys;
+    for (const Criterion& c : criteria)
+        criterionKeys.push_back(c.userCriteriaId);
+    for (const Candidate& c : candidates)
+        candidateKeys.push_back(c.userCandidateId);
+    const KeyPlaces column(criterionKeys), row(candidateKeys);
+    std::vector<bool> scored(size_t(candidates.size() * criteria.size()), false);
+    Query q(QStringLiteral("SELECT UserCriteriaId, Usercanditaeid FROM Assessment "
+                           "WHERE UserId = ? AND Assessment IS NOT NULL"),
+            {userId});
+    while (q.next()) {
+        const qsizetype k = column.of(q.at(0).toInt());
+        const qsizetype c = row.of(q.at(1).toInt());
+        if (k >= 0 && c >= 0)
+            scored[size_t(c * criteria.size() + k)] = true;
+    }
+    QHash<int, QList<int>> out;
+    for (qsizetype c = 0; c < candidates.size(); ++c)
+        for (qsizetype k = 0; k < criteria.size(); ++k)
+            if (!scored[size_t(c * criteria.size() + k)])
+                out[candidates[c].userCandidateId].append(criteria[k].userCriteriaId);
+    return out;
+}
+
 // Empties the table, then writes the rows in one statement with one bound value: the keys and the
 // marks in hundredths as a JSON list, the names taken again from the rows of
 // the candidates. Bound one by one, 2,000 rows took 7 ms or more, most of it

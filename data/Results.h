@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -35,6 +36,11 @@ QList<Candidate> chosenCandidates(int userId);
 // each in the order of criteria; 0 where there is none or it is empty.
 QList<int> chosenScores(int userId, const QList<Criterion>& criteria,
                         const QList<Candidate>& candidates);
+
+// The pairs of these candidates and criteria of userId that have no score,
+// by candidate key: the keys of the criteria he has no score on.
+QHash<int, QList<int>> unscored(int userId, const QList<Criterion>& criteria,
+                                const QList<Candidate>& candidates);
 
 // Replaces every row of ResultTable by rows; the caller holds the transaction.
 // Each result must be a mark of two decimals.

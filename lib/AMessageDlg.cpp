@@ -4,9 +4,11 @@
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -34,7 +36,8 @@ QPushButton:disabled {
 
 } // namespace
 
-TAMessageDlgForm::TAMessageDlgForm(const QString& msg, IMsgType type, IMsgButton button)
+TAMessageDlgForm::TAMessageDlgForm(const QString& msg, IMsgType type, IMsgButton button,
+                                   bool yesByDefault)
     : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("TAMessageDlgForm"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -58,10 +61,10 @@ TAMessageDlgForm::TAMessageDlgForm(const QString& msg, IMsgType type, IMsgButton
         const char* resource;
         int top;
     };
-    for (const Picture& p : {Picture{IMsgType::Warning, "WarningImage", ":/dialog-warning.svg", 14},
-                             Picture{IMsgType::Information, "InformationImage",
-                                     ":/dialog-information.svg", 14},
-                             Picture{IMsgType::Error, "ErrorImage", ":/dialog-error.svg", 13}}) {
+    for (const Picture& p :
+         {Picture{IMsgType::Warning, "WarningImage", ":/dialog-warning.svg", 14},
+          Picture{IMsgType::Information, "InformationImage", ":/dialog-information.svg", 14},
+          Picture{IMsgType::Error, "ErrorImage", ":/dialog-error.svg", 13}}) {
         auto* image = new SvgImage(QString::fromLatin1(p.resource), frame);
         image->setObjectName(QString::fromLatin1(p.name));
         image->setGeometry(222, p.top, 48, 50);
@@ -81,8 +84,10 @@ TAMessageDlgForm::TAMessageDlgForm(const QString& msg, IMsgType type, IMsgButton
     if (button == IMsgButton::YesNo) {
         yes->setText(QStringLiteral("بلي"));
         no->setText(QStringLiteral("خیر"));
-        yes->setDefault(true);
-        yes->setFocus();
+        // The focused button is the one Enter presses.
+        QPushButton* answer = yesByDefault ? yes : no;
+        answer->setDefault(true);
+        answer->setFocus();
     } else {
         yes->hide();
         no->setText(QStringLiteral("تاييد"));
@@ -90,13 +95,19 @@ TAMessageDlgForm::TAMessageDlgForm(const QString& msg, IMsgType type, IMsgButton
         no->setFocus();
     }
     setTabOrder(yes, no);
+
+    // Centred on the screen of the program's window, to the pixel: placed
+    // here, the platform's guess at a frame plays no part.
+    const QWidget* active = QApplication::activeWindow();
+    const QScreen* screen = active ? active->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen->geometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }
 
 QPushButton* TAMessageDlgForm::makeButton(const char* name, int left, Result result) {
     auto* b = new QPushButton(this);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(left, 78, 75, 25);
-    b->setFont(Fonts::yekan(13));
     b->setStyleSheet(QString::fromLatin1(ButtonStyle));
     b->setCursor(Qt::PointingHandCursor);
     connect(b, &QPushButton::clicked, this, [this, result] { done(result); });

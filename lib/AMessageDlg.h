@@ -13,7 +13,9 @@ class TAMessageDlgForm : public QDialog {
 public:
     enum Result { Yes = 6, No = 7 };
 
-    TAMessageDlgForm(const QString& msg, IMsgType type, IMsgButton button);
+    // With Yes and No, yesByDefault makes Yes the default button, else No.
+    TAMessageDlgForm(const QString& msg, IMsgType type, IMsgButton button,
+                     bool yesByDefault = true);
 
 private:
     QPushButton* makeButton(const char* name, int left, Result result);

@@ -25,6 +25,11 @@ public:
 
     // The modal message dialog; true when answered with Yes.
     static bool Message(const QString& msg, IMsgType type, IMsgButton button);
+
+    // The question before something is deleted for good: the message dialog
+    // as a Warning with Yes and No, No the default, so that Enter, Space and
+    // Escape keep everything. True only when answered with Yes.
+    static bool confirm(const QString& question);
 };
 
 template <class P> bool TPage::go(int formNo) {

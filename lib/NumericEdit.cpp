@@ -11,7 +11,7 @@ namespace {
 // Accepts "", "-" and an optional minus sign followed by digits; rewrites
 // Persian and Arabic-Indic digits in place, so the box only ever holds ASCII.
 class IntegerValidator : public QValidator {
-  public:
+public:
     using QValidator::QValidator;
 
     State validate(QString& input, int&) const override {
@@ -93,10 +93,13 @@ void NumericEdit::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
+// Entered whatever brought the focus, the window's activation included; the
+// focus that comes back after the window or a menu had it is no new entry.
 void NumericEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
+    const bool arriving = !m_focused;
     m_focused = true;
-    if (movesWithinThePage(event->reason()))
+    if (arriving)
         emit entered();
 }
 

@@ -12,14 +12,16 @@
 // as a whole: a paste that holds a letter leaves the box as it was. The length
 // is not limited, so a long number reaches the page whole and is refused there.
 //
-// exited() is the box's "on exit": it fires when the focus moves to another
+// entered() fires when the box gets the focus by any route, its first focus
+// included, unless it is the focus coming back after the window or a menu had
+// it. exited() is the box's "on exit": it fires when the focus moves to another
 // control of the page, not when the window loses activation or a context menu
 // opens. Enter moves the focus on as Tab does. A box that is the only one to
 // take the focus is left in place by Enter or Tab: it stays focused, but
 // exited() fires all the same, so what was typed is not stuck in it.
 class NumericEdit : public QLineEdit {
     Q_OBJECT
-  public:
+public:
     explicit NumericEdit(QWidget* parent = nullptr);
 
     bool isEmpty() const { return text().isEmpty(); }
@@ -35,18 +37,18 @@ class NumericEdit : public QLineEdit {
     // Maps Persian and Arabic-Indic digits to ASCII ones.
     static QString asciiDigits(QString text);
 
-  signals:
+signals:
     void entered();
     void exited();
 
-  protected:
+protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent* event) override;
 
-  private:
+private:
     bool m_focused = false; // had a focus-in since it was last left
     bool m_left = false;    // a focus-out came while moving on
 };

@@ -1,6 +1,9 @@
 #include "lib/Page.h"
 
+#include "data/Connection.h"
+#include "lib/Application.h"
 #include "lib/Fonts.h"
+#include "lib/NumericEdit.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
 
@@ -98,6 +101,22 @@ TPage::TPage(const QString& className) {
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(0, 0, 800, 610);
+    // However the program ends, what is typed in the shown page is stored
+    // first. A page that has been closed is hidden, and only waits to be freed.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (isHidden())
+            return;
+        try {
+            leavePage();
+        } catch (const DbError& e) {
+            Application::reportError(e.text());
+        }
+    });
+}
+
+NumericEdit* TPage::focusedBox() const {
+    auto* box = qobject_cast<NumericEdit*>(window()->focusWidget());
+    return box && isAncestorOf(box) && box->isVisibleTo(this) ? box : nullptr;
 }
 
 void TPage::buildChrome(const Chrome& c) {
@@ -124,7 +143,10 @@ void TPage::buildChrome(const Chrome& c) {
                            Panel1);
         chromeLabel(Label14, "Label14", Fonts::yekan(16), Cream)->setGeometry(c.backRect);
         fitToWidth(Label14);
-        connect(Label14, &ClickLabel::clicked, this, &TPage::Label14Click);
+        connect(Label14, &ClickLabel::clicked, this, [this] {
+            if (leavePage())
+                Label14Click();
+        });
     }
 
     if (c.footer) {
@@ -153,11 +175,17 @@ void TPage::buildChrome(const Chrome& c) {
     if (!c.previousHint.isEmpty()) {
         Label4 = arrow("t", "Label4", c.previousHint, 5, 568);
         Label4->setVisible(c.previousShown);
-        connect(Label4, &ClickLabel::clicked, this, &TPage::Label4Click);
+        connect(Label4, &ClickLabel::clicked, this, [this] {
+            if (leavePage())
+                Label4Click();
+        });
     }
     if (!c.nextHint.isEmpty()) {
         Label3 = arrow("u", "Label3", c.nextHint, 274, c.nextTop);
-        connect(Label3, &ClickLabel::clicked, this, &TPage::Label3Click);
+        connect(Label3, &ClickLabel::clicked, this, [this] {
+            if (leavePage())
+                Label3Click();
+        });
     }
 
     if (!c.messageName.isEmpty()) {

@@ -7,6 +7,7 @@
 
 class ArrowLabel;
 class ClickLabel;
+class NumericEdit;
 class QLabel;
 class QTimer;
 
@@ -39,7 +40,7 @@ struct Chrome {
 // TLib::show, freed when it closes. Its controls hang on the base panel Panel1.
 class TPage : public QWidget {
     Q_OBJECT
-  public:
+public:
     explicit TPage(const QString& className);
 
     QWidget* basePanel() const { return Panel1; }
@@ -54,8 +55,17 @@ class TPage : public QWidget {
     // Shows text on the message line for five seconds.
     void showMessage(const QString& text);
 
-  protected:
+    // Runs before the page is left by a link or an arrow, and as the program
+    // ends: a page stores here what is still typed in its focused box, as if
+    // the box were left. False when that value is refused: the page has said
+    // so and stays.
+    virtual bool leavePage() { return true; }
+
+protected:
     void buildChrome(const Chrome& chrome);
+
+    // The number box of this page that has, or last had, the focus; nullptr for none.
+    NumericEdit* focusedBox() const;
 
     // The content panel of the step pages: RzPanel1, 800x490 under the header,
     // in light gold.
@@ -74,6 +84,6 @@ class TPage : public QWidget {
     QLabel* messageLine = nullptr;
     QTimer* Timer1 = nullptr;
 
-  private:
+private:
     void Timer1Timer();
 };

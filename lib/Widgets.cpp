@@ -3,9 +3,12 @@
 #include "lib/Fonts.h"
 
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QSvgRenderer>
+#include <QTextOption>
 
 ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setCursor(Qt::PointingHandCursor);
@@ -99,4 +102,18 @@ QWidget* horizontalRule(QWidget* parent, int number, int x1, int x2, int y) {
     pal.setColor(QPalette::Window, pal.color(QPalette::WindowText));
     line->setPalette(pal);
     return line;
+}
+
+void rightToLeft(QLineEdit* box) {
+    box->setLayoutDirection(Qt::RightToLeft);
+    // A line box aligns by its text's own direction: the right edge is named outright.
+    box->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void rightToLeft(QPlainTextEdit* box) {
+    box->setLayoutDirection(Qt::RightToLeft);
+    QTextOption option = box->document()->defaultTextOption();
+    option.setTextDirection(Qt::RightToLeft);
+    option.setAlignment(Qt::AlignAbsolute | Qt::AlignRight);
+    box->document()->setDefaultTextOption(option);
 }

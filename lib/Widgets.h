@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QWidget>
 
+class QLineEdit;
+class QPlainTextEdit;
 class QSvgRenderer;
 
 // A label that acts as a link: clicked, and the pointer entering or leaving it.
@@ -56,6 +58,11 @@ QWidget* horizontalRule(QWidget* parent, int number, int x1, int x2, int y);
 // Shrinks the label's font until its one-line text fits the label's width:
 // the stand-in fonts are wider than those the pages were laid out with.
 void fitToWidth(QLabel* label);
+
+// A text box that reads right to left whatever its text: Latin text stands
+// against the right edge as Persian does.
+void rightToLeft(QLineEdit* box);
+void rightToLeft(QPlainTextEdit* box);
 
 // Places a child widget at a fixed rectangle of its parent.
 template <class W> W* place(W* w, int left, int top, int width, int height) {

@@ -8,10 +8,12 @@
 #include "pages/MainMenu.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTextOption>
+#include <QWheelEvent>
 
 TAboutForm::TAboutForm() : TPage(QStringLiteral("TAboutForm")) {
     buildChrome(Chrome::of(Chrome::Of::About));
@@ -19,7 +21,8 @@ TAboutForm::TAboutForm() : TPage(QStringLiteral("TAboutForm")) {
     auto* panel = new QFrame(Panel1);
     panel->setObjectName(QStringLiteral("RzPanel1"));
     panel->setGeometry(0, 72, 800, 490);
-    panel->setStyleSheet(QStringLiteral("#RzPanel1 { background: #FFCC00; border: 1px solid black; }"));
+    panel->setStyleSheet(
+        QStringLiteral("#RzPanel1 { background: #FFCC00; border: 1px solid black; }"));
 
     RichView1 = new QTextBrowser(panel);
     RichView1->setObjectName(QStringLiteral("RichView1"));
@@ -30,8 +33,7 @@ TAboutForm::TAboutForm() : TPage(QStringLiteral("TAboutForm")) {
     RichView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RichView1->setStyleSheet(QStringLiteral("QTextBrowser { background: #FFE88C; }"));
     RichView1->document()->setDefaultFont(Fonts::zar(16));
-    // A little air between the text and the panel's band.
-    RichView1->document()->setDocumentMargin(10);
+    RichView1->viewport()->installEventFilter(this);
     QTextOption option = RichView1->document()->defaultTextOption();
     option.setTextDirection(Qt::RightToLeft);
     RichView1->document()->setDefaultTextOption(option);
@@ -43,8 +45,25 @@ void TAboutForm::FormShow() {
                   *RichView1->document());
 }
 
-void TAboutForm::Label14Click() { go<TMainMenuForm>(); }
+// The wheel scrolls the text five lines a notch.
+bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != RichView1->viewport() || event->type() != QEvent::Wheel)
+        return TPage::eventFilter(watched, event);
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    const int line = QFontMetrics(RichView1->document()->defaultFont()).lineSpacing();
+    QScrollBar* bar = RichView1->verticalScrollBar();
+    bar->setValue(bar->value() - wheel->angleDelta().y() * 5 * line / 120);
+    return true;
+}
 
-void TAboutForm::Label4Click() { go<TMainMenuForm>(); }
+void TAboutForm::Label14Click() {
+    go<TMainMenuForm>();
+}
 
-void TAboutForm::Label3Click() { go<TCriteriaEditForm>(1); }
+void TAboutForm::Label4Click() {
+    go<TMainMenuForm>();
+}
+
+void TAboutForm::Label3Click() {
+    go<TCriteriaEditForm>(1);
+}

@@ -15,6 +15,7 @@ protected:
     void Label14Click() override;
     void Label4Click() override;
     void Label3Click() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QTextBrowser* RichView1;

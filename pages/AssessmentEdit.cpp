@@ -186,6 +186,11 @@ void TAssessmentEditForm::updateNavigation() {
     const int index = RzComboBox1->currentIndex();
     const bool back = index > 0;
     const bool next = index >= 0 && index < RzComboBox1->count() - 1;
+    // A wedge that hides with the focus on it hands the focus to the panel, not
+    // on to a box: from there, as from the wedge, Tab goes to the first box.
+    for (WedgeButton* wedge : {nextButton, BackButton})
+        if (wedge->hasFocus() && !(wedge == nextButton ? next : back))
+            RzPanel1->setFocus(Qt::OtherFocusReason);
     BackButton->setVisible(back);
     Label10->setVisible(back);
     Label12->setVisible(back);
@@ -209,6 +214,10 @@ void TAssessmentEditForm::RzComboBox1Change() {
         const auto found = scores.constFind(box->objectName().mid(2).toInt());
         box->setValue(found == scores.cend() ? std::nullopt : std::optional<qint64>(*found));
     }
+    // A box that kept the focus through the move shows another criterion's
+    // score: typing replaces it.
+    if (NumericEdit* box = focusedBox(); box && box->hasFocus())
+        box->selectAll();
 }
 
 void TAssessmentEditForm::ensureAssessmentRows(int criterionId) {
@@ -224,21 +233,36 @@ bool TAssessmentEditForm::isValidScore(qint64 value) {
 }
 
 void TAssessmentEditForm::EditBoxExit(NumericEdit* box) {
+    if (storeScore(box) && !box->isEmpty() && box->objectName() == lastName &&
+        nextButton->isVisible())
+        nextButton->setFocus();
+}
+
+// True when the box's score was stored or it is empty.
+bool TAssessmentEditForm::storeScore(NumericEdit* box) {
     if (box->isEmpty() || !hasCriterion())
-        return;
+        return true;
     const std::optional<qint64> score = box->value();
     if (score && isValidScore(*score)) {
         Assessments::set(CurrentUserId, currentCriterionId(), box->objectName().mid(2).toInt(),
                          int(*score));
-        if (box->objectName() == lastName && nextButton->isVisible())
-            nextButton->setFocus();
-        return;
+        return true;
     }
     showMessage(QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد."));
     box->setFocus();
+    return false;
+}
+
+// Also before the wedges move to another criterion: the score typed is the
+// criterion's shown now.
+bool TAssessmentEditForm::leavePage() {
+    NumericEdit* box = focusedBox();
+    return !box || storeScore(box);
 }
 
 void TAssessmentEditForm::nextButtonClick() {
+    if (!leavePage())
+        return;
     if (!allCandidatesScored(currentCriterionId())) {
         showMessage(QStringLiteral("به همه گزینه ها امتیاز داده نشده است."));
         return;
@@ -249,6 +273,8 @@ void TAssessmentEditForm::nextButtonClick() {
 }
 
 void TAssessmentEditForm::backButtonClick() {
+    if (!leavePage())
+        return;
     RzComboBox1->setCurrentIndex(RzComboBox1->currentIndex() - 1);
     Label3->setEnabled(isLastCriterion());
     RzComboBox1Change();

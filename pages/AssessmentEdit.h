@@ -14,14 +14,14 @@ class QSvgRenderer;
 // was given the focus.
 class WedgeButton : public QAbstractButton {
     Q_OBJECT
-  public:
+public:
     WedgeButton(const QString& picture, QSize pictureSize, QWidget* parent);
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-  private:
+private:
     QSvgRenderer* m_picture;
     QSize m_pictureSize;
 };
@@ -30,22 +30,24 @@ class WedgeButton : public QAbstractButton {
 // score box for every chosen candidate, two to a row.
 class TAssessmentEditForm : public TPage {
     Q_OBJECT
-  public:
+public:
     TAssessmentEditForm();
     void FormShow() override;
+    bool leavePage() override;
 
-  protected:
+protected:
     void Label14Click() override;
     void Label4Click() override;
     void Label3Click() override;
 
-  private:
+private:
     void buildStaticControls();
     void buildCandidateRows();
     void loadCriteriaList();
     void RzComboBox1Change();
     void updateNavigation();
     void EditBoxExit(NumericEdit* box);
+    bool storeScore(NumericEdit* box);
     void nextButtonClick();
     void backButtonClick();
     bool hasCriterion() const;

@@ -20,6 +20,12 @@ namespace {
 constexpr int RowHeight = 60;
 constexpr int HalfWidth = 371;
 
+// Both links delete for good; each asks first.
+const QString CouncilQuestion =
+    QStringLiteral("گزینه\u200Cهای پیشنهادی و امتیازهایشان برای همیشه حذف شوند؟");
+const QString DeleteAllQuestion =
+    QStringLiteral("همه گزینه\u200Cها و امتیازهایشان برای همیشه حذف شوند؟");
+
 bool isEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
@@ -74,6 +80,7 @@ void TCandidaEditForm::buildStrip() {
     RzEdit1->setObjectName(QStringLiteral("RzEdit1"));
     RzEdit1->setGeometry(200, 9, 302, 37);
     RzEdit1->setFont(Fonts::yekan(19));
+    rightToLeft(RzEdit1);
     QPalette pal = RzEdit1->palette();
     pal.setColor(QPalette::Base, EditYellow);
     RzEdit1->setPalette(pal);
@@ -171,6 +178,8 @@ void TCandidaEditForm::insertUserCandida() {
 }
 
 void TCandidaEditForm::Label10Click() {
+    if (!TLib::confirm(DeleteAllQuestion))
+        return;
     deleteAllUserCandida();
     reload();
 }
@@ -178,6 +187,8 @@ void TCandidaEditForm::Label10Click() {
 // Leaving the suggested list is for good: the candidates and scores go and
 // the flag is cleared in one transaction, and only then does the page change.
 void TCandidaEditForm::Label11Click() {
+    if (!TLib::confirm(CouncilQuestion))
+        return;
     Candidates::switchToOwnList(CurrentUserId);
     CurrentUserPresident = false;
     reload();

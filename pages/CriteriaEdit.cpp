@@ -4,6 +4,7 @@
 #include "lib/Fonts.h"
 #include "lib/Lib.h"
 #include "lib/Vars.h"
+#include "lib/Widgets.h"
 #include "pages/About.h"
 #include "pages/CandidaEdit.h"
 #include "pages/MainMenu.h"
@@ -77,6 +78,7 @@ void TCriteriaEditForm::buildStrip() {
     RzMemo1->setTabChangesFocus(true);
     RzMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     paintBox(RzMemo1);
+    rightToLeft(RzMemo1);
     RzMemo1->installEventFilter(this);
 
     // Aligned right: the strip's layout puts its first item on the right.
@@ -90,6 +92,7 @@ void TCriteriaEditForm::buildStrip() {
     RzEdit1->setObjectName(QStringLiteral("RzEdit1"));
     RzEdit1->setGeometry(19, 10, 227, 37);
     paintBox(RzEdit1);
+    rightToLeft(RzEdit1);
     RzEdit1->installEventFilter(this);
     setTabOrder(RzEdit1, RzMemo1);
 }

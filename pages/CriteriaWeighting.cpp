@@ -126,18 +126,25 @@ bool TCriteriaWeightingForm::allCriteriaWeighted() {
     return Weighting::allWeighted(CurrentUserId);
 }
 
-void TCriteriaWeightingForm::updateUserCriteria(NumericEdit* box) {
+// True when the box's weight was stored or it is empty.
+bool TCriteriaWeightingForm::updateUserCriteria(NumericEdit* box) {
     if (box->isEmpty())
-        return;
+        return true;
     const std::optional<qint64> weight = box->value();
     if (weight && isValidWeight(*weight)) {
         const int id = box->parentWidget()->property("hint").toString().mid(1).toInt();
         Weights::set(id, int(*weight));
-        return;
+        return true;
     }
     showMessage(QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد."));
     box->setFocus();
     box->clear();
+    return false;
+}
+
+bool TCriteriaWeightingForm::leavePage() {
+    NumericEdit* box = focusedBox();
+    return !box || updateUserCriteria(box);
 }
 
 void TCriteriaWeightingForm::Label14Click() {

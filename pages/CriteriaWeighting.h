@@ -9,18 +9,19 @@ class QScrollArea;
 // stored when its box is left. The way on is open once every one has a weight.
 class TCriteriaWeightingForm : public TPage {
     Q_OBJECT
-  public:
+public:
     TCriteriaWeightingForm();
     void FormShow() override;
+    bool leavePage() override;
 
-  protected:
+protected:
     void Label14Click() override;
     void Label4Click() override;
     void Label3Click() override;
 
-  private:
+private:
     void buildWeightRows();
-    void updateUserCriteria(NumericEdit* box);
+    bool updateUserCriteria(NumericEdit* box);
     static bool isValidWeight(qint64 value);
     static bool allCriteriaWeighted();
 

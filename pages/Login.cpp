@@ -12,15 +12,25 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStyledItemDelegate>
 
 namespace {
 
-// Typed Persian yeh and keheh are stored as the Arabic letters.
+// Persian yeh and keheh as the Arabic letters: one letter for one.
 QString normalised(QString text) {
     text.replace(QChar(0x06CC), QChar(0x064A));
     text.replace(QChar(0x06A9), QChar(0x0643));
     return text;
 }
+
+// The suggestions stand 20 px apart, whatever the font would ask.
+class SuggestionRows : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), 20};
+    }
+};
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QFont& font,
               const QRect& at) {
@@ -59,8 +69,8 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
     auto* box = new QFrame(Panel1);
     box->setObjectName(QStringLiteral("RzGroupBox1"));
     box->setGeometry(162, 303, 479, 174);
-    box->setStyleSheet(
-        QStringLiteral("#RzGroupBox1 { background: #E2B005; border: 1px solid palette(button-text); }"));
+    box->setStyleSheet(QStringLiteral(
+        "#RzGroupBox1 { background: #E2B005; border: 1px solid palette(button-text); }"));
     label(box, "Label4", QStringLiteral("لطفاً نام خود را وارد کنید!"), Fonts::yekan(15),
           {178, 51, 134, 23});
 
@@ -68,8 +78,20 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
     RzEdit1->setObjectName(QStringLiteral("RzEdit1"));
     RzEdit1->setGeometry(126, 80, 230, 30);
     RzEdit1->setFont(Fonts::yekan(13));
+    rightToLeft(RzEdit1);
     RzEdit1->setStyleSheet(QStringLiteral("background: #FFFFC6;"));
     RzEdit1->installEventFilter(this);
+    // What the user puts in the box, typed, pasted or dropped, holds the
+    // Arabic letters, so that one name is one user. A suggestion is taken as
+    // it is stored.
+    connect(RzEdit1, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString arabic = normalised(text);
+        if (arabic == text)
+            return;
+        const int at = RzEdit1->cursorPosition();
+        RzEdit1->setText(arabic);
+        RzEdit1->setCursorPosition(at);
+    });
     connect(RzEdit1, &QLineEdit::textChanged, this, &TLoginForm::RzEdit1Change);
 
     RzListBox1 = new QListWidget(box);
@@ -77,6 +99,7 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
     RzListBox1->setGeometry(126, 109, 230, 62);
     RzListBox1->setFont(Fonts::yekan(13));
     RzListBox1->setUniformItemSizes(true);
+    RzListBox1->setItemDelegate(new SuggestionRows(RzListBox1));
     RzListBox1->setMinimumHeight(30);
     RzListBox1->setMaximumHeight(62);
     RzListBox1->hide();
@@ -85,18 +108,15 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
     setTabOrder(RzEdit1, RzListBox1);
 }
 
-void TLoginForm::FormShow() { RzEdit1->setFocus(); }
+void TLoginForm::FormShow() {
+    RzEdit1->setFocus();
+}
 
 bool TLoginForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == RzEdit1 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (RzEdit1KeyDown(key->key()))
             return true;
-        const QString typed = normalised(key->text());
-        if (typed != key->text()) {
-            RzEdit1->insert(typed);
-            return true;
-        }
     } else if (watched == RzListBox1 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -139,7 +159,9 @@ bool TLoginForm::RzEdit1KeyDown(int key) {
     }
 }
 
-void TLoginForm::RzListBox1KeyDown(int) { takeSuggestion(); }
+void TLoginForm::RzListBox1KeyDown(int) {
+    takeSuggestion();
+}
 
 void TLoginForm::RzEdit1Change() {
     const QString text = RzEdit1->text();
@@ -150,7 +172,9 @@ void TLoginForm::RzEdit1Change() {
         if (names.isEmpty() || names.first() == QLatin1String("Admin"))
             return;
         RzListBox1->addItems(names);
-        RzListBox1->setFixedHeight(qBound(30, 22 * int(names.size()), 62));
+        // Two entries show whole; from three on the list scrolls.
+        RzListBox1->setFixedHeight(
+            qBound(30, 20 * int(names.size()) + 2 * RzListBox1->frameWidth(), 62));
         RzListBox1->show();
         RzListBox1->raise();
     } else {
@@ -181,8 +205,7 @@ void TLoginForm::signIn() {
 
 void TLoginForm::deleteUser() {
     const int id = Users::find(RzEdit1->text()).id;
-    if (TLib::Message(QStringLiteral("آیا می\u200Cخواهید این کاربر را حذف کنید ؟"), IMsgType::Warning,
-                      IMsgButton::YesNo))
+    if (TLib::confirm(QStringLiteral("آیا می\u200Cخواهید این کاربر را حذف کنید ؟")))
         Users::remove(id);
     RzEdit1->clear();
 }

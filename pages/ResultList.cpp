@@ -12,6 +12,7 @@
 #include "ranking/Explain.h"
 #include "ranking/Report.h"
 
+#include <numeric>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -24,6 +25,7 @@
 namespace {
 
 const QString WeightOutOfRange = QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد.");
+const QString NotScored = QStringLiteral("امتیاز داده نشده و صفر حساب شده است.");
 
 // A panel with a one-pixel black band around it.
 QFrame* bandedPanel(QWidget* parent, const char* name) {
@@ -62,7 +64,7 @@ QLineEdit* rankBox(QWidget* row, const QString& text, int left, const QColor& co
 // A weight row: the box at the left, the criterion's title against the right
 // edge, as wide as its text and wrapping where it would reach the box.
 class WeightRow : public QWidget {
-  public:
+public:
     WeightRow(const Ranking::Criterion& c, QWidget* parent)
         : QWidget(parent), box(new NumericEdit(this)), title(new QLabel(c.criteria, this)) {
         setFixedHeight(40);
@@ -74,7 +76,7 @@ class WeightRow : public QWidget {
     }
     NumericEdit* const box;
 
-  protected:
+protected:
     void resizeEvent(QResizeEvent*) override {
         const int room = width() - 15 - (10 + 78 + 8);
         title->setWordWrap(false);
@@ -83,7 +85,7 @@ class WeightRow : public QWidget {
         title->setGeometry(width() - 15 - w, 6, w, title->heightForWidth(w));
     }
 
-  private:
+private:
     QLabel* const title;
 };
 
@@ -103,15 +105,27 @@ QString quoted(const QString& name) {
 // a table out from the left whatever the direction, so the cells are written
 // in the order they are seen: score, weight, criterion; the table stands
 // against the right edge.
-QString breakdownHint(const Ranking::Inputs& in, const QList<qsizetype>& order, qsizetype place) {
+// A score the candidate was never given (missing: those criteria's keys)
+// counts as 0 and is marked so.
+QString breakdownHint(const Ranking::Inputs& in, const QList<qsizetype>& order, qsizetype place,
+                      const QList<int>& missing) {
     const Explain::Breakdown b = Explain::breakdown(in, order, place);
+    // The parts stand heaviest first, equal weights as in the inputs.
+    QList<qsizetype> byWeight(in.criteria.size());
+    std::iota(byWeight.begin(), byWeight.end(), 0);
+    std::stable_sort(byWeight.begin(), byWeight.end(), [&in](qsizetype x, qsizetype y) {
+        return in.criteria[x].weight > in.criteria[y].weight;
+    });
     QString rows = QStringLiteral("<tr><th>&nbsp;امتیاز&nbsp;</th><th>&nbsp;وزن&nbsp;</th>"
                                   "<th align=\"right\">معیار</th></tr>");
-    for (const Explain::Part& p : b.parts)
+    for (qsizetype i = 0; i < b.parts.size(); ++i) {
+        const Explain::Part& p = b.parts[i];
+        const bool none = missing.contains(in.criteria[byWeight[i]].userCriteriaId);
         rows += QStringLiteral("<tr><td align=\"center\">%1</td><td align=\"center\">%2</td>"
                                "<td>%3</td></tr>")
-                    .arg(QString::number(p.score), QString::number(p.weight),
-                         p.criteria.toHtmlEscaped());
+                    .arg(QString::number(p.score) + (none ? QStringLiteral("*") : QString()),
+                         QString::number(p.weight), p.criteria.toHtmlEscaped());
+    }
     QString next;
     if (b.next >= 0) {
         const QString name = quoted(in.candidates[b.next].name);
@@ -123,8 +137,9 @@ QString breakdownHint(const Ranking::Inputs& in, const QList<qsizetype>& order, 
     return HintStart +
            QStringLiteral("<b>نمره %1 از 20</b>"
                           "<table align=\"right\" cellspacing=\"0\" cellpadding=\"1\">%2</table>"
-                          "%3</div>")
-               .arg(number(b.mark), rows, next);
+                          "%3%4</div>")
+               .arg(number(b.mark), rows, next,
+                    missing.isEmpty() ? QString() : QStringLiteral("<br>* ") + NotScored);
 }
 
 // The hint of a weight box: who is first, and the nearest weight of this
@@ -153,7 +168,7 @@ QString firmnessHint(const Ranking::Inputs& in, qsizetype k) {
 
 // A rank row: rank, candidate's name and mark, right to left.
 class RankRow : public QWidget {
-  public:
+public:
     explicit RankRow(QWidget* parent)
         : QWidget(parent), rank(rankBox(this, QString(), 282, QColor(0xFF, 0xED, 0xA4))),
           name(new QLabel(this)), mark(rankBox(this, QString(), 17, QColor(0xFF, 0xCC, 0x00))) {
@@ -173,7 +188,7 @@ class RankRow : public QWidget {
     }
     int userCandidateId = 0;
 
-  private:
+private:
     QLineEdit* const rank;
     QLabel* const name;
     QLineEdit* const mark;
@@ -218,6 +233,15 @@ TResultListForm::TResultListForm() : TPage(QStringLiteral("TResultListForm")) {
     weightRows->setContentsMargins(0, 0, 0, 0);
     weightRows->setSpacing(0);
 
+    // How many of the chosen pairs have no score, under the ranks column.
+    Label17 = centred(RzPanel1, "Label17", QString(), 15);
+    Label17->setGeometry(393, 468, 380, 21);
+    QPalette maroon = Label17->palette();
+    maroon.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x00));
+    Label17->setPalette(maroon);
+    Label17->setWordWrap(false);
+    Label17->hide();
+
     // The message line stands under the weights column.
     messageLine->setParent(RzPanel1);
     messageLine->setGeometry(25, 468, 312, 24);
@@ -256,8 +280,18 @@ QScrollArea* TResultListForm::column(const char* name, int left, const char* tit
 
 void TResultListForm::FormCreate() {
     inputs = Ranking::compute(CurrentUserId); // with the chosen criteria, heaviest first
+    // a change of weight leaves it as it is
+    unscored = Results::unscored(CurrentUserId, inputs.criteria, inputs.candidates);
     buildWeights(inputs.criteria);
     buildRanks(Ranking::read());
+    qsizetype pairs = 0;
+    for (const QList<int>& criteria : std::as_const(unscored))
+        pairs += criteria.size();
+    if (pairs > 0) {
+        Label17->setText(QStringLiteral("%1 ").arg(pairs) + NotScored);
+        fitToWidth(Label17);
+        Label17->show();
+    }
 }
 
 void TResultListForm::buildWeights(const QList<Ranking::Criterion>& criteria) {
@@ -331,19 +365,29 @@ void TResultListForm::editOnenter(NumericEdit* box) {
     defaultInt = box->value().value_or(0);
 }
 
-void TResultListForm::updateUserCriteria(NumericEdit* box) {
+// True when the box's weight was stored, or needs no storing.
+bool TResultListForm::updateUserCriteria(NumericEdit* box) {
     const std::optional<qint64> v = box->value();
-    if (!v || *v == defaultInt) // an empty box stores nothing
-        return;
+    if (!v) // an empty box stores nothing
+        return true;
+    // Refused before it is compared: the box got the focus back holding it.
     if (*v < 0 || *v > 20) {
         showMessage(WeightOutOfRange);
         // Once the focus has arrived where it was going, it comes back.
         QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
-        return;
+        return false;
     }
+    if (*v == defaultInt)
+        return true;
     const int id = box->objectName().mid(2).toInt();
     // stored and ranked again, all or nothing
     rebuild(id, Ranking::reweigh(CurrentUserId, id, int(*v)));
+    return true;
+}
+
+bool TResultListForm::leavePage() {
+    NumericEdit* box = focusedBox();
+    return !box || updateUserCriteria(box);
 }
 
 // Both columns again, from the stored weights and the new ranking. All is read
@@ -407,7 +451,7 @@ QString TResultListForm::rankHint(const RankRow& row) {
         ordered = Explain::order(inputs);
     for (qsizetype place = 0; place < ordered->size(); ++place)
         if (inputs.candidates[(*ordered)[place]].userCandidateId == row.userCandidateId)
-            return breakdownHint(inputs, *ordered, place);
+            return breakdownHint(inputs, *ordered, place, unscored.value(row.userCandidateId));
     return QString();
 }
 

@@ -8,6 +8,7 @@
 class NumericEdit;
 class RankRow;
 class QFrame;
+class QLabel;
 class QScrollArea;
 
 // Step three: the user's ranking on the right, the weights of his chosen
@@ -15,15 +16,16 @@ class QScrollArea;
 // both columns are built again from the new ranking.
 class TResultListForm : public TPage {
     Q_OBJECT
-  public:
+public:
     TResultListForm();
+    bool leavePage() override;
 
-  protected:
+protected:
     void Label14Click() override;
     void Label4Click() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     void FormCreate();
     void addReportLink();
     QScrollArea* column(const char* name, int left, const char* title, const QString& text,
@@ -32,7 +34,7 @@ class TResultListForm : public TPage {
     void buildRanks(const QList<Ranking::Row>& rows);
     QList<QWidget*> takeWeightRows();
     void editOnenter(NumericEdit* box);
-    void updateUserCriteria(NumericEdit* box);
+    bool updateUserCriteria(NumericEdit* box);
     void rebuild(int changedId, Ranking::Inputs in);
     QString rankHint(const RankRow& row);
     QString weightHint(const NumericEdit& box) const;
@@ -47,4 +49,6 @@ class TResultListForm : public TPage {
     QList<RankRow*> rankRows;
     Ranking::Inputs inputs;                  // what the ranks shown were computed from
     std::optional<QList<qsizetype>> ordered; // their order, worked out for the first hint
+    QHash<int, QList<int>> unscored;         // the criteria each candidate has no score on
+    QLabel* Label17 = nullptr;               // tells how many scores are missing
 };

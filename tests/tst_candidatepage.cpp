@@ -80,6 +80,28 @@ QList<RowCheckBox*> boxes(QWidget* page) {
     }
 }
 
+// Answers the next question: Yes by a click, else the key; keeps its text and
+// whether it fits its label and holds the focus on No.
+struct Answer {
+    QString asked;
+    bool fits = false;
+    bool noFocused = false;
+};
+void answer(Answer& a, int key = 0) {
+    answerDialog([&a, key](QWidget* dialog) {
+        auto* label = dialog->findChild<QLabel*>(QStringLiteral("Label1"));
+        a.asked = label->text();
+        // two lines: what the label holds
+        a.fits = label->heightForWidth(label->width()) < 3 * label->fontMetrics().lineSpacing();
+        a.noFocused = focusIn(dialog)->objectName() == QLatin1String("bitbtn1");
+        if (key)
+            QTest::keyClick(focusIn(dialog), Qt::Key(key));
+        else
+            QTest::mouseClick(dialog->findChild<QWidget*>(QStringLiteral("bitbtn2")),
+                              Qt::LeftButton);
+    });
+}
+
 bool shown(QWidget* page, const char* name) {
     return page->findChild<QWidget*>(QString::fromLatin1(name))->isVisible();
 }
@@ -230,6 +252,8 @@ private slots:
             Host host;
             TCandidaEditForm* page = open(host);
             QVERIFY(CurrentUserPresident);
+            Answer yes;
+            answer(yes);
             click(page->findChild<QWidget*>(QStringLiteral("Label11")));
             QCOMPARE(count("SELECT COUNT(*) FROM UserCandidates WHERE UserId = 1"), 0);
             QCOMPARE(count("SELECT COUNT(*) FROM Assessment WHERE UserId = 1"), 0);
@@ -259,6 +283,8 @@ private slots:
         Host host;
         TCandidaEditForm* page = open(host);
         QPointer<QWidget> oldRow = page->findChild<QWidget*>(QStringLiteral("PA0"));
+        Answer yes;
+        answer(yes);
         click(page->findChild<QWidget*>(QStringLiteral("Label11")));
         QCOMPARE(errors.errors.size(), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM UserCandidates WHERE UserId = 1"), 3);
@@ -280,6 +306,8 @@ private slots:
         TestDb db(seed(candidates, false));
         Host host;
         TCandidaEditForm* page = open(host);
+        Answer yes;
+        answer(yes);
         click(page->findChild<QWidget*>(QStringLiteral("Label10")));
         QCOMPARE(count("SELECT COUNT(*) FROM UserCandidates WHERE UserId = 1"), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM Assessment WHERE UserId = 1"), 0);
@@ -289,6 +317,42 @@ private slots:
         QVERIFY(!page->findChild<QWidget*>(QStringLiteral("PA0")));
         QVERIFY(shown(page, "RzEdit1") && !shown(page, "Label11"));
         QCOMPARE(count("SELECT President FROM Users WHERE UserId = 1"), 0);
+    }
+
+    // Either link asks first, saying what goes; only Yes deletes.
+    void linksAskFirst_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<int>("key"); // 0: a click on Yes
+        const QList<std::pair<const char*, int>> answers{{"yes", 0},
+                                                         {"enter", Qt::Key_Return},
+                                                         {"space", Qt::Key_Space},
+                                                         {"escape", Qt::Key_Escape}};
+        for (const char* link : {"Label11", "Label10"})
+            for (const auto& [name, key] : answers)
+                QTest::addRow("%s, %s", link, name) << QString::fromLatin1(link) << key;
+    }
+    void linksAskFirst() {
+        QFETCH(QString, link);
+        QFETCH(int, key);
+        const bool council = link == QLatin1String("Label11");
+        TestDb db(seed(5, council));
+        Host host;
+        TCandidaEditForm* page = open(host);
+        Answer a;
+        answer(a, key);
+        click(page->findChild<QWidget*>(link));
+        QCOMPARE(a.asked,
+                 council
+                     ? QStringLiteral("گزینه\u200Cهای پیشنهادی و امتیازهایشان برای همیشه حذف شوند؟")
+                     : QStringLiteral("همه گزینه\u200Cها و امتیازهایشان برای همیشه حذف شوند؟"));
+        QVERIFY(a.fits);
+        QVERIFY(a.noFocused);
+        const bool yes = key == 0;
+        QCOMPARE(count("SELECT COUNT(*) FROM UserCandidates WHERE UserId = 1"), yes ? 0 : 5);
+        QCOMPARE(count("SELECT COUNT(*) FROM Assessment WHERE UserId = 1"), yes ? 0 : 3);
+        QCOMPARE(count("SELECT President FROM Users WHERE UserId = 1"), council && !yes ? 1 : 0);
+        QCOMPARE(page->rowCount(), yes ? 0 : 3);
+        QCOMPARE(shown(page, "RzEdit1"), !council || yes);
     }
 
     void linksUnderlineUnderThePointer_data() {

@@ -211,10 +211,9 @@ private slots:
         QFETCH(bool, pasted);
         TestDb db;
         ErrorCatcher errors;
-        // Typed Persian yeh and keheh become the Arabic letters; pasted text stays.
+        // Persian yeh and keheh become the Arabic letters, typed or pasted.
         QString shown = pasted ? text : typeable(text);
-        if (!pasted)
-            shown.replace(QChar(0x06CC), QChar(0x064A)).replace(QChar(0x06A9), QChar(0x0643));
+        shown.replace(QChar(0x06CC), QChar(0x064A)).replace(QChar(0x06A9), QChar(0x0643));
 
         int id = 0;
         for (int visit = 0; visit < 2; ++visit) {

@@ -3,14 +3,15 @@
 
 #include "data/Connection.h"
 #include "data/Users.h"
-#include "lib/Vars.h"
 #include "lib/Lib.h"
+#include "lib/Vars.h"
 #include "pages/Login.h"
 
 #include <QLabel>
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 
 class TestLogin : public QObject {
     Q_OBJECT
@@ -44,10 +45,11 @@ class TestLogin : public QObject {
 
 private slots:
     void newUserGetsCopiesInOrder() {
-        TestDb db(QStringLiteral("INSERT INTO DefaultCriteria VALUES (2, 'دوم', NULL, 'ب');\n"
-                                 "INSERT INTO DefaultCriteria VALUES (1, 'یکم', 7, 'الف');\n"
-                                 "INSERT INTO DefaultCandidates (CandidateId, Name) VALUES (5, 'ج');\n"
-                                 "INSERT INTO DefaultCandidates (CandidateId, Name) VALUES (3, 'د');\n"));
+        TestDb db(
+            QStringLiteral("INSERT INTO DefaultCriteria VALUES (2, 'دوم', NULL, 'ب');\n"
+                           "INSERT INTO DefaultCriteria VALUES (1, 'یکم', 7, 'الف');\n"
+                           "INSERT INTO DefaultCandidates (CandidateId, Name) VALUES (5, 'ج');\n"
+                           "INSERT INTO DefaultCandidates (CandidateId, Name) VALUES (3, 'د');\n"));
         Host host;
         QWidget* menu = signIn(host, QStringLiteral("سارا"));
         QCOMPARE(menu->objectName(), QStringLiteral("TMainMenuForm"));
@@ -96,19 +98,19 @@ private slots:
         QTest::newRow("none match") << some << "B" << QStringList{} << 0;
         QTest::newRow("one entry") << some << "Am" << QStringList{"Amir"} << 30;
         QTest::newRow("exactly the only entry") << some << "Amir" << QStringList{} << 0;
-        QTest::newRow("two entries") << some << "Ali" << QStringList{"Ali", "Alireza"} << 44;
+        QTest::newRow("two entries") << some << "Ali" << QStringList{"Ali", "Alireza"} << 42;
         QTest::newRow("three entries scroll")
             << some << "A" << QStringList{"Ali", "Alireza", "Amir", "Admin2"} << 62;
-        QTest::newRow("Admin first hides all") << QStringList{"Admin", "Ali"} << "A"
-                                               << QStringList{} << 0;
+        QTest::newRow("Admin first hides all")
+            << QStringList{"Admin", "Ali"} << "A" << QStringList{} << 0;
         QTest::newRow("Admin not first is listed")
-            << QStringList{"Ali", "Admin"} << "A" << QStringList{"Ali", "Admin"} << 44;
+            << QStringList{"Ali", "Admin"} << "A" << QStringList{"Ali", "Admin"} << 42;
         QTest::newRow("percent is literal")
             << QStringList{"50%", "500"} << "50%" << QStringList{} << 0;
         QTest::newRow("underscore is literal")
-            << QStringList{"a_b", "axb", "a_bc"} << "a_" << QStringList{"a_b", "a_bc"} << 44;
+            << QStringList{"a_b", "axb", "a_bc"} << "a_" << QStringList{"a_b", "a_bc"} << 42;
         QTest::newRow("quote") << QStringList{"O'Neil", "O'Brien"} << "O'"
-                               << QStringList{"O'Neil", "O'Brien"} << 44;
+                               << QStringList{"O'Neil", "O'Brien"} << 42;
     }
     void suggestions() {
         QFETCH(QStringList, users);
@@ -124,6 +126,14 @@ private slots:
         QCOMPARE(page.shown(), shown);
         if (height)
             QCOMPARE(page.list->height(), height);
+        // Entries 20 px high: two show whole, without a scroll bar.
+        for (int i = 0; i < shown.size(); ++i)
+            QCOMPARE(page.list->visualItemRect(page.list->item(i)).height(), 20);
+        if (!shown.isEmpty() && shown.size() <= 2) {
+            QVERIFY(!page.list->verticalScrollBar()->isVisible());
+            QVERIFY(page.list->viewport()->rect().contains(
+                page.list->visualItemRect(page.list->item(int(shown.size()) - 1))));
+        }
     }
 
     void downAndEnterTakeASuggestion() {
@@ -151,39 +161,57 @@ private slots:
         QVERIFY(!page.list->isVisible());
     }
 
-    void typedLettersAreNormalised() {
+    // Persian yeh and keheh become the Arabic letters, typed or pasted: the
+    // same name either way is one user.
+    void lettersAreNormalised() {
         TestDb db;
-        LoginPage page;
-        // Persian yeh and keheh, typed, become the Arabic letters.
-        typeText(page.edit, QStringLiteral("کوچکی"));
-        QCOMPARE(page.edit->text(), QStringLiteral("\u0643\u0648\u0686\u0643\u064A"));
-        QTest::keyClick(page.edit, Qt::Key_Return);
-        settle();
-        QVERIFY(Users::find(QStringLiteral("\u0643\u0648\u0686\u0643\u064A")).id > 0);
+        int id = 0;
+        for (bool pasted : {false, true}) {
+            LoginPage page;
+            enterText(page.edit, QStringLiteral("کوچکی"), pasted);
+            QCOMPARE(page.edit->text(), QStringLiteral("\u0643\u0648\u0686\u0643\u064A"));
+            QTest::keyClick(page.edit, Qt::Key_Return);
+            settle();
+            if (!pasted)
+                id = CurrentUserId;
+            QCOMPARE(CurrentUserId, id);
+        }
+        QCOMPARE(Users::find(QStringLiteral("\u0643\u0648\u0686\u0643\u064A")).id, id);
         QCOMPARE(Users::find(QStringLiteral("کوچکی")).id, -1);
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Users")), 1);
     }
 
+    // Only a click on Yes deletes: No is the default, so a Delete pressed to
+    // erase a letter and then Enter keep the user.
     void deleteAsksThenRemovesEverything_data() {
-        QTest::addColumn<bool>("yes");
-        QTest::newRow("yes") << true;
-        QTest::newRow("no") << false;
+        QTest::addColumn<int>("key"); // 0: a click on Yes
+        QTest::newRow("yes") << 0;
+        QTest::newRow("enter") << int(Qt::Key_Return);
+        QTest::newRow("space") << int(Qt::Key_Space);
+        QTest::newRow("escape") << int(Qt::Key_Escape);
     }
     void deleteAsksThenRemovesEverything() {
-        QFETCH(bool, yes);
+        QFETCH(int, key);
+        const bool yes = key == 0;
         TestDb db;
         const int keep = Users::create(QStringLiteral("keep"));
         const int id = Users::create(QStringLiteral("gone"));
         for (int user : {keep, id})
-            exec(QStringLiteral("INSERT INTO Assessment SELECT ?, c.UserCriteriaId, d.UserCandidateId, 5 "
-                                "FROM UserCriteria c, UserCandidates d "
-                                "WHERE c.UserId = ? AND d.UserId = ?"),
+            exec(QStringLiteral(
+                     "INSERT INTO Assessment SELECT ?, c.UserCriteriaId, d.UserCandidateId, 5 "
+                     "FROM UserCriteria c, UserCandidates d "
+                     "WHERE c.UserId = ? AND d.UserId = ?"),
                  {user, user, user});
         LoginPage page;
         page.edit->setText(QStringLiteral("gone"));
         QString asked;
         answerDialog([&](QWidget* dialog) {
             asked = dialog->findChild<QLabel*>(QStringLiteral("Label1"))->text();
-            QTest::keyClick(focusIn(dialog), yes ? Qt::Key_Return : Qt::Key_Escape);
+            if (key)
+                QTest::keyClick(focusIn(dialog), Qt::Key(key));
+            else
+                QTest::mouseClick(dialog->findChild<QWidget*>(QStringLiteral("bitbtn2")),
+                                  Qt::LeftButton);
         });
         QTest::keyClick(page.edit, Qt::Key_Delete);
         QCOMPARE(asked, QStringLiteral("آیا می\u200Cخواهید این کاربر را حذف کنید ؟"));
@@ -199,7 +227,9 @@ private slots:
         if (yes) {
             // The next user takes the freed id and meets none of the old rows.
             QCOMPARE(Users::create(QStringLiteral("new")), id);
-            QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Assessment WHERE UserId = ?"), {id}), 0);
+            QCOMPARE(
+                scalar(QStringLiteral("SELECT COUNT(*) FROM Assessment WHERE UserId = ?"), {id}),
+                0);
         }
     }
 

@@ -5,6 +5,7 @@
 #include "data/Users.h"
 #include "lib/BalloonHint.h"
 #include "lib/Lib.h"
+#include "lib/NumericEdit.h"
 #include "lib/Vars.h"
 #include "pages/About.h"
 #include "pages/AssessmentEdit.h"
@@ -18,6 +19,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QWheelEvent>
 
 class TestNavigation : public QObject {
     Q_OBJECT
@@ -88,6 +93,13 @@ private slots:
         QTest::newRow("yes/no: escape") << yesNo << QList<int>{Qt::Key_Escape} << false;
         QTest::newRow("yes/no: tab then enter")
             << yesNo << QList<int>{Qt::Key_Tab, Qt::Key_Return} << false;
+        // The question before a deletion: No is the default.
+        const int confirm = -1;
+        QTest::newRow("question: enter is no") << confirm << QList<int>{Qt::Key_Return} << false;
+        QTest::newRow("question: space is no") << confirm << QList<int>{Qt::Key_Space} << false;
+        QTest::newRow("question: escape") << confirm << QList<int>{Qt::Key_Escape} << false;
+        QTest::newRow("question: back tab then enter")
+            << confirm << QList<int>{Qt::Key_Backtab, Qt::Key_Return} << true;
     }
     void dialogKeys() {
         QFETCH(int, buttons);
@@ -97,7 +109,9 @@ private slots:
             for (int key : keys)
                 QTest::keyClick(focusIn(dialog), Qt::Key(key));
         });
-        QCOMPARE(TLib::Message(QStringLiteral("پیام"), IMsgType::Warning, IMsgButton(buttons)),
+        QCOMPARE(buttons < 0 ? TLib::confirm(QStringLiteral("پرسش"))
+                             : TLib::Message(QStringLiteral("پیام"), IMsgType::Warning,
+                                             IMsgButton(buttons)),
                  result);
         QVERIFY(!QApplication::activeModalWidget());
     }
@@ -124,6 +138,8 @@ private slots:
         QFETCH(QString, yesCaption);
         QFETCH(QString, noCaption);
         bool checked = false;
+        QRect placed, centred;
+        QList<QFont> fonts{{}, {}, {}};
         answerDialog([&](QWidget* dialog) {
             for (const char* name : {"ErrorImage", "WarningImage", "InformationImage"})
                 QCOMPARE(dialog->findChild<QWidget*>(QString::fromLatin1(name))->isVisible(),
@@ -135,12 +151,23 @@ private slots:
                 QCOMPARE(yes->text(), yesCaption);
             QCOMPARE(no->text(), noCaption);
             QCOMPARE(dialog->size(), QSize(286, 119));
+            placed = dialog->frameGeometry();
+            const QRect screen = dialog->screen()->geometry();
+            centred = QRect(screen.x() + (screen.width() - 286) / 2,
+                            screen.y() + (screen.height() - 119) / 2, 286, 119);
+            fonts = {dialog->font(), yes->font(), no->font()};
             QCOMPARE(focusIn(dialog), yesCaption.isEmpty() ? no : yes);
             checked = true;
             QTest::mouseClick(no, Qt::LeftButton);
         });
         QVERIFY(!TLib::Message(QString(200, QChar(0x0628)), IMsgType(type), IMsgButton(buttons)));
         QVERIFY(checked);
+        // Centred on the screen, to the pixel; the buttons in the dialog's own
+        // font, as its other texts.
+        QCOMPARE(placed, centred);
+        QCOMPARE(fonts[0].pixelSize(), 11);
+        QCOMPARE(fonts[1], fonts[0]);
+        QCOMPARE(fonts[2], fonts[0]);
     }
 
     void messageLineHidesAfterFirstPeriod() {
@@ -243,6 +270,193 @@ private slots:
         QCOMPARE(host.page()->objectName(), to);
         QVERIFY(!page);
         QCOMPARE(Users::step(id), 0);
+    }
+
+    // A number typed over 18 and the page left at once, by a link, an arrow or
+    // the end of the program: a valid one is stored; a refused one keeps the
+    // page, with its message, or lets the program end without it.
+    void typedNumberStoredOnLeaving_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("way"); // a link's name, "X" or "window"
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("to"); // the page after a valid number
+        const QString menu = QStringLiteral("TMainMenuForm");
+        const QString weighting = QStringLiteral("TCriteriaWeightingForm");
+        const QString scoring = QStringLiteral("TAssessmentEditForm");
+        const QString result = QStringLiteral("TResultListForm");
+        for (const char* typed : {"7", "25"}) {
+            auto row = [&](const QString& page, const char* way, const QString& to) {
+                QTest::addRow("%s, %s, %s", qPrintable(page), way, typed)
+                    << page << QString::fromLatin1(way) << QString::fromLatin1(typed) << to;
+            };
+            row(weighting, "Label4", QStringLiteral("TCandidaEditForm"));
+            row(weighting, "Label3", scoring);
+            row(weighting, "X", QString());
+            row(scoring, "Label4", weighting);
+            row(scoring, "Label14", menu);
+            row(scoring, "Label3", result);
+            row(scoring, "window", QString());
+            row(result, "Label4", scoring);
+            row(result, "Label14", menu);
+            row(result, "X", QString());
+            row(result, "window", QString());
+        }
+    }
+    void typedNumberStoredOnLeaving() {
+        QFETCH(QString, page);
+        QFETCH(QString, way);
+        QFETCH(QString, typed);
+        QFETCH(QString, to);
+        TestDb db{QString()};
+        ErrorCatcher errors;
+        exec(QStringLiteral("INSERT INTO Users (UserId, Name, Step) VALUES (1, 'u', 5)"));
+        exec(QStringLiteral("INSERT INTO UserCriteria (UserId, Criteria, Weghit, Show) "
+                            "VALUES (1, 'c', 18, 1)"));
+        exec(QStringLiteral("INSERT INTO UserCandidates (UserId, Name, Show) VALUES (1, 'n', 1)"));
+        exec(QStringLiteral("INSERT INTO Assessment SELECT 1, UserCriteriaId, UserCandidateId, 18 "
+                            "FROM UserCriteria, UserCandidates"));
+        CurrentUserId = 1;
+        const QString stored = page == QLatin1String("TAssessmentEditForm")
+                                   ? QStringLiteral("SELECT Assessment FROM Assessment")
+                                   : QStringLiteral("SELECT Weghit FROM UserCriteria");
+        Host host;
+        const QHash<QString, std::function<bool()>> open{
+            {"TCriteriaWeightingForm",
+             [&] { return TLib::show<TCriteriaWeightingForm>(host.panel(), -1); }},
+            {"TAssessmentEditForm",
+             [&] { return TLib::show<TAssessmentEditForm>(host.panel(), -1); }},
+            {"TResultListForm", [&] { return TLib::show<TResultListForm>(host.panel(), -1); }},
+        };
+        QVERIFY(open.value(page)());
+        QPointer<QWidget> shown = host.page();
+        auto* box = shown->findChild<NumericEdit*>();
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTRY_VERIFY(box->hasFocus());
+        QCOMPARE(box->text(), QStringLiteral("18"));
+        box->selectAll();
+        typeText(box, typed);
+        const bool valid = typed == QLatin1String("7");
+        if (way == QLatin1String("X") || way == QLatin1String("window")) {
+            // The program's own ending: its event loop runs, and is left.
+            bool ended = true;
+            QTimer::singleShot(0, shown, [&] {
+                if (way == QLatin1String("X"))
+                    QTest::mouseClick(shown->findChild<QLabel*>(QStringLiteral("Label5")),
+                                      Qt::LeftButton);
+                else
+                    host.panel()->window()->close();
+            });
+            QTimer fallback; // gone with the test, whenever the program ends
+            fallback.setSingleShot(true);
+            connect(&fallback, &QTimer::timeout, [&] {
+                ended = false;
+                QCoreApplication::quit();
+            });
+            fallback.start(3000);
+            QCoreApplication::exec();
+            QVERIFY(ended);
+        } else {
+            QTest::mouseClick(shown->findChild<QLabel*>(way), Qt::LeftButton);
+            settle();
+            QCOMPARE(host.page()->objectName(), valid ? to : page);
+            if (!valid) {
+                auto* line = shown->findChild<QLabel*>(
+                    page == QLatin1String("TCriteriaWeightingForm") ? QStringLiteral("Label11")
+                                                                    : QStringLiteral("Label16"));
+                QVERIFY(line->isVisible());
+                QCOMPARE(line->text(), QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد."));
+            }
+        }
+        QCOMPARE(scalar(stored), valid ? 7 : 18);
+        QVERIFY(errors.errors.isEmpty());
+    }
+
+    // A page whose data cannot be read is not left half open: the error is
+    // told once, the page before stays whole, and its links work.
+    void aPageThatCannotReadIsDropped_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("table"); // dropped before the click
+        QTest::addColumn<QString>("back");  // where the page's back link leads
+        const QString menu = QStringLiteral("TMainMenuForm");
+        QTest::newRow("criteria") << menu << "RzPanel1"
+                                  << "UserCriteria"
+                                  << "TLoginForm";
+        QTest::newRow("candidates") << "TCriteriaEditForm"
+                                    << "Label3"
+                                    << "UserCandidates" << menu;
+        QTest::newRow("weighting") << menu << "RzPanel3"
+                                   << "UserCriteria"
+                                   << "TLoginForm";
+        QTest::newRow("scoring") << "TCriteriaWeightingForm"
+                                 << "Label3"
+                                 << "Assessment" << menu;
+        QTest::newRow("result, from the menu") << menu << "RzPanel4"
+                                               << "ResultTable"
+                                               << "TLoginForm";
+        QTest::newRow("result, from scoring") << "TAssessmentEditForm"
+                                              << "Label3"
+                                              << "ResultTable" << menu;
+    }
+    void aPageThatCannotReadIsDropped() {
+        QFETCH(QString, from);
+        QFETCH(QString, link);
+        QFETCH(QString, table);
+        QFETCH(QString, back);
+        TestDb db{QString()};
+        ErrorCatcher errors;
+        const int id = newUser(5);
+        exec(QStringLiteral("INSERT INTO UserCriteria (UserId, Criteria, Weghit, Show) "
+                            "VALUES (?, 'c', 3, 1)"),
+             {id});
+        exec(QStringLiteral("INSERT INTO UserCandidates (UserId, Name, Show) VALUES (?, 'n', 1)"),
+             {id});
+        exec(QStringLiteral("INSERT INTO Assessment SELECT ?, UserCriteriaId, UserCandidateId, 9 "
+                            "FROM UserCriteria, UserCandidates"),
+             {id});
+        Host host;
+        const QHash<QString, std::function<bool()>> open{
+            {"TMainMenuForm", [&] { return TLib::show<TMainMenuForm>(host.panel(), -1); }},
+            {"TCriteriaEditForm", [&] { return TLib::show<TCriteriaEditForm>(host.panel(), -1); }},
+            {"TCriteriaWeightingForm",
+             [&] { return TLib::show<TCriteriaWeightingForm>(host.panel(), -1); }},
+            {"TAssessmentEditForm",
+             [&] { return TLib::show<TAssessmentEditForm>(host.panel(), -1); }},
+        };
+        QVERIFY(open.value(from)());
+        QPointer<QWidget> page = host.page();
+        exec(QStringLiteral("DROP TABLE %1").arg(table));
+        QTest::mouseClick(page->findChild<QWidget*>(link), Qt::LeftButton);
+        settle();
+        QCOMPARE(errors.errors.size(), 1);
+        QCOMPARE(host.page(), page.data());
+        QCOMPARE(host.panel()->findChildren<TPage*>(QString(), Qt::FindDirectChildrenOnly).size(),
+                 1);
+        QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("Label14")), Qt::LeftButton);
+        settle();
+        QCOMPARE(host.page()->objectName(), back);
+        QVERIFY(!page);
+    }
+
+    // The introduction's text: the wheel scrolls it five lines a notch, and it
+    // has the document's own margin, nothing added.
+    void introductionText() {
+        TestDb db;
+        Host host;
+        TLib::show<TAboutForm>(host.panel(), -1);
+        auto* view = host.page()->findChild<QTextBrowser*>(QStringLiteral("RichView1"));
+        QCOMPARE(view->document()->documentMargin(), QTextDocument().documentMargin());
+        view->setPlainText(QStringList(200, QStringLiteral("سطر")).join(u'\n'));
+        const int line = QFontMetrics(view->document()->defaultFont()).lineSpacing();
+        QCOMPARE(view->verticalScrollBar()->value(), 0);
+        const QPointF at = view->viewport()->rect().center();
+        for (int notches : {1, 2, -1}) {
+            QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), QPoint(),
+                              QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view->viewport(), &wheel);
+        }
+        QCOMPARE(view->verticalScrollBar()->value(), 2 * 5 * line);
     }
 
     void tiles_data() {

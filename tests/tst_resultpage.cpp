@@ -119,7 +119,8 @@ QStringList hintOn(QWidget* widget) {
     return lines;
 }
 
-// The hint of a rank row, from its mark and its criteria ("name:weight:score"),
+// The hint of a rank row, from its mark and its criteria ("name:weight:score",
+// the score marked "*" where none was given),
 // heaviest first. A row of the table reads from the right: criterion, weight,
 // score; the cells stand in the text from the left.
 QStringList breakdown(const QString& mark, const QStringList& criteria, const QString& next) {
@@ -131,6 +132,8 @@ QStringList breakdown(const QString& mark, const QStringList& criteria, const QS
     }
     if (!next.isEmpty())
         out << next;
+    if (criteria.join(u' ').contains(u'*')) // a score never given, counted as 0
+        out << QStringLiteral("* امتیاز داده نشده و صفر حساب شده است.");
     return out;
 }
 
@@ -152,12 +155,16 @@ void retype(NumericEdit* e, const QString& text) {
 
 class TestResultPage : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void building();
+    void unscoredPairsAreTold_data();
+    void unscoredPairsAreTold();
     void changedWeightMovesItsRowAndReranks_data();
     void changedWeightMovesItsRowAndReranks();
     void closingRightAfterAChange();
     void loneCriterionStoredOnTab();
+    void firstFocusByAnyRoute_data();
+    void firstFocusByAnyRoute();
     void unchangedValueWritesNothing_data();
     void unchangedValueWritesNothing();
     void refusedValue_data();
@@ -193,6 +200,52 @@ void TestResultPage::building() {
     ranksBox->verticalScrollBar()->setValue(ranksBox->verticalScrollBar()->maximum());
     QCOMPARE(weightsBox->verticalScrollBar()->value(), 0);
     QVERIFY(!page->findChild<QLabel*>(QStringLiteral("Label16"))->isVisible());
+    // x, y and z have no score on C, the nine others none at all.
+    auto* notice = page->findChild<QLabel*>(QStringLiteral("Label17"));
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->text(), QStringLiteral("30 امتیاز داده نشده و صفر حساب شده است."));
+}
+
+void TestResultPage::unscoredPairsAreTold_data() {
+    QTest::addColumn<QString>("later"); // what was chosen after the scoring
+    QTest::addColumn<int>("pairs");
+    QTest::newRow("nothing") << "" << 0;
+    QTest::newRow("a candidate") << "candidate" << 3;
+    QTest::newRow("a criterion, one row without a score") << "criterion" << 3;
+}
+
+// Every chosen pair scored but those chosen later: they count 0, as before,
+// and the page says how many they are; the hint marks them.
+void TestResultPage::unscoredPairsAreTold() {
+    QFETCH(QString, later);
+    QFETCH(int, pairs);
+    TestDb db{QString()};
+    Data data(0);
+    for (int candidate : data.candidates)
+        Data::score(data.c, candidate, 1);
+    if (later == QLatin1String("candidate"))
+        data.candidate(QStringLiteral("w"));
+    if (later == QLatin1String("criterion")) {
+        const int e = Data::criterion("E", 20);
+        exec(QStringLiteral("INSERT INTO Assessment VALUES (1, ?, ?, NULL)"),
+             {e, data.candidates[0]});
+    }
+    Host host;
+    TLib::show<TResultListForm>(host.panel(), 4);
+    QWidget* page = host.page();
+    auto* notice = page->findChild<QLabel*>(QStringLiteral("Label17"));
+    QCOMPARE(notice->isVisible(), pairs > 0);
+    if (pairs)
+        QCOMPARE(notice->text(),
+                 QStringLiteral("%1 امتیاز داده نشده و صفر حساب شده است.").arg(pairs));
+    // x: 16 x 20 + 4 x 4 + 0 x 1 = 336 over 24, or over 44 with E, not scored.
+    auto* column = page->findChild<QWidget*>(QStringLiteral("RzPanel2"));
+    QTest::mouseMove(page, QPoint(1, 1)); // where the last test left it, a rest is no move
+    const QStringList hint = hintOn(column->findChildren<QLabel*>().first());
+    const bool marked = later == QLatin1String("criterion");
+    QCOMPARE(hint.first(), QStringLiteral("نمره %1 از 20").arg(marked ? "7.64" : "14"));
+    QCOMPARE(hint.contains(QStringLiteral("0*")), marked);
+    QCOMPARE(hint.last() == QStringLiteral("* امتیاز داده نشده و صفر حساب شده است."), marked);
 }
 
 void TestResultPage::changedWeightMovesItsRowAndReranks_data() {
@@ -266,6 +319,35 @@ void TestResultPage::loneCriterionStoredOnTab() {
     QCOMPARE(weights(page), QStringList{box(data.b) + "=3"});
     QCOMPARE(QApplication::focusWidget(), page->findChild<NumericEdit*>(box(data.b)));
     QCOMPARE(ranks(page).first(), QStringLiteral("رتبه 1|x|16")); // 16, 15, 1 on B alone
+}
+
+void TestResultPage::firstFocusByAnyRoute_data() {
+    QTest::addColumn<int>("reason");
+    QTest::newRow("the window's activation") << int(Qt::ActiveWindowFocusReason);
+    QTest::newRow("a menu closing") << int(Qt::PopupFocusReason);
+    QTest::newRow("a click") << int(Qt::MouseFocusReason);
+}
+
+// B's box is the first to get the focus, whatever brought it: 0 typed over
+// its 20 is a change, stored and ranked.
+void TestResultPage::firstFocusByAnyRoute() {
+    QFETCH(int, reason);
+    TestDb db{QString()};
+    Data data;
+    Host host;
+    TLib::show<TResultListForm>(host.panel(), 4);
+    QWidget* page = host.page();
+    auto* e = page->findChild<NumericEdit*>(box(data.b));
+    if (reason == Qt::MouseFocusReason)
+        QTest::mouseClick(e, Qt::LeftButton);
+    else
+        e->setFocus(Qt::FocusReason(reason));
+    QVERIFY(e->hasFocus());
+    retype(e, QStringLiteral("0"));
+    QTest::keyClick(e, Qt::Key_Tab);
+    settle();
+    QCOMPARE(Data::weight(data.b), QVariant(0));
+    QCOMPARE(ranks(page).first(), QStringLiteral("رتبه 1|x|4")); // A alone: 4, 0, 2
 }
 
 void TestResultPage::unchangedValueWritesNothing_data() {
@@ -359,12 +441,13 @@ void TestResultPage::hints() {
 
     // x: 14 = (20 x 16 + 4 x 4) / 24, 1.5 above y.
     QCOMPARE(hintOn(boxes[1]),
-             breakdown("14", {"B<br>:20:16", "A %1:4:4", "C:0:0"},
+             breakdown("14", {"B<br>:20:16", "A %1:4:4", "C:0:0*"},
                        QStringLiteral("فاصله تا رتبه بعد («<y> & co»): 1.5 نمره")));
     QCOMPARE(hintOn(names[3]),
-             breakdown("0", {"B<br>:20:0", "A %1:4:0", "C:0:20"}, equal.arg("f2")));
+             breakdown("0", {"B<br>:20:0*", "A %1:4:0*", "C:0:20"}, equal.arg("f2")));
     page->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"))->ensureWidgetVisible(names.last());
-    QCOMPARE(hintOn(boxes.last()), breakdown("0", {"B<br>:20:0", "A %1:4:0", "C:0:0"}, QString()));
+    QCOMPARE(hintOn(boxes.last()),
+             breakdown("0", {"B<br>:20:0*", "A %1:4:0*", "C:0:0*"}, QString()));
 
     // f1 has 20 on C alone: from 17 on he is first (340 / 41 = 8.29 against 8.2).
     NumericEdit* c = page->findChild<NumericEdit*>(box(data.c));
@@ -382,7 +465,7 @@ void TestResultPage::hints() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     settle();
     page->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"))->ensureWidgetVisible(names[0]);
-    QCOMPARE(hintOn(boxes[1]), breakdown("8.57", {"B<br>:20:0", "C:18:20", "A %1:4:0"},
+    QCOMPARE(hintOn(boxes[1]), breakdown("8.57", {"B<br>:20:0*", "C:18:20", "A %1:4:0*"},
                                          QStringLiteral("فاصله تا رتبه بعد («x»): 0.57 نمره")));
     QCOMPARE(hintOn(page->findChild<NumericEdit*>(box(data.c))),
              (QStringList{QStringLiteral("رتبه اول: «f1»"),

@@ -109,7 +109,7 @@ struct Page {
 
 class TestScoringPage : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void rowsTwoToARow() {
         TestDb db{QString()};
         user();
@@ -343,6 +343,47 @@ class TestScoringPage : public QObject {
         QVERIFY(p.box(a)->hasFocus());
     }
 
+    // Two scores typed by keys alone, then Enter on the wedge and the next two
+    // on the criterion it moves to: Tab from there reaches the first box with
+    // its text selected, on the last criterion as on any other.
+    void keysAcrossTheWedge_data() {
+        QTest::addColumn<int>("criteria");
+        QTest::newRow("to a middle criterion") << 3;
+        QTest::newRow("to the last criterion") << 2;
+    }
+    void keysAcrossTheWedge() {
+        QFETCH(int, criteria);
+        TestDb db{QString()};
+        user();
+        QList<int> c;
+        for (int i = 0; i < criteria; ++i)
+            c << criterion(QStringLiteral("c%1").arg(i + 1));
+        const int a = candidate(QStringLiteral("a"));
+        const int b = candidate(QStringLiteral("b"));
+        exec(QStringLiteral("INSERT INTO Assessment VALUES (1, ?, ?, 18), (1, ?, ?, 18)"),
+             {c[1], a, c[1], b});
+        Page p;
+        QTest::mouseClick(p.box(a), Qt::LeftButton);
+        for (const char* keys : {"5", "6"}) {
+            QTest::keyClicks(QApplication::focusWidget(), keys);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QCOMPARE(QApplication::focusWidget(), p.get(QStringLiteral("nextButton")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(p.criterion(), QStringLiteral("c2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), p.box(a));
+        for (const char* keys : {"3", "4"}) {
+            QTest::keyClicks(QApplication::focusWidget(), keys);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QCOMPARE(scoreOf(c[0], a), QVariant(5));
+        QCOMPARE(scoreOf(c[0], b), QVariant(6));
+        QCOMPARE(scoreOf(c[1], a), QVariant(3));
+        QCOMPARE(scoreOf(c[1], b), QVariant(4));
+        QCOMPARE(p.message(), QString());
+    }
+
     // A refused score keeps the focus; the box it was going to is not left.
     void refusedBeforeTheLastBox() {
         TestDb db{QString()};
@@ -370,14 +411,21 @@ class TestScoringPage : public QObject {
     void wedgesTakeNoFocus() {
         TestDb db{QString()};
         user();
-        criterion(QStringLiteral("c1"));
+        const int c1 = criterion(QStringLiteral("c1"));
         criterion(QStringLiteral("c2"));
         const int a = candidate(QStringLiteral("a"));
         Page p;
         QTest::mouseClick(p.box(a), Qt::LeftButton);
         QTest::keyClicks(p.box(a), "5");
-        p.click(QStringLiteral("nextButton")); // the score is not stored by the click
-        QCOMPARE(p.message(), nextRefused);
+        p.click(QStringLiteral("nextButton")); // the score typed is stored first
+        QCOMPARE(p.message(), QString());
+        QCOMPARE(scoreOf(c1, a), QVariant(5));
+        QCOMPARE(p.criterion(), QStringLiteral("c2"));
+        QVERIFY(p.box(a)->hasFocus());
+        QTest::keyClicks(p.box(a), "25");
+        p.click(QStringLiteral("BackButton")); // a refused one keeps the criterion
+        QCOMPARE(p.message(), scoreMessage);
+        QCOMPARE(p.criterion(), QStringLiteral("c2"));
         QVERIFY(p.box(a)->hasFocus());
         QCOMPARE(p.get<QAbstractButton>(QStringLiteral("nextButton"))->focusPolicy(), Qt::NoFocus);
     }
@@ -427,7 +475,7 @@ class TestScoringPage : public QObject {
         QVERIFY(errors.errors.isEmpty());
     }
 
-  private:
+private:
     static QString host(const Page& p) { return p.host.page()->objectName(); }
 };
 

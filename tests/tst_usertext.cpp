@@ -10,10 +10,13 @@
 #include "pages/CandidaEdit.h"
 #include "pages/CriteriaEdit.h"
 #include "pages/CriteriaWeighting.h"
+#include "pages/Login.h"
 #include "pages/ResultList.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 class TestUserText : public QObject {
     Q_OBJECT
@@ -34,6 +37,50 @@ class TestUserText : public QObject {
     }
 
 private slots:
+    // Every box a user types a name or a text into reads right to left: Latin
+    // text stands against the right edge too.
+    void latinTextStandsRight_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("login, name") << "TLoginForm"
+                                     << "RzEdit1";
+        QTest::newRow("criteria, title") << "TCriteriaEditForm"
+                                         << "RzEdit1";
+        QTest::newRow("criteria, sub-criteria") << "TCriteriaEditForm"
+                                                << "RzMemo1";
+        QTest::newRow("candidates, name") << "TCandidaEditForm"
+                                          << "RzEdit1";
+    }
+    void latinTextStandsRight() {
+        QFETCH(QString, page);
+        QFETCH(QString, box);
+        TestDb db{QString()};
+        CurrentUserId = Users::create(QStringLiteral("u"));
+        CurrentUserPresident = false; // the candidate page's name box shows
+        Host host;
+        if (page == QLatin1String("TLoginForm"))
+            TLib::show<TLoginForm>(host.panel(), -1);
+        else if (page == QLatin1String("TCriteriaEditForm"))
+            TLib::show<TCriteriaEditForm>(host.panel(), -1);
+        else
+            TLib::show<TCandidaEditForm>(host.panel(), -1);
+        auto* edit = host.page()->findChild<QWidget*>(box);
+        QVERIFY(edit->isVisible());
+        edit->setFocus();
+        QTest::keyClicks(edit, "abc");
+        const QString typed = qobject_cast<QLineEdit*>(edit)
+                                  ? qobject_cast<QLineEdit*>(edit)->text()
+                                  : qobject_cast<QPlainTextEdit*>(edit)->toPlainText();
+        QCOMPARE(typed, QStringLiteral("abc"));
+        // The caret, after the c, at the text's right end, as painted.
+        edit->grab();
+        const QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int width = edit->width();
+        QVERIFY2(
+            caret.center().x() > width * 3 / 4,
+            qPrintable(QStringLiteral("caret at %1 of %2").arg(caret.center().x()).arg(width)));
+    }
+
     void markupIsShownAsTyped() {
         const QString criterion = QStringLiteral("<b>مهم</b> & \"%1\"");
         const QString sub = QStringLiteral("<i>زیر</i>");

@@ -67,7 +67,7 @@ void clickNext(TPage* page) {
 
 class TestWeightingPage : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void rowsShowTheChosenCriteria() {
         TestDb db{QString()};
         criteria({{7, true}, {QVariant(), false}, {QVariant(), true}});
@@ -188,8 +188,9 @@ class TestWeightingPage : public QObject {
             QCOMPARE(weightOf(ids.last()), QVariant());
     }
 
-    // The arrow takes no focus: a weight still in its box is not stored yet.
-    void theArrowSeesStoredWeightsOnly() {
+    // The arrow takes no focus, but the weight still in its box is stored
+    // before the arrow tests that all are weighted.
+    void theArrowStoresTheTypedWeightFirst() {
         TestDb db{QString()};
         const int id = criteria({{QVariant(), true}}).first();
         Host host;
@@ -198,43 +199,8 @@ class TestWeightingPage : public QObject {
         QTest::mouseClick(box, Qt::LeftButton);
         QTest::keyClicks(box, "8");
         clickNext(page);
-        QCOMPARE(host.page(), page);
-        QVERIFY(messageOf(page)->isVisible());
-        QVERIFY(box->hasFocus());
-        QTest::keyClick(box, Qt::Key_Tab);
         QCOMPARE(weightOf(id), QVariant(8));
-        clickNext(page);
         QCOMPARE(host.page()->objectName(), QStringLiteral("TAssessmentEditForm"));
-    }
-
-    // Leaving the page by a link is not leaving the box: nothing typed is stored,
-    // also when the next page has boxes that take the focus.
-    void leavingThePageStoresNothing_data() {
-        QTest::addColumn<QString>("link");
-        QTest::addColumn<QString>("next");
-        QTest::newRow("back link") << "Label14"
-                                   << "TMainMenuForm";
-        QTest::newRow("next arrow") << "Label3"
-                                    << "TAssessmentEditForm";
-    }
-    void leavingThePageStoresNothing() {
-        QFETCH(QString, link);
-        QFETCH(QString, next);
-        TestDb db{QString()};
-        ErrorCatcher errors;
-        const int id = criteria({{2, true}}).first();
-        exec(QStringLiteral("INSERT INTO UserCandidates (UserId, Name, Show) VALUES (1, 'n', 1)"));
-        Host host;
-        TPage* page = openPage(host);
-        NumericEdit* box = boxesOf(page).first();
-        QTest::mouseClick(box, Qt::LeftButton);
-        box->selectAll();
-        QTest::keyClicks(box, "9");
-        QTest::mouseClick(page->findChild<QLabel*>(link), Qt::LeftButton);
-        settle();
-        QCOMPARE(host.page()->objectName(), next);
-        QCOMPARE(weightOf(id), QVariant(2));
-        QVERIFY(errors.errors.isEmpty());
     }
 
     void manyRowsScroll() {
