@@ -51,6 +51,11 @@ void remove(int userId) {
     exec(QStringLiteral("DELETE FROM Users WHERE UserId = ?"), {userId});
 }
 
+QString name(int userId) {
+    Query q(QStringLiteral("SELECT Name FROM Users WHERE UserId = ?"), {userId});
+    return q.next() ? q.text("Name") : QString();
+}
+
 int step(int userId) {
     return int(scalar(QStringLiteral("SELECT Step FROM Users WHERE UserId = ?"), {userId}));
 }

@@ -27,6 +27,9 @@ int create(const QString& name);
 // Deletes the user together with his criteria, candidates and scores.
 void remove(int userId);
 
+// The name the user signed in with; empty when there is no such user.
+QString name(int userId);
+
 // Step of the user; 0 when there is no such user.
 int step(int userId);
 void setStep(int userId, int step);

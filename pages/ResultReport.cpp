@@ -1,6 +1,6 @@
 #include "pages/ResultReport.h"
 
-#include "data/ReportData.h"
+#include "data/Users.h"
 #include "lib/AMessageDlg.h"
 #include "lib/Lib.h"
 #include "lib/ReportPainter.h"
@@ -41,7 +41,7 @@ void save(QWidget* page) {
         folder = QDir::homePath();
     const QString path = QFileDialog::getSaveFileName(
         page, QStringLiteral("ذخیره نتیجه"),
-        QDir(folder).filePath(Report::fileName(ReportData::userName(CurrentUserId), today)),
+        QDir(folder).filePath(Report::fileName(Users::name(CurrentUserId), today)),
         QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;

@@ -1,6 +1,7 @@
 #include "ranking/Report.h"
 
-#include "data/ReportData.h"
+#include "data/Results.h"
+#include "data/Users.h"
 
 #include <QCalendar>
 #include <QHash>
@@ -49,16 +50,20 @@ QStringList tieNotes(const QList<Entry>& entries, const QList<Ranking::Row>& row
     return out;
 }
 
-QStringList unscoredNotes(const Ranking::Inputs& in,
-                          const QList<QPair<qsizetype, qsizetype>>& unscored) {
+QStringList unscoredNotes(const Ranking::Inputs& in, const QHash<int, QList<int>>& unscored) {
+    QHash<int, QString> titles;
+    for (const Ranking::Criterion& k : in.criteria)
+        titles.insert(k.userCriteriaId, k.criteria);
     QStringList out;
-    for (qsizetype i = 0; i < unscored.size();) {
-        const qsizetype c = unscored[i].first;
+    for (const Ranking::Candidate& c : in.candidates) {
+        const QList<int> keys = unscored.value(c.userCandidateId);
+        if (keys.isEmpty())
+            continue;
         QStringList names;
-        for (; i < unscored.size() && unscored[i].first == c; ++i)
-            names << quoted(in.criteria[unscored[i].second].criteria);
+        for (int key : keys)
+            names << quoted(titles.value(key));
         out << QStringLiteral("به %1 در %2 %3 امتیازی داده نشده است؛ صفر شمرده شده است.")
-                   .arg(quoted(in.candidates[c].name),
+                   .arg(quoted(c.name),
                         names.size() == 1 ? QStringLiteral("معیار") : QStringLiteral("معیارهای"),
                         names.join(QStringLiteral("، ")));
     }
@@ -68,7 +73,7 @@ QStringList unscoredNotes(const Ranking::Inputs& in,
 } // namespace
 
 Content build(const QString& user, QDate day, const Ranking::Inputs& in,
-              const QList<Ranking::Row>& rows, const QList<QPair<qsizetype, qsizetype>>& unscored) {
+              const QList<Ranking::Row>& rows, const QHash<int, QList<int>>& unscored) {
     Content out{user, jalaliDate(day), in.criteria, {}, {}};
     QHash<int, qsizetype> place;
     for (qsizetype c = 0; c < in.candidates.size(); ++c)
@@ -88,8 +93,8 @@ Content build(const QString& user, QDate day, const Ranking::Inputs& in,
 
 Content of(int userId, QDate day) {
     const Ranking::Inputs in = Ranking::inputs(userId);
-    return build(ReportData::userName(userId), day, in, Ranking::read(),
-                 ReportData::unscored(userId, in.criteria, in.candidates));
+    return build(Users::name(userId), day, in, Ranking::read(),
+                 Results::unscored(userId, in.criteria, in.candidates));
 }
 
 QString fileName(const QString& user, QDate day) {

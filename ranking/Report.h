@@ -43,10 +43,10 @@ struct Content {
 };
 
 // rows: the ranking as the result page shows it (Ranking::read); in: what it
-// was computed from; unscored: the pairs (candidate, criterion) of in without
-// a score.
+// was computed from; unscored: by candidate key, the keys of the criteria he
+// has no score on (Results::unscored).
 Content build(const QString& user, QDate day, const Ranking::Inputs& in,
-              const QList<Ranking::Row>& rows, const QList<QPair<qsizetype, qsizetype>>& unscored);
+              const QList<Ranking::Row>& rows, const QHash<int, QList<int>>& unscored);
 
 // The report of userId's ranking as the result page shows it now, on day.
 // Only reads the database.

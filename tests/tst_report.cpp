@@ -264,7 +264,7 @@ void TestReport::tiesAndMissingScoresInWords() {
     const QList<Ranking::Row> rows{
         {QStringLiteral("x"), 10, 10}, {QStringLiteral("y"), 10, 11}, {QStringLiteral("z"), 0, 12}};
     const Report::Content c =
-        Report::build(QStringLiteral("u"), NewYear1405, in, rows, {{2, 0}, {2, 1}});
+        Report::build(QStringLiteral("u"), NewYear1405, in, rows, {{12, {1, 2}}});
     QCOMPARE(c.notes,
              (QStringList{QStringLiteral("رتبه 1، «x»: هم\u200Cنمره با رتبه بعد («y»)، ولی "
                                          "زودتر ثبت شده است."),
