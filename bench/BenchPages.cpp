@@ -3,12 +3,11 @@
 #include "bench/BenchCases.h"
 #include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
-#include "data/Assessments.h"
 #include "data/Candidates.h"
 #include "data/Connection.h"
 #include "data/Criteria.h"
+#include "data/Scores.h"
 #include "data/Users.h"
-#include "data/Weighting.h"
 #include "lib/Application.h"
 #include "lib/Lib.h"
 #include "lib/Vars.h"
@@ -88,13 +87,12 @@ void statements(const QString& page, int user) {
     } else if (page == QLatin1String("candidates")) {
         Candidates::ofUser(user);
     } else if (page == QLatin1String("weighting")) {
-        Weighting::chosen(user);
+        Criteria::chosen(user, Criteria::Order::Created);
     } else {
-        const int first = Assessments::criteria(user).first().id;
-        Assessments::candidates(user);
-        Assessments::ensureRows(user, first);
-        Assessments::subCriteria(first);
-        Assessments::scores(user, first);
+        const int first = Criteria::chosen(user, Criteria::Order::Created).first().id;
+        Candidates::chosen(user);
+        Scores::ensureRows(user, first);
+        Scores::onCriterion(user, first);
     }
 }
 

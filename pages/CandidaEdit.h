@@ -24,7 +24,7 @@ public:
     void FormShow() override;
 
     // The number of row panels built by the last load.
-    int rowCount() const { return counter; }
+    int rowCount() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,7 +38,7 @@ private:
     void loadUserCandida();
     void buildRow(const Candidates::Candidate& first, const Candidates::Candidate* second);
     RowCheckBox* buildBox(QWidget* half, const Candidates::Candidate& candidate);
-    void updateUserCandida(RowCheckBox* Sender);
+    void updateUserCandida(RowCheckBox* Sender, int key);
     void RzEdit1KeyDown(int key, Qt::KeyboardModifiers shift);
     void insertUserCandida();
     void Label10Click();
@@ -53,5 +53,5 @@ private:
     QLineEdit* RzEdit1 = nullptr;
     ClickLabel* Label10 = nullptr;
     ClickLabel* Label11 = nullptr;
-    int counter = 0;
+    qsizetype candidates = 0; // in the rows shown
 };

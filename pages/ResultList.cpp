@@ -66,7 +66,8 @@ QLineEdit* rankBox(QWidget* row, const QString& text, int left, const QColor& co
 class WeightRow : public QWidget {
 public:
     WeightRow(const Ranking::Criterion& c, QWidget* parent)
-        : QWidget(parent), box(new NumericEdit(this)), title(new QLabel(c.criteria, this)) {
+        : QWidget(parent), key(c.userCriteriaId), box(new NumericEdit(this)),
+          title(new QLabel(c.criteria, this)) {
         setFixedHeight(40);
         title->setTextFormat(Qt::PlainText);
         box->setObjectName(QStringLiteral("NE%1").arg(c.userCriteriaId));
@@ -74,6 +75,7 @@ public:
         box->setValue(c.weight);
         title->setWordWrap(true);
     }
+    const int key; // the criterion's
     NumericEdit* const box;
 
 protected:
@@ -281,7 +283,7 @@ QScrollArea* TResultListForm::column(const char* name, int left, const char* tit
 void TResultListForm::FormCreate() {
     inputs = Ranking::compute(CurrentUserId); // with the chosen criteria, heaviest first
     // a change of weight leaves it as it is
-    unscored = Results::unscored(CurrentUserId, inputs.criteria, inputs.candidates);
+    unscored = Ranking::unscored(CurrentUserId, inputs);
     buildWeights(inputs.criteria);
     buildRanks(Ranking::read());
     qsizetype pairs = 0;
@@ -294,20 +296,37 @@ void TResultListForm::FormCreate() {
     }
 }
 
+// The weight rows are built once, hidden until the column is full, so that
+// the column is laid out once, not once a row. A change of weight puts the
+// same rows in the new order.
 void TResultListForm::buildWeights(const QList<Ranking::Criterion>& criteria) {
-    ccounter = 0;
+    RzPanel3->hide();
     for (const Ranking::Criterion& c : criteria) {
         auto* row = new WeightRow(c, RzPanel3);
-        row->setObjectName(QStringLiteral("PA%1").arg(ccounter));
-        RzPanel3->layout()->addWidget(row);
-        row->show(); // now, not once the layout gets to it: it may take the focus at once
+        weightRows.insert(c.userCriteriaId, row);
         NumericEdit* box = row->box;
+        const int key = c.userCriteriaId;
         connect(box, &NumericEdit::entered, this, [this, box] { editOnenter(box); });
-        connect(box, &NumericEdit::exited, this, [this, box] { updateUserCriteria(box); });
-        ++ccounter;
+        connect(box, &NumericEdit::exited, this,
+                [this, box, key] { updateUserCriteria(box, key); });
     }
+    placeWeights(criteria);
     // No rows, no panel: the heading stands alone.
-    RzPanel3->setVisible(ccounter > 0);
+    RzPanel3->setVisible(!criteria.isEmpty());
+}
+
+// Row i of the column shows criteria[i] with its weight.
+void TResultListForm::placeWeights(const QList<Ranking::Criterion>& criteria) {
+    QLayout* column = RzPanel3->layout();
+    while (QLayoutItem* item = column->takeAt(0))
+        delete item;
+    for (qsizetype i = 0; i < criteria.size(); ++i) {
+        auto* row = static_cast<WeightRow*>(weightRows.value(criteria[i].userCriteriaId));
+        row->setObjectName(QStringLiteral("PA%1").arg(i));
+        if (row->box->value() != std::optional<qint64>(criteria[i].weight))
+            row->box->setValue(criteria[i].weight);
+        column->addWidget(row);
+    }
 }
 
 // The rank rows are filled again from the top. They are kept, not built
@@ -342,31 +361,12 @@ void TResultListForm::buildRanks(const QList<Ranking::Row>& rows) {
     RzPanel2->setVisible(!rows.isEmpty());
 }
 
-// Takes the rows out of the weights column, still alive: the box just left is
-// among them, and its exit handling is still running.
-QList<QWidget*> TResultListForm::takeWeightRows() {
-    QList<QWidget*> rows;
-    for (int i = 0; i < ccounter; ++i)
-        if (auto* row = RzPanel3->findChild<QWidget*>(QStringLiteral("PA%1").arg(i),
-                                                      Qt::FindDirectChildrenOnly))
-            rows << row;
-    for (QWidget* row : rows) {
-        row->setObjectName(QString());
-        for (NumericEdit* box : row->findChildren<NumericEdit*>()) {
-            box->setObjectName(QString()); // the new box of its criterion takes the name
-            box->blockSignals(true);       // a row on its way out handles no focus
-        }
-        row->parentWidget()->layout()->removeWidget(row);
-    }
-    return rows;
-}
-
 void TResultListForm::editOnenter(NumericEdit* box) {
     defaultInt = box->value().value_or(0);
 }
 
 // True when the box's weight was stored, or needs no storing.
-bool TResultListForm::updateUserCriteria(NumericEdit* box) {
+bool TResultListForm::updateUserCriteria(NumericEdit* box, int key) {
     const std::optional<qint64> v = box->value();
     if (!v) // an empty box stores nothing
         return true;
@@ -379,15 +379,14 @@ bool TResultListForm::updateUserCriteria(NumericEdit* box) {
     }
     if (*v == defaultInt)
         return true;
-    const int id = box->objectName().mid(2).toInt();
     // stored and ranked again, all or nothing
-    rebuild(id, Ranking::reweigh(CurrentUserId, id, int(*v)));
+    rebuild(key, Ranking::reweigh(CurrentUserId, key, int(*v)));
     return true;
 }
 
 bool TResultListForm::leavePage() {
     NumericEdit* box = focusedBox();
-    return !box || updateUserCriteria(box);
+    return !box || updateUserCriteria(box, static_cast<WeightRow*>(box->parentWidget())->key);
 }
 
 // Both columns again, from the stored weights and the new ranking. All is read
@@ -397,26 +396,19 @@ void TResultListForm::rebuild(int changedId, Ranking::Inputs in) {
 
     // The focus goes on to the criterion the user moved to, by Tab, Enter or
     // a click, wherever its row now stands; else it stays with the one changed.
-    int focusId = changedId;
     auto* target = qobject_cast<NumericEdit*>(QApplication::focusWidget());
-    if (target && RzPanel3->isAncestorOf(target))
-        focusId = target->objectName().mid(2).toInt();
+    if (!target || !RzPanel3->isAncestorOf(target))
+        target = static_cast<WeightRow*>(weightRows.value(changedId))->box;
 
-    const QList<QWidget*> old = takeWeightRows();
     inputs = std::move(in);
     ordered.reset();
     BalloonHint::instance()->hideHint(); // it told of the figures before
-    buildWeights(inputs.criteria);
+    placeWeights(inputs.criteria);
     buildRanks(ranks);
     RzPanel3->layout()->activate();
-    if (auto* box = RzPanel3->findChild<NumericEdit*>(QStringLiteral("NE%1").arg(focusId))) {
-        box->setFocus(Qt::TabFocusReason);
-        ScrollBox2->ensureWidgetVisible(box);
-    }
-    for (QWidget* row : old) {
-        row->hide();
-        row->deleteLater(); // never delete now: the box just left is still in use
-    }
+    if (!target->hasFocus())
+        target->setFocus(Qt::TabFocusReason);
+    ScrollBox2->ensureWidgetVisible(target);
 }
 
 bool TResultListForm::eventFilter(QObject* watched, QEvent* event) {
@@ -457,7 +449,7 @@ QString TResultListForm::rankHint(const RankRow& row) {
 
 // The firmness of the first place on the criterion of that weight box.
 QString TResultListForm::weightHint(const NumericEdit& box) const {
-    const int id = box.objectName().mid(2).toInt();
+    const int id = static_cast<const WeightRow*>(box.parentWidget())->key;
     for (qsizetype k = 0; k < inputs.criteria.size(); ++k)
         if (inputs.criteria[k].userCriteriaId == id)
             return firmnessHint(inputs, k);

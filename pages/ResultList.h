@@ -31,10 +31,10 @@ private:
     QScrollArea* column(const char* name, int left, const char* title, const QString& text,
                         const char* panel);
     void buildWeights(const QList<Ranking::Criterion>& criteria);
+    void placeWeights(const QList<Ranking::Criterion>& criteria);
     void buildRanks(const QList<Ranking::Row>& rows);
-    QList<QWidget*> takeWeightRows();
     void editOnenter(NumericEdit* box);
-    bool updateUserCriteria(NumericEdit* box);
+    bool updateUserCriteria(NumericEdit* box, int key);
     void rebuild(int changedId, Ranking::Inputs in);
     QString rankHint(const RankRow& row);
     QString weightHint(const NumericEdit& box) const;
@@ -44,8 +44,8 @@ private:
     QScrollArea* ScrollBox2 = nullptr; // weights, on the left
     QFrame* RzPanel2 = nullptr;
     QFrame* RzPanel3 = nullptr;
-    qint64 defaultInt = 0; // the value of the weight box when it last got the focus
-    int ccounter = 0;      // rows in the weights column
+    qint64 defaultInt = 0;           // the value of the weight box when it last got the focus
+    QHash<int, QWidget*> weightRows; // by criterion key
     QList<RankRow*> rankRows;
     Ranking::Inputs inputs;                  // what the ranks shown were computed from
     std::optional<QList<qsizetype>> ordered; // their order, worked out for the first hint

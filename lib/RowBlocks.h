@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <QList>
+
+class QScrollArea;
+class QWidget;
+
+// The rows of a long list: panels of one height at fixed places, one under
+// the other, named "PA" and their index, standing in blocks of fifty. A
+// painted or moved row is then weighed against the rows of its block, not
+// against every row of the list, and the list is emptied block by block.
+class RowBlocks {
+public:
+    static constexpr int PerBlock = 50;
+
+    // Rows of rowHeight pixels in host, which holds nothing else.
+    RowBlocks(QWidget* host, int rowHeight);
+
+    // Called with every new row once it is placed (focus, names for the
+    // screen readers and the like).
+    void setRowSetup(std::function<void(QWidget* row)> setup) { m_setup = std::move(setup); }
+
+    // The next row, left to left + width in its block. A block is built
+    // hidden and shown once it is full or finish() is called.
+    QWidget* add(int left, int width);
+    // Shows the last block; the host is then as high as the rows.
+    void finish();
+    // Deletes every row.
+    void clear();
+
+    int count() const { return m_count; }
+    int height() const { return m_count * m_rowHeight; }
+    QWidget* last() const { return m_last; }
+
+private:
+    QWidget* m_host;
+    int m_rowHeight;
+    int m_count = 0;
+    QList<QWidget*> m_blocks;
+    QList<QWidget*> m_pending; // rows added to a block already shown
+    QWidget* m_last = nullptr;
+    std::function<void(QWidget*)> m_setup;
+};
+
+// The look every list's scroll box shares: no frame, no focus of its own,
+// no horizontal bar, its content as wide as the box and its background the
+// page's. Named name; returns box.
+QScrollArea* listScrollBox(QScrollArea* box, const char* name = "ScrollBox1");
