@@ -3,11 +3,11 @@
 #include <QScrollArea>
 #include <QWidget>
 
-RowBlocks::RowBlocks(QWidget* host, int rowHeight) : m_host(host), m_rowHeight(rowHeight) {}
+RowBlocks::RowBlocks(QWidget* host, int rowHeight, const QString& prefix)
+    : m_host(host), m_prefix(prefix), m_rowHeight(rowHeight) {}
 
-QWidget* RowBlocks::add(int left, int width) {
-    const int place = m_count % PerBlock;
-    if (place == 0) {
+QWidget* RowBlocks::nextBlock() {
+    if (m_count % PerBlock == 0) {
         if (!m_blocks.isEmpty())
             m_blocks.last()->show();
         auto* block = new QWidget(m_host);
@@ -15,17 +15,22 @@ QWidget* RowBlocks::add(int left, int width) {
         block->setGeometry(0, m_count * m_rowHeight, m_host->width(), PerBlock * m_rowHeight);
         m_blocks << block;
     }
+    return m_blocks.last();
+}
+
+void RowBlocks::place(QWidget* row, int left, int width) {
+    if (!m_prefix.isEmpty())
+        row->setObjectName(m_prefix + QString::number(m_count));
+    row->setGeometry(left, m_count % PerBlock * m_rowHeight, width, m_rowHeight);
     QWidget* block = m_blocks.last();
-    auto* row = new QWidget(block);
+    if (left + width > block->width()) // the host is not laid out yet
+        block->resize(left + width, block->height());
     if (block->isVisible()) // a row added to a finished list shows in finish()
         m_pending << row;
-    row->setObjectName(QStringLiteral("PA") + QString::number(m_count));
-    row->setGeometry(left, place * m_rowHeight, width, m_rowHeight);
     ++m_count;
     m_last = row;
     if (m_setup)
         m_setup(row);
-    return row;
 }
 
 void RowBlocks::finish() {

@@ -102,8 +102,7 @@ public:
     explicit RankRow(QWidget* parent)
         : QWidget(parent), rank(rankBox(this, QString(), 282, QColor(0xFF, 0xED, 0xA4))),
           name(new QLabel(this)), mark(rankBox(this, QString(), 17, QColor(0xFF, 0xCC, 0x00))) {
-        setGeometry(0, 0, 380, 40); // clipped to the column
-        setFont(Fonts::yekan(19));  // 14 pt
+        setFont(Fonts::yekan(19)); // 14 pt
         name->setGeometry(100, 3, 172, 32);
         name->setTextFormat(Qt::PlainText);
     }
@@ -150,6 +149,7 @@ TResultListForm::TResultListForm() : TPage(QStringLiteral("TResultListForm")) {
                         QStringLiteral("رتبه و نمره نهایی گزینه\u200Cها"), "RzPanel2");
     ScrollBox1->resize(380, 397);
     RzPanel2 = ScrollBox1->widget()->findChild<QFrame*>(QStringLiteral("RzPanel2"));
+    rankBlocks = std::make_unique<RowBlocks>(RzPanel2, 40, QString());
     ScrollBox2 = column("ScrollBox2", 25, "Label10", QStringLiteral("وزن معیارها"), "RzPanel3");
     ScrollBox2->resize(312, 397);
     RzPanel3 = ScrollBox2->widget()->findChild<QFrame*>(QStringLiteral("RzPanel3"));
@@ -259,32 +259,19 @@ void TResultListForm::placeWeights(const QList<Ranking::Criterion>& criteria) {
 
 // The rank rows are filled again from the top. They are kept, not built
 // anew: with thousands of candidates that is what keeps a change instant.
-// They stand in blocks of fifty, so that a box whose text changes is not
-// weighed against thousands of siblings when the page is repainted.
 void TResultListForm::buildRanks(const QList<Ranking::Row>& rows) {
-    constexpr int PerBlock = 50;
     if (rankRows.size() != rows.size()) {
-        for (QWidget* block :
-             RzPanel2->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            block->deleteLater();
+        rankBlocks->clear();
         rankRows.clear();
-        QList<QWidget*> blocks;
-        for (int i = 0; i < rows.size(); ++i) {
-            if (i % PerBlock == 0) {
-                blocks << new QWidget(RzPanel2);
-                blocks.last()->setGeometry(0, 40 * i, 380, 40 * PerBlock);
-            }
-            rankRows << new RankRow(blocks.last());
-            rankRows.last()->move(0, 40 * (i % PerBlock));
-        }
-        for (int i = 0; i < rows.size(); ++i)
-            rankRows[i]->fill(rows[i], i);
-        for (QWidget* block : blocks)
-            block->show(); // with its rows, filled
-        RzPanel2->setFixedHeight(40 * int(rows.size()) + 2);
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            rankRows << rankBlocks->add<RankRow>(0, 380); // clipped to the column
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            rankRows[i]->fill(rows[i], int(i));
+        rankBlocks->finish(); // with its rows, filled
+        RzPanel2->setFixedHeight(rankBlocks->height() + 2);
     } else {
-        for (int i = 0; i < rows.size(); ++i)
-            rankRows[i]->fill(rows[i], i);
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            rankRows[i]->fill(rows[i], int(i));
     }
     RzPanel2->setVisible(!rows.isEmpty());
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "lib/Page.h"
+#include "lib/RowBlocks.h"
 #include "ranking/Ranking.h"
 
+#include <memory>
 #include <optional>
 
 class NumericEdit;
@@ -46,6 +48,7 @@ private:
     QFrame* RzPanel3 = nullptr;
     qint64 defaultInt = 0;           // the value of the weight box when it last got the focus
     QHash<int, QWidget*> weightRows; // by criterion key
+    std::unique_ptr<RowBlocks> rankBlocks;
     QList<RankRow*> rankRows;
     Ranking::Inputs inputs;                  // what the ranks shown were computed from
     std::optional<QList<qsizetype>> ordered; // their order, worked out for the first hint
