@@ -4,7 +4,6 @@
 #include "lib/Vars.h"
 
 #include <algorithm>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QScrollBar>
@@ -77,19 +76,14 @@ void RowArea::endRows() {
     m_rows->setGeometry(0, 0, width(), m_blocks.height());
     m_layout->setContentsMargins(0, m_blocks.height(), 0, 0);
     m_rows->show();
-    m_layout->activate();
 }
 
 void RowArea::scrollToStrip() {
-    // Queued behind the layout request of the new rows, which is handled
-    // first: the box then knows how far it scrolls.
+    // The strip is placed under the new rows now; the box scrolls once it
+    // knows how far, behind the layout request that tells it.
+    m_layout->activate();
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-            QCoreApplication::sendPostedEvents(widget(), QEvent::LayoutRequest);
-            ensureWidgetVisible(m_strip, 0, 0);
-        },
-        Qt::QueuedConnection);
+        this, [this] { ensureWidgetVisible(m_strip, 0, 0); }, Qt::QueuedConnection);
 }
 
 QWidget* half(QWidget* row, int left, int width) {

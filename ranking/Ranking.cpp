@@ -167,20 +167,24 @@ qint64 Inputs::total(qsizetype candidate) const {
     return t;
 }
 
-QList<int> Inputs::criterionKeys() const {
+namespace {
+
+template <class Item, int Item::*key> QList<int> keysOf(const QList<Item>& items) {
     QList<int> keys;
-    keys.reserve(criteria.size());
-    for (const Criterion& c : criteria)
-        keys << c.userCriteriaId;
+    keys.reserve(items.size());
+    for (const Item& i : items)
+        keys << i.*key;
     return keys;
 }
 
+} // namespace
+
+QList<int> Inputs::criterionKeys() const {
+    return keysOf<Criterion, &Criterion::userCriteriaId>(criteria);
+}
+
 QList<int> Inputs::candidateKeys() const {
-    QList<int> keys;
-    keys.reserve(candidates.size());
-    for (const Candidate& c : candidates)
-        keys << c.userCandidateId;
-    return keys;
+    return keysOf<Candidate, &Candidate::userCandidateId>(candidates);
 }
 
 Inputs inputs(int userId) {
