@@ -54,8 +54,20 @@ class TPage : public QWidget {
     // Shows text on the message line for five seconds.
     void showMessage(const QString& text);
 
+    // Alt+Left and Alt+Right press the next and previous arrow, Escape the
+    // back link; true when the key was one of them and the page has it.
+    bool pageKey(const QKeyEvent& event);
+
   protected:
     void buildChrome(const Chrome& chrome);
+
+    // Tab and Shift+Tab go through the page in reading order: the chrome's
+    // top line, the page's own controls, the arrows. PageDown and PageUp press
+    // the next and previous arrow where the control with the focus does not
+    // use them.
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     // The content panel of the step pages: RzPanel1, 800x490 under the header,
     // in light gold.
@@ -76,4 +88,8 @@ class TPage : public QWidget {
 
   private:
     void Timer1Timer();
+    void addPageKeys();
+
+    ClickLabel* Label5 = nullptr; // "X"
+    ClickLabel* Label6 = nullptr; // "_"
 };

@@ -1,6 +1,7 @@
 #include "pages/AssessmentEdit.h"
 
 #include "data/Assessments.h"
+#include "lib/Access.h"
 #include "lib/Fonts.h"
 #include "lib/Lib.h"
 #include "lib/NumericEdit.h"
@@ -20,7 +21,7 @@
 WedgeButton::WedgeButton(const QString& picture, QSize pictureSize, QWidget* parent)
     : QAbstractButton(parent), m_picture(new QSvgRenderer(picture, this)),
       m_pictureSize(pictureSize) {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
 }
@@ -92,6 +93,7 @@ void TAssessmentEditForm::buildStaticControls() {
     nextButton = new WedgeButton(QStringLiteral(":/wedge-right.svg"), {20, 78}, RzPanel1);
     nextButton->setObjectName(QStringLiteral("nextButton"));
     nextButton->setGeometry(746, 78, 30, 84);
+    nextButton->setAccessibleName(QStringLiteral("معیار بعدی"));
     connect(nextButton, &WedgeButton::clicked, this, &TAssessmentEditForm::nextButtonClick);
     Label8 = wedgeCaption(RzPanel1, "Label8", QStringLiteral("معیار"), {744, 46});
     Label11 = wedgeCaption(RzPanel1, "Label11", QStringLiteral("بعدی"), {746, 152});
@@ -99,6 +101,7 @@ void TAssessmentEditForm::buildStaticControls() {
     BackButton = new WedgeButton(QStringLiteral(":/wedge-left.svg"), {20, 76}, RzPanel1);
     BackButton->setObjectName(QStringLiteral("BackButton"));
     BackButton->setGeometry(24, 76, 30, 82);
+    BackButton->setAccessibleName(QStringLiteral("معیار قبلی"));
     connect(BackButton, &WedgeButton::clicked, this, &TAssessmentEditForm::backButtonClick);
     Label10 = wedgeCaption(RzPanel1, "Label10", QStringLiteral("معیار"), {26, 46});
     Label12 = wedgeCaption(RzPanel1, "Label12", QStringLiteral("قبلی"), {27, 152});
@@ -149,6 +152,7 @@ void TAssessmentEditForm::buildCandidateRows() {
         box->setObjectName(QStringLiteral("NE%1").arg(candidates.at(i).id));
         box->setGeometry(240, 14, 78, 28);
         connect(box, &NumericEdit::exited, this, [this, box] { EditBoxExit(box); });
+        box->setProperty("candidate", candidates.at(i).name);
         boxes << box;
         lastName = box->objectName();
         auto* name = new QLabel(candidates.at(i).name, half);
@@ -208,6 +212,7 @@ void TAssessmentEditForm::RzComboBox1Change() {
     for (NumericEdit* box : boxes) {
         const auto found = scores.constFind(box->objectName().mid(2).toInt());
         box->setValue(found == scores.cend() ? std::nullopt : std::optional<qint64>(*found));
+        Access::nameScoreBox(box, box->property("candidate").toString(), Label9->text());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "pages/ResultList.h"
 
+#include "lib/Access.h"
 #include "lib/BalloonHint.h"
 #include "lib/Fonts.h"
 #include "lib/Lib.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -66,6 +68,7 @@ class WeightRow : public QWidget {
         box->setObjectName(QStringLiteral("NE%1").arg(c.userCriteriaId));
         box->setGeometry(10, 6, 78, 28);
         box->setValue(c.weight);
+        Access::nameWeightBox(box, c.criteria);
         title->setWordWrap(true);
     }
     NumericEdit* const box;
@@ -153,6 +156,10 @@ class RankRow : public QWidget {
     explicit RankRow(QWidget* parent)
         : QWidget(parent), rank(rankBox(this, QString(), 282, QColor(0xFF, 0xED, 0xA4))),
           name(new QLabel(this)), mark(rankBox(this, QString(), 17, QColor(0xFF, 0xCC, 0x00))) {
+        // Tab reaches it, and it reads as one line; its breakdown shows when
+        // it has the focus, as under the pointer.
+        Access::name(this, Access::Kind::Item, QString());
+        setFocusPolicy(Qt::TabFocus);
         setGeometry(0, 0, 380, 40); // clipped to the column
         setFont(Fonts::yekan(19));  // 14 pt
         name->setGeometry(100, 3, 172, 32);
@@ -165,6 +172,8 @@ class RankRow : public QWidget {
             rank->setText(place);
         name->setText(r.name);
         mark->setText(number(r.result));
+        setAccessibleName(place + QStringLiteral("، ") + r.name + QStringLiteral("، نمره ") +
+                          mark->text());
         userCandidateId = r.userCandidateId;
     }
     int userCandidateId = 0;
@@ -210,6 +219,8 @@ TResultListForm::TResultListForm() : TPage(QStringLiteral("TResultListForm")) {
     // request on to its column.
     RzPanel2->installEventFilter(this);
     RzPanel3->installEventFilter(this);
+    Access::setTabGroup(ScrollBox2, 1); // Tab takes the ranks first, then the weights
+    connect(qApp, &QApplication::focusChanged, this, &TResultListForm::focusHint);
     auto* weightRows = new QVBoxLayout(RzPanel3); // rows as wide as the column
     weightRows->setContentsMargins(0, 0, 0, 0);
     weightRows->setSpacing(0);
@@ -394,6 +405,25 @@ bool TResultListForm::eventFilter(QObject* watched, QEvent* event) {
     BalloonHint::instance()->showHint(text, help->globalPos(), column,
                                       QRect(item->mapTo(column, QPoint()), item->size()));
     return true;
+}
+
+// A rank row or weight box reached by the keyboard shows its hint, and a rank
+// row tells its breakdown to a screen reader.
+void TResultListForm::focusHint(QWidget*, QWidget* now) {
+    if (!now || !RzPanel1->isAncestorOf(now))
+        return;
+    auto* row = dynamic_cast<RankRow*>(now);
+    auto* box = qobject_cast<NumericEdit*>(now);
+    if (!row && !(box && RzPanel3->isAncestorOf(box)))
+        return;
+    const QString text = row ? rankHint(*row) : weightHint(*box);
+    if (row)
+        row->setAccessibleDescription(QTextDocumentFragment::fromHtml(text).toPlainText());
+    if (text.isEmpty() || !Access::keyboardMode())
+        return;
+    QWidget* column = row ? RzPanel2 : RzPanel3;
+    BalloonHint::instance()->showHint(
+        text, now->mapToGlobal(QPoint(now->width() - 20, now->height() - 8)), column, QRect());
 }
 
 // The breakdown of the candidate in that rank row.

@@ -34,6 +34,7 @@ class TResultListForm : public TPage {
     void updateUserCriteria(NumericEdit* box);
     void rebuild(int changedId, Ranking::Inputs in);
     QString rankHint(const RankRow& row);
+    void focusHint(QWidget* old, QWidget* now);
     QString weightHint(const NumericEdit& box) const;
 
     QFrame* RzPanel1 = nullptr;

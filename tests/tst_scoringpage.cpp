@@ -308,7 +308,7 @@ class TestScoringPage : public QObject {
 
     // Enter moves on; after the last box has stored its score the focus is on
     // nextButton, where Enter or Space presses it. At the last criterion the
-    // focus follows the tab order.
+    // focus follows the tab order, on to the next page's arrow.
     void keyboard_data() {
         QTest::addColumn<int>("key");
         QTest::newRow("Enter") << int(Qt::Key_Return);
@@ -340,7 +340,7 @@ class TestScoringPage : public QObject {
         QTest::keyClick(p.box(a), Qt::Key_Return);
         QTest::keyClicks(p.box(b), "8");
         QTest::keyClick(p.box(b), Qt::Key_Return);
-        QVERIFY(p.box(a)->hasFocus());
+        QVERIFY(p.get(QStringLiteral("Label3"))->hasFocus());
     }
 
     // A refused score keeps the focus; the box it was going to is not left.
@@ -367,6 +367,7 @@ class TestScoringPage : public QObject {
         QCOMPARE(p.criterion(), QStringLiteral("c1"));
     }
 
+    // A click on a wedge leaves the focus where it was; only Tab reaches them.
     void wedgesTakeNoFocus() {
         TestDb db{QString()};
         user();
@@ -379,7 +380,7 @@ class TestScoringPage : public QObject {
         p.click(QStringLiteral("nextButton")); // the score is not stored by the click
         QCOMPARE(p.message(), nextRefused);
         QVERIFY(p.box(a)->hasFocus());
-        QCOMPARE(p.get<QAbstractButton>(QStringLiteral("nextButton"))->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(p.get<QAbstractButton>(QStringLiteral("nextButton"))->focusPolicy(), Qt::TabFocus);
     }
 
     void noCandidates() {
