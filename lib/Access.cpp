@@ -246,6 +246,11 @@ void name(QWidget* w, Kind kind, const QString& name, const QString& description
         w->setAccessibleDescription(description);
 }
 
+void nameDialog(QWidget* dialog, const QString& title, const QString& message) {
+    dialog->setWindowTitle(title);
+    name(dialog, Kind::Alert, title, message);
+}
+
 void nameWeightBox(QWidget* box, const QString& criterion) {
     box->setAccessibleName(QStringLiteral("وزن معیار ") + criterion);
     box->setAccessibleDescription(Range);

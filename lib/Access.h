@@ -26,6 +26,9 @@ void install();
 // link is pressed by calling its invokable activate().
 void name(QWidget* w, Kind kind, const QString& name, const QString& description = QString());
 
+// A message dialog: an alert with that title, the message as its description.
+void nameDialog(QWidget* dialog, const QString& title, const QString& message);
+
 // The number boxes: named by their criterion (and candidate), their range as
 // their description.
 void nameWeightBox(QWidget* box, const QString& criterion);
