@@ -148,6 +148,34 @@ public:
     }
 
 protected:
+    // A control scrolled into view brings its mark back: the frame itself
+    // only moves along.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool done = QFocusFrame::eventFilter(watched, event);
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && widget() &&
+            parentWidget()) {
+            const bool inside = parentWidget()->rect().intersects(geometry());
+            setVisible(inside && widget()->isVisible());
+            if (inside)
+                raise();
+        }
+        fit();
+        return done;
+    }
+
+public:
+    // Where the control fills its scroll area from edge to edge, the mark
+    // keeps within the area, over the control's edge.
+    void fit() {
+        if (!parentWidget() || !widget())
+            return;
+        const QRect inside = geometry() & parentWidget()->rect();
+        if (inside != geometry() && inside.width() > 2 * MarkWidth &&
+            inside.height() > 2 * MarkWidth)
+            setGeometry(inside);
+    }
+
+protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -180,6 +208,7 @@ void showHintOf(QWidget* w) {
 void focusChanged(QWidget*, QWidget* now) {
     if (keyboard && marks(now)) {
         mark()->setWidget(now);
+        mark()->fit();
         showHintOf(now);
     } else if (theMark) {
         theMark->setWidget(nullptr);

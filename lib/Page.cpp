@@ -112,6 +112,9 @@ TPage::TPage(const QString& className) {
 }
 
 void TPage::buildChrome(const Chrome& c) {
+    setAccessibleName(!c.stepTitle.isEmpty()          ? c.stepTitle
+                      : c.back == Chrome::Back::Login ? QStringLiteral("منوی اصلی")
+                                                      : QStringLiteral("صفحه ورود"));
     auto* header = new SvgImage(QStringLiteral(":/header.svg"), Panel1);
     header->setObjectName(QStringLiteral("Image1"));
     header->setGeometry(0, 0, 800, 54);
@@ -142,6 +145,7 @@ void TPage::buildChrome(const Chrome& c) {
         connect(Label14, &ClickLabel::clicked, this, &TPage::Label14Click);
     }
 
+    footer = c.footer;
     if (c.footer) {
         auto* logo = new SvgImage(QStringLiteral(":/footer-logo.svg"), Panel1);
         logo->setObjectName(QStringLiteral("Image2"));
@@ -265,6 +269,13 @@ void TPage::keyPressEvent(QKeyEvent* event) {
 // control of its own has the focus. Once the page it replaces has gone.
 void TPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // A screen reader reads the page's own controls before its footer line,
+    // which reads right to left. Nothing there overlaps the content.
+    if (footer)
+        for (const char* name : {"Label1", "Label3", "Label2", "Label4"})
+            if (QWidget* w = Panel1->findChild<QWidget*>(QString::fromLatin1(name),
+                                                         Qt::FindDirectChildrenOnly))
+                w->raise();
     QTimer::singleShot(0, this, [this] {
         QWidget* focus = window()->focusWidget();
         if (isVisible() && focus != this && !isAncestorOf(focus))

@@ -58,7 +58,7 @@ class TPage : public QWidget {
     // back link; true when the key was one of them and the page has it.
     bool pageKey(const QKeyEvent& event);
 
-  protected:
+protected:
     void buildChrome(const Chrome& chrome);
 
     // Tab and Shift+Tab go through the page in reading order: the chrome's
@@ -92,4 +92,5 @@ class TPage : public QWidget {
 
     ClickLabel* Label5 = nullptr; // "X"
     ClickLabel* Label6 = nullptr; // "_"
+    bool footer = false;
 };

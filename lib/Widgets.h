@@ -15,7 +15,7 @@ class ClickLabel : public QLabel {
     // Clicks it as the mouse does, if it is shown and enabled.
     Q_INVOKABLE void activate();
 
-  signals:
+signals:
     void clicked();
     void entered();
     void left();

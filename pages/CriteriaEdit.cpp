@@ -98,6 +98,7 @@ void TCriteriaEditForm::buildStrip() {
         QStringLiteral("نام معیار را بنویسید و با Enter به زیر معیارها بروید؛ Enter در زیر "
                        "معیارها آن را می\u200Cافزاید."));
     setTabOrder(RzEdit1, RzMemo1);
+    Panel6->raise(); // a screen reader reads the criterion's box first, as Tab does
 }
 
 void TCriteriaEditForm::FormShow() {

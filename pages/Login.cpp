@@ -61,6 +61,7 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
     auto* box = new QFrame(Panel1);
     box->setObjectName(QStringLiteral("RzGroupBox1"));
     box->setGeometry(162, 303, 479, 174);
+    box->setAccessibleName(QStringLiteral("ورود"));
     box->setStyleSheet(
         QStringLiteral("#RzGroupBox1 { background: #E2B005; border: 1px solid palette(button-text); }"));
     QLabel* prompt = label(box, "Label4", QStringLiteral("لطفاً نام خود را وارد کنید!"),

@@ -117,16 +117,19 @@ TMainMenuForm::TMainMenuForm() : TPage(QStringLiteral("TMainMenuForm")) {
         setTileLook(tile, false);
         Access::name(tile, Access::Kind::Button,
                      t.title + QStringLiteral(": ") + t.line1 +
-                         (t.line2Name ? QStringLiteral(" ") + t.line2 : QString()));
+                         (t.line2Name ? QStringLiteral("، ") + t.line2 : QString()));
         made[i] = tile;
         connect(tile, &MenuTile::clicked, this, clicks[i]);
         connect(tile, &MenuTile::entered, this, [this, tile] { PanelsMouseEnter(tile); });
         connect(tile, &MenuTile::left, this, [this, tile] { PanelsMouseLeave(tile); });
     }
-    // Tab takes the tiles in the steps' order.
+    // Tab, and a screen reader, take the tiles in the steps' order; they do not
+    // overlap, so raising them changes only that order.
     setTabOrder(made[1], made[0]);
     setTabOrder(made[0], made[2]);
     setTabOrder(made[2], made[3]);
+    for (int i : {1, 0, 2, 3})
+        made[i]->raise();
 }
 
 void TMainMenuForm::setTileLook(MenuTile* tile, bool highlighted) {

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -126,6 +125,21 @@ QString breakdownHint(const Ranking::Inputs& in, const QList<qsizetype>& order, 
                .arg(number(b.mark), rows, next);
 }
 
+// The same breakdown as one text for a screen reader, criterion by criterion.
+QString breakdownText(const Ranking::Inputs& in, const QList<qsizetype>& order, qsizetype place) {
+    const Explain::Breakdown b = Explain::breakdown(in, order, place);
+    QStringList parts{QStringLiteral("نمره %1 از 20").arg(number(b.mark))};
+    for (const Explain::Part& p : b.parts)
+        parts << QStringLiteral("%1: وزن %2، امتیاز %3")
+                     .arg(p.criteria, QString::number(p.weight), QString::number(p.score));
+    if (b.next >= 0)
+        parts << (b.gap > 0 ? QStringLiteral("فاصله تا رتبه بعد، %1: %2 نمره")
+                                  .arg(in.candidates[b.next].name, number(b.gap))
+                            : QStringLiteral("هم\u200Cنمره با رتبه بعد، %1، ولی زودتر ثبت شده است.")
+                                  .arg(in.candidates[b.next].name));
+    return parts.join(QStringLiteral(". "));
+}
+
 // The hint of a weight box: who is first, and the nearest weight of this
 // criterion that would put another in his place, if any.
 QString firmnessHint(const Ranking::Inputs& in, qsizetype k) {
@@ -174,6 +188,8 @@ class RankRow : public QWidget {
         mark->setText(number(r.result));
         setAccessibleName(place + QStringLiteral("، ") + r.name + QStringLiteral("، نمره ") +
                           mark->text());
+        if (!accessibleDescription().isEmpty())
+            setAccessibleDescription(QString()); // told again from the new figures on focus
         userCandidateId = r.userCandidateId;
     }
     int userCandidateId = 0;
@@ -210,9 +226,11 @@ TResultListForm::TResultListForm() : TPage(QStringLiteral("TResultListForm")) {
                         QStringLiteral("رتبه و نمره نهایی گزینه\u200Cها"), "RzPanel2");
     ScrollBox1->resize(380, 397);
     RzPanel2 = ScrollBox1->widget()->findChild<QFrame*>(QStringLiteral("RzPanel2"));
+    RzPanel2->setAccessibleName(QStringLiteral("رتبه و نمره نهایی گزینه\u200Cها"));
     ScrollBox2 = column("ScrollBox2", 25, "Label10", QStringLiteral("وزن معیارها"), "RzPanel3");
     ScrollBox2->resize(312, 397);
     RzPanel3 = ScrollBox2->widget()->findChild<QFrame*>(QStringLiteral("RzPanel3"));
+    RzPanel3->setAccessibleName(QStringLiteral("وزن معیارها"));
     RzPanel3->setFont(Fonts::yekan(16));
     // The hints of the rank rows and weight boxes are written when they are
     // about to show: a row or box without a hint of its own passes the
@@ -394,7 +412,7 @@ bool TResultListForm::eventFilter(QObject* watched, QEvent* event) {
             row = dynamic_cast<const RankRow*>(under);
     else
         box = qobject_cast<const NumericEdit*>(under);
-    const QString text = row ? rankHint(*row) : box ? weightHint(*box) : QString();
+    const QString text = row ? rankHint(*row, breakdownHint) : box ? weightHint(*box) : QString();
     if (text.isEmpty()) {
         BalloonHint::instance()->hideHint();
         event->ignore();
@@ -416,9 +434,9 @@ void TResultListForm::focusHint(QWidget*, QWidget* now) {
     auto* box = qobject_cast<NumericEdit*>(now);
     if (!row && !(box && RzPanel3->isAncestorOf(box)))
         return;
-    const QString text = row ? rankHint(*row) : weightHint(*box);
+    const QString text = row ? rankHint(*row, breakdownHint) : weightHint(*box);
     if (row)
-        row->setAccessibleDescription(QTextDocumentFragment::fromHtml(text).toPlainText());
+        row->setAccessibleDescription(rankHint(*row, breakdownText));
     if (text.isEmpty() || !Access::keyboardMode())
         return;
     QWidget* column = row ? RzPanel2 : RzPanel3;
@@ -426,13 +444,13 @@ void TResultListForm::focusHint(QWidget*, QWidget* now) {
         text, now->mapToGlobal(QPoint(now->width() - 20, now->height() - 8)), column, QRect());
 }
 
-// The breakdown of the candidate in that rank row.
-QString TResultListForm::rankHint(const RankRow& row) {
+// The breakdown of the candidate in that rank row, written by format.
+QString TResultListForm::rankHint(const RankRow& row, Format format) {
     if (!ordered)
         ordered = Explain::order(inputs);
     for (qsizetype place = 0; place < ordered->size(); ++place)
         if (inputs.candidates[(*ordered)[place]].userCandidateId == row.userCandidateId)
-            return breakdownHint(inputs, *ordered, place);
+            return format(inputs, *ordered, place);
     return QString();
 }
 

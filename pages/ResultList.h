@@ -33,7 +33,8 @@ class TResultListForm : public TPage {
     void editOnenter(NumericEdit* box);
     void updateUserCriteria(NumericEdit* box);
     void rebuild(int changedId, Ranking::Inputs in);
-    QString rankHint(const RankRow& row);
+    using Format = QString (*)(const Ranking::Inputs&, const QList<qsizetype>&, qsizetype);
+    QString rankHint(const RankRow& row, Format format);
     void focusHint(QWidget* old, QWidget* now);
     QString weightHint(const NumericEdit& box) const;
 
