@@ -32,6 +32,9 @@ TMainForm::TMainForm() : QWidget(nullptr, Qt::FramelessWindowHint) {
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
+    QPalette area = pal; // whatever paints the area, in BaseColor
+    area.setColor(QPalette::Base, BaseColor);
+    scroll->setPalette(area);
     auto* content = new QWidget;
     content->setMinimumSize(800, 610);
     scroll->setWidget(content);

@@ -1,8 +1,11 @@
 #include "lib/Look.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
+#include <QLineEdit>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QWidget>
 
@@ -22,13 +25,14 @@ const char* const SavedSheet = "lookSheet";
 bool on = false;
 bool busy = false; // the look is being put on a widget
 
-// Frames of the boxes and check boxes, black and two pixels wide; a ticked box
-// is filled.
-const char* const EdgeSheet = R"(
-QLineEdit, QPlainTextEdit { border: 2px solid #000000; }
-QCheckBox::indicator { width: 13px; height: 13px; border: 2px solid #000000; background: #FFFFFF; }
-QCheckBox::indicator:checked { background: #000000; }
-)";
+// The edge of the boxes and check boxes: the style draws it a shade darker
+// than the control's window colour, which these controls do not fill with.
+const QColor EdgeWindow{0x40, 0x40, 0x40};
+
+bool framed(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QCheckBox*>(w);
+}
 
 const QPalette::ColorRole TextRoles[] = {QPalette::WindowText, QPalette::Text,
                                          QPalette::ButtonText};
@@ -54,6 +58,10 @@ void apply(QWidget* w) {
                 changed = true;
             }
         }
+    if (framed(w) && pal.color(QPalette::Window) != EdgeWindow) {
+        pal.setColor(QPalette::Window, EdgeWindow);
+        changed = true;
+    }
     if (changed) {
         if (!w->property(SavedPalette).isValid())
             w->setProperty(SavedPalette, w->palette());
@@ -111,7 +119,6 @@ void setHighContrast(bool high) {
     if (high == on)
         return;
     on = high;
-    qApp->setStyleSheet(on ? QString::fromLatin1(EdgeSheet) : QString());
     const QList<QWidget*> all = QApplication::allWidgets();
     for (QWidget* w : all)
         on ? apply(w) : restore(w);

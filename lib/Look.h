@@ -4,9 +4,10 @@
 #include <QString>
 
 // The program's two looks: its own colours, and a high-contrast look in which
-// every text is black (the messages a deep red) on the same backgrounds, and
-// every edge of a control black. The high-contrast look is taken when the
-// platform asks for it, and switched by HighContrastKey on every page.
+// every text and border is black (the messages a deep red) on the same
+// backgrounds, and the edges of boxes and check boxes dark. The high-contrast
+// look is taken when the platform asks for it, and switched by HighContrastKey
+// on every page.
 namespace Look {
 
 // The key that switches the look, and its name as shown in the hints.
