@@ -7,6 +7,7 @@
 #include "lib/Access.h"
 #include "lib/BalloonHint.h"
 #include "lib/Lib.h"
+#include "lib/Look.h"
 #include "lib/NumericEdit.h"
 #include "lib/Vars.h"
 #include "pages/About.h"
@@ -232,6 +233,34 @@ private slots:
         QVERIFY(tabToName(QStringLiteral("Label10")));
         press(Qt::Key_Space);
         QCOMPARE(page()->findChildren<QCheckBox*>().size(), 0);
+    }
+
+    // F7 switches the look of the page shown and of those opened after, and
+    // back; the tiles' borders, set by style sheet, follow.
+    void highContrastKey() {
+        TestDb db;
+        signIn(*host, QStringLiteral("v"));
+        auto text = [this](const char* name) {
+            return page()
+                ->findChild<QWidget*>(QLatin1String(name))
+                ->palette()
+                .color(QPalette::WindowText);
+        };
+        QCOMPARE(text("Label14"), Cream);
+        press(Look::HighContrastKey);
+        QVERIFY(Look::highContrast());
+        QCOMPARE(text("Label14"), QColor(Qt::black));
+        QVERIFY(page()
+                    ->findChild<QWidget*>(QStringLiteral("RzPanel2"))
+                    ->styleSheet()
+                    .contains("#000000"));
+        TLib::show<TCriteriaWeightingForm>(host->panel(), -1);
+        settle();
+        QCOMPARE(text("Label3"), QColor(Qt::black));
+        press(Look::HighContrastKey);
+        QVERIFY(!Look::highContrast());
+        QCOMPARE(text("Label3"), DarkGold);
+        QCOMPARE(text("Label14"), Cream);
     }
 
     // The mark shows around the control reached by keys, in its colour and
