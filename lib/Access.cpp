@@ -158,8 +158,8 @@ protected:
             setVisible(inside && widget()->isVisible());
             if (inside)
                 raise();
+            fit();
         }
-        fit();
         return done;
     }
 
@@ -188,7 +188,7 @@ protected:
 
 QPointer<FocusMark> theMark;
 
-// Made again when the page it last stood on has gone with it.
+// Made again when the scroll area it last stood in has gone with its page.
 FocusMark* mark() {
     if (!theMark)
         theMark = new FocusMark;
