@@ -251,6 +251,12 @@ TResultListForm::TResultListForm() : TPage(QStringLiteral("TResultListForm")) {
     FormCreate();
 }
 
+// The focus leaves the page's controls while they are destroyed, after this
+// part of the page has gone: its hints are no longer shown.
+TResultListForm::~TResultListForm() {
+    disconnect(qApp, &QApplication::focusChanged, this, &TResultListForm::focusHint);
+}
+
 // A column: a borderless scroll box, its heading and the banded panel of its
 // rows, heading and rows scrolling together, vertically only.
 QScrollArea* TResultListForm::column(const char* name, int left, const char* title,

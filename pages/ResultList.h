@@ -17,6 +17,7 @@ class TResultListForm : public TPage {
     Q_OBJECT
   public:
     TResultListForm();
+    ~TResultListForm() override;
 
   protected:
     void Label14Click() override;
