@@ -7,6 +7,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QFocusFrame>
+#include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,7 +19,6 @@
 namespace {
 
 const char* const KindProperty = "accessKind";
-const char* const GroupProperty = "accessTabGroup";
 const char* const DescribedProperty = "accessDescribed"; // on the message line
 const char* const SavedDescription = "accessDescriptionBefore";
 
@@ -242,12 +242,18 @@ protected:
     }
 };
 
+// The widgets that head a tab group: looked up for every control at each Tab,
+// so by pointer, not by name.
+QHash<const QWidget*, int>& groups() {
+    static QHash<const QWidget*, int> heads;
+    return heads;
+}
+
 int groupOf(const QWidget* w, const QWidget* page) {
-    for (; w && w != page; w = w->parentWidget()) {
-        const QVariant v = w->property(GroupProperty);
-        if (v.isValid())
-            return v.toInt();
-    }
+    const QHash<const QWidget*, int>& heads = groups();
+    for (; w && w != page; w = w->parentWidget())
+        if (const auto found = heads.constFind(w); found != heads.cend())
+            return *found;
     return 0;
 }
 
@@ -301,18 +307,18 @@ QWidget* focusMark() {
 }
 
 QList<QWidget*> tabStops(QWidget* page, const QList<QWidget*>& first, const QList<QWidget*>& last) {
-    QList<QWidget*> content;
+    QList<QPair<int, QWidget*>> content; // with its group
     for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
-        if (page->isAncestorOf(w) && !first.contains(w) && !last.contains(w) && takesTab(w))
-            content << w;
-    std::stable_sort(content.begin(), content.end(), [page](QWidget* a, QWidget* b) {
-        return groupOf(a, page) < groupOf(b, page);
-    });
+        if (takesTab(w) && page->isAncestorOf(w) && !first.contains(w) && !last.contains(w))
+            content.append({groupOf(w, page), w});
+    std::stable_sort(content.begin(), content.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     QList<QWidget*> stops;
     for (QWidget* w : first)
         if (takesTab(w))
             stops << w;
-    stops << content;
+    for (const auto& c : content)
+        stops << c.second;
     for (QWidget* w : last)
         if (takesTab(w))
             stops << w;
@@ -336,7 +342,9 @@ bool moveFocus(QWidget* page, const QList<QWidget*>& first, const QList<QWidget*
 }
 
 void setTabGroup(QWidget* w, int group) {
-    w->setProperty(GroupProperty, group);
+    if (!groups().contains(w))
+        QObject::connect(w, &QObject::destroyed, [w] { groups().remove(w); });
+    groups().insert(w, group);
 }
 
 void announce(QWidget* messageLine, const QString& text) {

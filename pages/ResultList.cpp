@@ -14,11 +14,14 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int FocusHintDelay = 100; // ms, as the pointer's hints
 
 const QString WeightOutOfRange = QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد.");
 
@@ -431,8 +434,10 @@ bool TResultListForm::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-// A rank row or weight box reached by the keyboard shows its hint, and a rank
-// row tells its breakdown to a screen reader.
+// A rank row or weight box reached by the keyboard shows its hint after the
+// pointer's delay, if it still has the focus and the pointer has shown no hint
+// meanwhile: the hint is never written while the columns are built again. A rank row tells its
+// breakdown to a screen reader at once.
 void TResultListForm::focusHint(QWidget*, QWidget* now) {
     if (!now || !RzPanel1->isAncestorOf(now))
         return;
@@ -440,14 +445,23 @@ void TResultListForm::focusHint(QWidget*, QWidget* now) {
     auto* box = qobject_cast<NumericEdit*>(now);
     if (!row && !(box && RzPanel3->isAncestorOf(box)))
         return;
-    const QString text = row ? rankHint(*row, breakdownHint) : weightHint(*box);
     if (row)
         row->setAccessibleDescription(rankHint(*row, breakdownText));
-    if (text.isEmpty() || !Access::keyboardMode())
+    if (!Access::keyboardMode())
         return;
-    QWidget* column = row ? RzPanel2 : RzPanel3;
-    BalloonHint::instance()->showHint(
-        text, now->mapToGlobal(QPoint(now->width() - 20, now->height() - 8)), column, QRect());
+    const QPointer<QWidget> focused = now;
+    QTimer::singleShot(FocusHintDelay, this, [this, focused, row, box] {
+        // A hint the pointer has brought up since stays.
+        if (!focused || QApplication::focusWidget() != focused ||
+            !BalloonHint::instance()->shownText().isEmpty())
+            return;
+        const QString text = row ? rankHint(*row, breakdownHint) : weightHint(*box);
+        if (text.isEmpty())
+            return;
+        BalloonHint::instance()->showHint(
+            text, focused->mapToGlobal(QPoint(focused->width() - 20, focused->height() - 8)),
+            row ? RzPanel2 : RzPanel3, QRect());
+    });
 }
 
 // The breakdown of the candidate in that rank row, written by format.

@@ -180,7 +180,7 @@ private slots:
 
         // A rank row reads as one line and shows its breakdown when focused.
         QVERIFY(tabTo([](QWidget* w) { return w->accessibleName().startsWith("رتبه 1، "); }));
-        QVERIFY(!BalloonHint::instance()->shownText().isEmpty());
+        QTRY_VERIFY(!BalloonHint::instance()->shownText().isEmpty());
         QVERIFY(QApplication::focusWidget()->accessibleDescription().contains("نمره"));
         // A changed weight, stored by Tab.
         QVERIFY(tabTo([](QWidget* w) { return qobject_cast<NumericEdit*>(w) != nullptr; }));
