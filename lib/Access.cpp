@@ -29,6 +29,7 @@ constexpr int MarkWidth = 3;
 constexpr int MarkMargin = 4;
 
 bool keyboard = false;
+quint64 moves = 0;
 
 const QString Range = QStringLiteral("عددی از صفر تا 20");
 
@@ -223,6 +224,9 @@ protected:
         case QEvent::KeyPress:
             keyboard = true;
             break;
+        case QEvent::MouseMove:
+            ++moves;
+            break;
         case QEvent::MouseButtonPress:
             keyboard = false;
             if (theMark)
@@ -300,6 +304,10 @@ void nameScoreBox(QWidget* box, const QString& candidate, const QString& criteri
 
 bool keyboardMode() {
     return keyboard;
+}
+
+quint64 pointerMoves() {
+    return moves;
 }
 
 QWidget* focusMark() {

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
 class QWidget;
 
@@ -37,6 +38,10 @@ void nameScoreBox(QWidget* box, const QString& candidate, const QString& criteri
 // True from the last key press to the next mouse press: the focus mark shows
 // only then, so a mouse user sees the page unchanged.
 bool keyboardMode();
+
+// Counts the pointer's moves: a hint the keyboard would bring gives way to the
+// pointer's when the pointer moved meanwhile.
+quint64 pointerMoves();
 
 // The ring drawn around the control that has the focus, when it shows.
 QWidget* focusMark();

@@ -435,7 +435,7 @@ bool TResultListForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // A rank row or weight box reached by the keyboard shows its hint after the
-// pointer's delay, if it still has the focus and the pointer has shown no hint
+// pointer's delay, if it still has the focus and the pointer has not moved
 // meanwhile: the hint is never written while the columns are built again. A rank row tells its
 // breakdown to a screen reader at once.
 void TResultListForm::focusHint(QWidget*, QWidget* now) {
@@ -450,9 +450,10 @@ void TResultListForm::focusHint(QWidget*, QWidget* now) {
     if (!Access::keyboardMode())
         return;
     const QPointer<QWidget> focused = now;
-    QTimer::singleShot(FocusHintDelay, this, [this, focused, row, box] {
-        // A hint the pointer has brought up since stays.
-        if (!focused || QApplication::focusWidget() != focused ||
+    const quint64 moves = Access::pointerMoves();
+    QTimer::singleShot(FocusHintDelay, this, [this, focused, row, box, moves] {
+        // The pointer's hint, if the pointer moved since, comes instead.
+        if (!focused || QApplication::focusWidget() != focused || Access::pointerMoves() != moves ||
             !BalloonHint::instance()->shownText().isEmpty())
             return;
         const QString text = row ? rankHint(*row, breakdownHint) : weightHint(*box);
