@@ -296,8 +296,9 @@ void nameWeightBox(QWidget* box, const QString& criterion) {
 }
 
 void nameScoreBox(QWidget* box, const QString& candidate, const QString& criterion) {
-    box->setAccessibleName(QStringLiteral("امتیاز ") + candidate + QStringLiteral(" در معیار ") +
-                           criterion);
+    box->setAccessibleName(
+        QStringLiteral("امتیاز ") + candidate +
+        (criterion.isEmpty() ? QString() : QStringLiteral(" در معیار ") + criterion));
     if (box->accessibleDescription().isEmpty())
         box->setAccessibleDescription(Range);
 }

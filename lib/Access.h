@@ -30,8 +30,8 @@ void name(QWidget* w, Kind kind, const QString& name, const QString& description
 // A message dialog: an alert with that title, the message as its description.
 void nameDialog(QWidget* dialog, const QString& title, const QString& message);
 
-// The number boxes: named by their criterion (and candidate), their range as
-// their description.
+// The number boxes: named by their criterion (and candidate; the criterion
+// may be left out), their range as their description.
 void nameWeightBox(QWidget* box, const QString& criterion);
 void nameScoreBox(QWidget* box, const QString& candidate, const QString& criterion);
 

@@ -11,6 +11,7 @@
 #include "pages/MainMenu.h"
 #include "pages/ResultList.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -153,6 +154,7 @@ void TAssessmentEditForm::buildCandidateRows() {
         box->setGeometry(240, 14, 78, 28);
         connect(box, &NumericEdit::exited, this, [this, box] { EditBoxExit(box); });
         box->setProperty("candidate", candidates.at(i).name);
+        Access::nameScoreBox(box, candidates.at(i).name, QString());
         boxes << box;
         lastName = box->objectName();
         auto* name = new QLabel(candidates.at(i).name, half);
@@ -212,7 +214,8 @@ void TAssessmentEditForm::RzComboBox1Change() {
     for (NumericEdit* box : boxes) {
         const auto found = scores.constFind(box->objectName().mid(2).toInt());
         box->setValue(found == scores.cend() ? std::nullopt : std::optional<qint64>(*found));
-        Access::nameScoreBox(box, box->property("candidate").toString(), Label9->text());
+        if (QAccessible::isActive()) // read only by assistive technology
+            Access::nameScoreBox(box, box->property("candidate").toString(), Label9->text());
     }
 }
 
