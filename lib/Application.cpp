@@ -1,6 +1,7 @@
 #include "lib/Application.h"
 
 #include "data/Connection.h"
+#include "lib/Access.h"
 #include "lib/BalloonHint.h"
 #include "lib/Fonts.h"
 
@@ -97,4 +98,5 @@ void Application::setUp() {
     setFont(Fonts::px(QStringLiteral("Tahoma"), 11));
     setStyle(new HintStyle);
     BalloonHint::install();
+    Access::install();
 }

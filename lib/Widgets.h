@@ -8,21 +8,29 @@ class QPlainTextEdit;
 class QSvgRenderer;
 
 // A label that acts as a link: clicked, and the pointer entering or leaving it.
+// Tab reaches it (a click does not take the focus), and Enter or Space presses it.
 class ClickLabel : public QLabel {
     Q_OBJECT
   public:
     explicit ClickLabel(const QString& text, QWidget* parent = nullptr);
 
-  signals:
+    // Clicks it as the mouse does, if it is shown and enabled.
+    Q_INVOKABLE void activate();
+
+signals:
     void clicked();
     void entered();
     void left();
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 };
+
+// True for the keys that press a button: Enter, Return and Space, not repeated.
+bool isPressKey(const QKeyEvent* event);
 
 // The previous ("t") and next ("u") arrows in "Wingdings 3"; drawn as
 // triangles where that font is missing. The text stays "t" or "u".

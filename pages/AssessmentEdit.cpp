@@ -1,6 +1,7 @@
 #include "pages/AssessmentEdit.h"
 
 #include "data/Assessments.h"
+#include "lib/Access.h"
 #include "lib/Fonts.h"
 #include "lib/Lib.h"
 #include "lib/NumericEdit.h"
@@ -10,6 +11,7 @@
 #include "pages/MainMenu.h"
 #include "pages/ResultList.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,7 +22,7 @@
 WedgeButton::WedgeButton(const QString& picture, QSize pictureSize, QWidget* parent)
     : QAbstractButton(parent), m_picture(new QSvgRenderer(picture, this)),
       m_pictureSize(pictureSize) {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
 }
@@ -92,6 +94,7 @@ void TAssessmentEditForm::buildStaticControls() {
     nextButton = new WedgeButton(QStringLiteral(":/wedge-right.svg"), {20, 78}, RzPanel1);
     nextButton->setObjectName(QStringLiteral("nextButton"));
     nextButton->setGeometry(746, 78, 30, 84);
+    nextButton->setAccessibleName(QStringLiteral("معیار بعدی"));
     connect(nextButton, &WedgeButton::clicked, this, &TAssessmentEditForm::nextButtonClick);
     Label8 = wedgeCaption(RzPanel1, "Label8", QStringLiteral("معیار"), {744, 46});
     Label11 = wedgeCaption(RzPanel1, "Label11", QStringLiteral("بعدی"), {746, 152});
@@ -99,6 +102,7 @@ void TAssessmentEditForm::buildStaticControls() {
     BackButton = new WedgeButton(QStringLiteral(":/wedge-left.svg"), {20, 76}, RzPanel1);
     BackButton->setObjectName(QStringLiteral("BackButton"));
     BackButton->setGeometry(24, 76, 30, 82);
+    BackButton->setAccessibleName(QStringLiteral("معیار قبلی"));
     connect(BackButton, &WedgeButton::clicked, this, &TAssessmentEditForm::backButtonClick);
     Label10 = wedgeCaption(RzPanel1, "Label10", QStringLiteral("معیار"), {26, 46});
     Label12 = wedgeCaption(RzPanel1, "Label12", QStringLiteral("قبلی"), {27, 152});
@@ -149,6 +153,8 @@ void TAssessmentEditForm::buildCandidateRows() {
         box->setObjectName(QStringLiteral("NE%1").arg(candidates.at(i).id));
         box->setGeometry(240, 14, 78, 28);
         connect(box, &NumericEdit::exited, this, [this, box] { EditBoxExit(box); });
+        box->setProperty("candidate", candidates.at(i).name);
+        Access::nameScoreBox(box, candidates.at(i).name, QString());
         boxes << box;
         lastName = box->objectName();
         auto* name = new QLabel(candidates.at(i).name, half);
@@ -186,11 +192,18 @@ void TAssessmentEditForm::updateNavigation() {
     const int index = RzComboBox1->currentIndex();
     const bool back = index > 0;
     const bool next = index >= 0 && index < RzComboBox1->count() - 1;
-    // A wedge that hides with the focus on it hands the focus to the panel, not
-    // on to a box: from there, as from the wedge, Tab goes to the first box.
-    for (WedgeButton* wedge : {nextButton, BackButton})
-        if (wedge->hasFocus() && !(wedge == nextButton ? next : back))
-            RzPanel1->setFocus(Qt::OtherFocusReason);
+    // A wedge that hides with the focus on it hands the focus to the other
+    // wedge (the panel where there is none), not on to a box: from there, as
+    // from the wedge, Tab goes on to the first box.
+    for (WedgeButton* wedge : {nextButton, BackButton}) {
+        WedgeButton* other = wedge == nextButton ? BackButton : nextButton;
+        if (wedge->hasFocus() && !(wedge == nextButton ? next : back)) {
+            if (wedge == nextButton ? back : next)
+                other->setFocus(Qt::OtherFocusReason);
+            else
+                RzPanel1->setFocus(Qt::OtherFocusReason);
+        }
+    }
     BackButton->setVisible(back);
     Label10->setVisible(back);
     Label12->setVisible(back);
@@ -213,6 +226,8 @@ void TAssessmentEditForm::RzComboBox1Change() {
     for (NumericEdit* box : boxes) {
         const auto found = scores.constFind(box->objectName().mid(2).toInt());
         box->setValue(found == scores.cend() ? std::nullopt : std::optional<qint64>(*found));
+        if (QAccessible::isActive()) // read only by assistive technology
+            Access::nameScoreBox(box, box->property("candidate").toString(), Label9->text());
     }
     // A box that kept the focus through the move shows another criterion's
     // score: typing replaces it.

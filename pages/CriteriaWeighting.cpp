@@ -2,6 +2,7 @@
 
 #include "data/Weighting.h"
 #include "data/Weights.h"
+#include "lib/Access.h"
 #include "lib/Fonts.h"
 #include "lib/Lib.h"
 #include "lib/NumericEdit.h"
@@ -105,6 +106,7 @@ void TCriteriaWeightingForm::buildWeightRows() {
         auto* box = new NumericEdit(weight);
         box->setGeometry(5, 20, 78, 28);
         box->setValue(c.weight);
+        Access::nameWeightBox(box, c.name);
         connect(box, &NumericEdit::exited, this, [this, box] { updateUserCriteria(box); });
 
         QWidget* name =
