@@ -12,7 +12,7 @@ run | test | test-sanitize) ;;
 *) echo "usage: $0 run|test|test-sanitize" >&2; exit 2 ;;
 esac
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libqt6sql6-sqlite
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite
           libgl1-mesa-dev fonts-noto-core fonts-dejavu-core)
 [ "$mode" != run ] && packages+=(xvfb xauth clang libclang-rt-14-dev)
 

@@ -7,7 +7,6 @@
 class NumericEdit;
 class QComboBox;
 class QScrollArea;
-class QSvgRenderer;
 
 // The wedge buttons that move between criteria: a picture, no caption, no tab
 // stop, and they take no focus when clicked. Enter or Space presses one that
@@ -22,7 +21,7 @@ class WedgeButton : public QAbstractButton {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    QSvgRenderer* m_picture;
+    QString m_picture;
     QSize m_pictureSize;
 };
 
