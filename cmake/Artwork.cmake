@@ -25,6 +25,7 @@ ExternalProject_Add(artwork_tool
     SOURCE_DIR ${PROJECT_SOURCE_DIR}/tools/artwork
     BINARY_DIR ${CMAKE_BINARY_DIR}/artwork-tool
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
+    BUILD_ALWAYS ON
     INSTALL_COMMAND ""
     BUILD_BYPRODUCTS ${art_tool})
 
@@ -34,8 +35,9 @@ foreach(svg ${art_svgs})
     get_filename_component(name ${svg} NAME_WE)
     list(APPEND art_pngs ${art_dir}/${name}.png ${art_dir}/${name}@2x.png ${art_dir}/${name}@3x.png)
 endforeach()
-add_custom_command(OUTPUT ${art_pngs}
-    COMMAND ${art_tool} ${art_dir} ${art_font_args} ${art_svgs}
+set(GOZIDAR_ICON ${art_dir}/icon.ico)
+add_custom_command(OUTPUT ${art_pngs} ${GOZIDAR_ICON}
+    COMMAND ${art_tool} ${art_dir} ${art_font_args} --ico ${PROJECT_SOURCE_DIR}/resources/icon.svg ${art_svgs}
     DEPENDS artwork_tool ${art_tool} ${art_svgs} ${art_files}
     COMMENT "Artwork drawn at 1x, 2x and 3x"
     VERBATIM)

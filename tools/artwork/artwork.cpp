@@ -1,7 +1,8 @@
-// artwork OUTDIR [--font FILE]... SVG...
+// artwork OUTDIR [--font FILE]... [--ico SVG] SVG...
 //
 // Draws every SVG at its own size times 1, 2 and 3 into OUTDIR/NAME.png,
-// NAME@2x.png and NAME@3x.png. Texts in the pictures are drawn with the fonts
+// NAME@2x.png and NAME@3x.png; the one given with --ico also into NAME.ico,
+// 48 pixels square, for the Windows executable. Texts in the pictures are drawn with the fonts
 // given, the ones the program carries, so that the images do not depend on
 // the fonts of the machine that builds them.
 
@@ -23,7 +24,7 @@ bool draw(QSvgRenderer& svg, const QSize& size, const QString& path) {
     p.setRenderHint(QPainter::Antialiasing);
     svg.render(&p, QRectF(QPointF(), QSizeF(size)));
     p.end();
-    return image.save(path, "PNG");
+    return image.save(path);
 }
 
 } // namespace
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.size() < 2) {
-        std::fputs("usage: artwork OUTDIR [--font FILE]... SVG...\n", stderr);
+        std::fputs("usage: artwork OUTDIR [--font FILE]... [--ico SVG] SVG...\n", stderr);
         return 2;
     }
     const QDir out(args.takeFirst());
@@ -42,6 +43,16 @@ int main(int argc, char** argv) {
         args.removeFirst();
         if (QFontDatabase::addApplicationFont(args.takeFirst()) < 0) {
             std::fprintf(stderr, "artwork: cannot load font\n");
+            return 1;
+        }
+    }
+    if (args.size() >= 2 && args.first() == QLatin1String("--ico")) {
+        args.removeFirst();
+        const QString file = args.takeFirst();
+        QSvgRenderer svg(file);
+        const QString name = QFileInfo(file).completeBaseName();
+        if (!svg.isValid() || !draw(svg, QSize(48, 48), out.filePath(name + QStringLiteral(".ico")))) {
+            std::fprintf(stderr, "artwork: cannot draw the icon of %s\n", qPrintable(file));
             return 1;
         }
     }
