@@ -3,6 +3,7 @@
 # ./gozidar.sh test           installs what is missing, builds, and runs every test headless
 # ./gozidar.sh test-sanitize  the same tests built with AddressSanitizer and
 #                             UndefinedBehaviorSanitizer in build-sanitize; any report fails
+# ./gozidar.sh test-portable  the installed folder started in a bare Debian root (root only)
 # ./gozidar.sh windows        cross-builds for Windows in build-windows: the program folder
 #                             as gozidar-VERSION-windows.zip and gozidar-VERSION-setup.exe
 # ./gozidar.sh test-windows   the same build, and its tests under Wine on an Xvfb screen
@@ -12,14 +13,15 @@ cd "$(dirname "$0")"
 
 mode=${1:-run}
 case "$mode" in
-run | test | test-sanitize) ;;
+run | test | test-sanitize | test-portable) ;;
 windows | test-windows) exec tools/windows.sh "$mode" ;;
-*) echo "usage: $0 run|test|test-sanitize|windows|test-windows" >&2; exit 2 ;;
+*) echo "usage: $0 run|test|test-sanitize|test-portable|windows|test-windows" >&2; exit 2 ;;
 esac
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite
           libgl1-mesa-dev fonts-noto-core fonts-dejavu-core)
 [ "$mode" != run ] && packages+=(xvfb xauth clang libclang-rt-14-dev sqlite3)
+[ "$mode" = test-portable ] && packages+=(debootstrap xdotool imagemagick)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -53,6 +55,9 @@ test)
     cmake --build build-fuzz --target fuzz_rtf
     ctest --test-dir build-fuzz --output-on-failure -R '^fuzz_rtf_short$'
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$(nproc)" ;;
+test-portable)
+    cmake --build "$build" -j "$(nproc)"
+    exec tools/portable-test.sh "$build" ;;
 test-sanitize)
     cmake --build "$build" -j "$(nproc)"
     # Every report ends the test program with an error; leaks are reported at exit.

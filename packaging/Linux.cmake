@@ -26,7 +26,7 @@ set(system_libraries
     "^ld-linux" "^lib(c|m|dl|pthread|rt|resolv|gcc_s|stdc\\+\\+)\\.so"
     "^libX(11|11-xcb|au|dmcp|ext|render|i|fixes)\\.so"
     "^libxcb\\.so" "^libxcb-(render|shm|randr|xfixes|shape|sync|xkb|glx|dri2|dri3|present|xinerama|xinput)\\.so"
-    "^lib(GL|EGL|OpenGL|GLX|GLdispatch)\\.so" "^lib(fontconfig|freetype|harfbuzz|graphite2|png16|brotli)"
+    "^lib(GL|EGL|GLX|GLdispatch)\\.so" "^lib(fontconfig|freetype|harfbuzz|graphite2|png16|brotli)"
     "^lib(glib|gthread|gobject|gmodule)-2" "^libdbus-1" "^lib(SM|ICE)\\.so"
     "^lib(z|expat|uuid|bsd|md|pcre2-8|systemd|cap|gcrypt|gpg-error|lzma|lz4|zstd|ffi|mount|blkid|selinux)\\.so")
 string(REPLACE "\\" "\\\\" system_libraries "${system_libraries}")

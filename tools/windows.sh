@@ -3,7 +3,8 @@
 # Cross-builds the program for 64-bit Windows in build-windows with MinGW-w64
 # and a Qt built once from Debian's source into the cache folder, then makes
 # gozidar-VERSION-windows.zip and gozidar-VERSION-setup.exe there.
-# test-windows runs the tests under Wine on an Xvfb screen of its own.
+# test-windows runs the tests under Wine (tools/wine-test.sh) and the installer
+# test (tools/wine-installer-test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=$1
@@ -44,13 +45,5 @@ cmake --build "$build" --target installer
 ls -l "$build"/gozidar-*-windows.zip "$build"/gozidar-*-setup.exe
 
 [ "$mode" = test-windows ] || exit 0
-# A screen of its own for the tests; Wine's windows are real X windows.
-displayfile=$(mktemp)
-Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$displayfile" 2>/dev/null &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true; rm -f "$displayfile"' EXIT
-for _ in $(seq 300); do [ -s "$displayfile" ] && break; sleep 0.1; done
-display=$(cat "$displayfile")
-[ -n "$display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$display
+# Every test under Wine with a Wine prefix and an Xvfb screen of its own.
 ctest --test-dir "$build" --output-on-failure -j "${GOZIDAR_JOBS:-6}"
