@@ -21,9 +21,14 @@ set(GOZIDAR_DLL_DIRS "${QT6_INSTALL_PREFIX}/bin" "${runtime_dir}" "${CMAKE_FIND_
     CACHE STRING "Where the Windows DLLs the program loads are found")
 
 install(CODE "
+    cmake_policy(VERSION 3.21)
     include(\"${CMAKE_CURRENT_LIST_DIR}/WindowsDlls.cmake\")
     windows_dlls(dlls \"${CMAKE_OBJDUMP}\" \"${GOZIDAR_DLL_DIRS}\" \"$<TARGET_FILE:gozidar>\" \"${plugin_files}\")
     file(INSTALL \${dlls} DESTINATION \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+    # Debian's MinGW runtime carries its debugging symbols: a third of the folder.
+    file(GLOB_RECURSE binaries \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\"
+                               \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/gozidar.exe\")
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \${binaries} COMMAND_ERROR_IS_FATAL ANY)
 ")
 
 set(CPACK_GENERATOR ZIP)

@@ -1,7 +1,6 @@
 # windows_dlls(VAR OBJDUMP DIRS FILES...): the DLLs that FILES load, directly
 # or through each other, and that are found in DIRS (so not Windows' own), by
 # the import tables objdump reads. Names keep their case.
-cmake_policy(SET CMP0057 NEW)
 function(windows_dlls var objdump dirs)
     set(found)
     set(queue ${ARGN})
