@@ -16,7 +16,7 @@ session=(libx11-6 libx11-xcb1 libxcb1 libxext6 libxrender1 libxi6 libxfixes3 lib
          libfontconfig1 libfreetype6 libharfbuzz0b libglib2.0-0 libdbus-1-3 libpng16-16 libsm6 libice6
          libxcb-randr0 libxcb-shm0 libxcb-render0 libxcb-shape0 libxcb-sync1 libxcb-xfixes0
          libxcb-xkb1 libxcb-glx0 libxcb-xinerama0 libxcb-xinput0 xkb-data fontconfig-config
-         fonts-dejavu-core)
+         fonts-dejavu-core libgl1-mesa-dri)
 if [ ! -f "$bare/.complete" ]; then
     echo "== a bare Debian root with an X session's libraries (once)"
     rm -rf "$bare.tmp"
