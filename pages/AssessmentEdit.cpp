@@ -17,11 +17,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
-#include <QSvgRenderer>
 
 WedgeButton::WedgeButton(const QString& picture, QSize pictureSize, QWidget* parent)
-    : QAbstractButton(parent), m_picture(new QSvgRenderer(picture, this)),
-      m_pictureSize(pictureSize) {
+    : QAbstractButton(parent), m_picture(picture), m_pictureSize(pictureSize) {
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
@@ -33,7 +31,7 @@ void WedgeButton::paintEvent(QPaintEvent*) {
         p.fillRect(rect(), LightGold);
     QRect at({0, 0}, m_pictureSize);
     at.moveCenter(rect().center());
-    m_picture->render(&p, at);
+    drawArtwork(p, m_picture, at);
 }
 
 void WedgeButton::keyPressEvent(QKeyEvent* event) {

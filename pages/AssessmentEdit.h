@@ -7,7 +7,6 @@
 class NumericEdit;
 class QComboBox;
 class QScrollArea;
-class QSvgRenderer;
 
 // The wedge buttons that move between criteria: a picture, no caption; they
 // take no focus when clicked, but Tab reaches them. Enter or Space presses one
@@ -22,7 +21,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QSvgRenderer* m_picture;
+    QString m_picture;
     QSize m_pictureSize;
 };
 
