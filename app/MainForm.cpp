@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 TMainForm::TMainForm() : QWidget(nullptr, Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("TMainForm"));
@@ -22,7 +24,24 @@ TMainForm::TMainForm() : QWidget(nullptr, Qt::FramelessWindowHint) {
     // The DB folder beside the executable, whatever the working folder.
     Connection::setFolder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("DB")));
 
-    auto* grid = new QGridLayout(this);
+    // Where the screen, at the platform's scale, is smaller than the page, the
+    // page scrolls: all of it stays within reach, by the keyboard too.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("pageScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    QPalette area = pal; // whatever paints the area, in BaseColor
+    area.setColor(QPalette::Base, BaseColor);
+    scroll->setPalette(area);
+    auto* content = new QWidget;
+    content->setMinimumSize(800, 610);
+    scroll->setWidget(content);
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(scroll);
+    auto* grid = new QGridLayout(content);
     grid->setObjectName(QStringLiteral("RzGridPanel1"));
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
@@ -30,7 +49,7 @@ TMainForm::TMainForm() : QWidget(nullptr, Qt::FramelessWindowHint) {
     grid->setColumnStretch(2, 499268);
     grid->setRowStretch(0, 495050);
     grid->setRowStretch(2, 504950);
-    Panel1 = new QWidget(this);
+    Panel1 = new QWidget(content);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedSize(800, 610);
     Panel1->setLayoutDirection(Qt::RightToLeft);

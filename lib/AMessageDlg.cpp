@@ -1,5 +1,6 @@
 #include "lib/AMessageDlg.h"
 
+#include "lib/Access.h"
 #include "lib/Fonts.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
@@ -44,6 +45,11 @@ TAMessageDlgForm::TAMessageDlgForm(const QString& msg, IMsgType type, IMsgButton
     setModal(true);
     setFixedSize(286, 119);
     setFont(Fonts::px(QStringLiteral("Tahoma"), 11));
+    Access::nameDialog(this,
+                       type == IMsgType::Error     ? QStringLiteral("خطا")
+                       : type == IMsgType::Warning ? QStringLiteral("هشدار")
+                                                   : QStringLiteral("پیام"),
+                       msg);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, BaseColor);

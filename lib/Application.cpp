@@ -1,6 +1,7 @@
 #include "lib/Application.h"
 
 #include "data/Connection.h"
+#include "lib/Access.h"
 #include "lib/BalloonHint.h"
 #include "lib/Fonts.h"
 
@@ -49,8 +50,11 @@ Application::ErrorReporter& reporter() {
 }
 
 // Hints show after 100 ms.
+// Fusion on every platform, so that frames, boxes and scroll bars look the
+// same on Windows as on Linux; hints after 100 ms.
 class HintStyle : public QProxyStyle {
 public:
+    HintStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* data) const override {
         if (hint == SH_ToolTip_WakeUpDelay)
@@ -91,10 +95,11 @@ void Application::setUp() {
     setApplicationName(QStringLiteral("gozidar"));
     setApplicationDisplayName(QStringLiteral("نرم افزار گزیدار"));
     setDesktopFileName(QStringLiteral("gozidar"));
-    setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
+    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     setLayoutDirection(Qt::RightToLeft);
     Fonts::install();
     setFont(Fonts::px(QStringLiteral("Tahoma"), 11));
     setStyle(new HintStyle);
     BalloonHint::install();
+    Access::install();
 }

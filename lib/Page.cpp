@@ -1,13 +1,16 @@
 #include "lib/Page.h"
 
 #include "data/Connection.h"
+#include "lib/Access.h"
 #include "lib/Application.h"
 #include "lib/Fonts.h"
+#include "lib/Look.h"
 #include "lib/NumericEdit.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace {
@@ -20,6 +23,14 @@ QLabel* chromeLabel(QLabel* label, const char* name, const QFont& font, const QC
     label->setPalette(pal);
     return label;
 }
+
+// The page keys, as the hints name them; a left-to-right run in the Persian text.
+QString keyHint(const QString& keys) {
+    return QStringLiteral("\nکلید: \u2066%1\u2069").arg(keys);
+}
+const QString NextKeys = QStringLiteral("Alt+\u2190 / PageDown");
+const QString PreviousKeys = QStringLiteral("Alt+\u2192 / PageUp");
+const QString BackKeys = QStringLiteral("Esc");
 
 } // namespace
 
@@ -120,20 +131,25 @@ NumericEdit* TPage::focusedBox() const {
 }
 
 void TPage::buildChrome(const Chrome& c) {
+    setAccessibleName(!c.stepTitle.isEmpty()          ? c.stepTitle
+                      : c.back == Chrome::Back::Login ? QStringLiteral("منوی اصلی")
+                                                      : QStringLiteral("صفحه ورود"));
     auto* header = new SvgImage(QStringLiteral(":/header.svg"), Panel1);
     header->setObjectName(QStringLiteral("Image1"));
     header->setGeometry(0, 0, 800, 54);
 
     const QFont link = Fonts::yekan(16, true);
-    auto* close = new ClickLabel(QStringLiteral("X"), Panel1);
+    auto* close = Label5 = new ClickLabel(QStringLiteral("X"), Panel1);
     chromeLabel(close, "Label5", link, Cream)->setGeometry(c.closeAt.x(), c.closeAt.y(), 12, 24);
     close->setToolTip(QStringLiteral("بستن برنامه"));
+    Access::name(close, Access::Kind::Button, QStringLiteral("بستن برنامه"));
     connect(close, &ClickLabel::clicked, qApp, &QApplication::quit, Qt::QueuedConnection);
 
-    auto* minimise = new ClickLabel(QStringLiteral("_"), Panel1);
+    auto* minimise = Label6 = new ClickLabel(QStringLiteral("_"), Panel1);
     chromeLabel(minimise, "Label6", link, Cream)
         ->setGeometry(c.minimiseAt.x(), c.minimiseAt.y(), 10, 24);
     minimise->setToolTip(QStringLiteral("کوچک نمایی برنامه"));
+    Access::name(minimise, Access::Kind::Button, QStringLiteral("کوچک کردن پنجره"));
     connect(minimise, &ClickLabel::clicked, this, [this] { window()->showMinimized(); });
 
     if (c.back != Chrome::Back::None) {
@@ -143,12 +159,15 @@ void TPage::buildChrome(const Chrome& c) {
                            Panel1);
         chromeLabel(Label14, "Label14", Fonts::yekan(16), Cream)->setGeometry(c.backRect);
         fitToWidth(Label14);
+        Label14->setToolTip(Label14->text() + keyHint(BackKeys));
+        Access::name(Label14, Access::Kind::Link, Label14->text());
         connect(Label14, &ClickLabel::clicked, this, [this] {
             if (leavePage())
                 Label14Click();
         });
     }
 
+    footer = c.footer;
     if (c.footer) {
         auto* logo = new SvgImage(QStringLiteral(":/footer-logo.svg"), Panel1);
         logo->setObjectName(QStringLiteral("Image2"));
@@ -169,7 +188,10 @@ void TPage::buildChrome(const Chrome& c) {
                         int top) {
         auto* a = new ArrowLabel(QString::fromLatin1(caption), Panel1);
         chromeLabel(a, name, a->font(), DarkGold)->setGeometry(left, top, 17, 23);
-        a->setToolTip(hint);
+        const bool next = caption[0] == 'u';
+        a->setToolTip(hint + keyHint(next ? NextKeys : PreviousKeys));
+        Access::name(a, Access::Kind::Link,
+                     (next ? QStringLiteral("صفحه بعد: ") : QStringLiteral("صفحه قبل: ")) + hint);
         return a;
     };
     if (!c.previousHint.isEmpty()) {
@@ -194,12 +216,99 @@ void TPage::buildChrome(const Chrome& c) {
             ->setObjectName(c.messageName);
         messageLine->setGeometry(c.messageRect);
         messageLine->setAlignment(Qt::AlignCenter);
+        Access::name(messageLine, Access::Kind::Alert, QString());
         messageLine->hide();
         Timer1 = new QTimer(this);
         Timer1->setObjectName(QStringLiteral("Timer1"));
         Timer1->setInterval(5000);
         connect(Timer1, &QTimer::timeout, this, &TPage::Timer1Timer);
     }
+    addPageKeys();
+}
+
+namespace {
+
+// Sees every key before the control it is for: a page key pressed anywhere on
+// a page is the page's, even where the control would take it (Alt+Left in the
+// introduction's text). Keys for a dialog never reach a page.
+class PageKeys : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        for (auto* w = static_cast<QWidget*>(watched); w && !w->isWindow(); w = w->parentWidget())
+            if (auto* page = qobject_cast<TPage*>(w))
+                return page->pageKey(*static_cast<QKeyEvent*>(event));
+        return false;
+    }
+};
+
+} // namespace
+
+void TPage::addPageKeys() {
+    static PageKeys* keys = nullptr;
+    if (!keys) {
+        keys = new PageKeys;
+        keys->setParent(qApp);
+        qApp->installEventFilter(keys);
+    }
+}
+
+// The page keys: the same on every page, through the arrows and the back link,
+// so that they meet the same gates and checks as a click.
+bool TPage::pageKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    ClickLabel* target = nullptr;
+    if (modifiers == Qt::AltModifier && event.key() == Qt::Key_Left)
+        target = Label3;
+    else if (modifiers == Qt::AltModifier && event.key() == Qt::Key_Right)
+        target = Label4;
+    else if (modifiers == Qt::NoModifier && event.key() == Qt::Key_Escape)
+        target = Label14;
+    else if (modifiers == Qt::NoModifier && event.key() == Look::HighContrastKey) {
+        Look::toggle();
+        return true;
+    }
+    if (!target)
+        return false;
+    target->activate();
+    return true;
+}
+
+bool TPage::focusNextPrevChild(bool next) {
+    if (!isVisible())
+        return false; // the page is going: the focus moves on with the next one
+    return Access::moveFocus(this, {Label5, Label6, Label14}, {Label3, Label4}, next) ||
+           QWidget::focusNextPrevChild(next);
+}
+
+void TPage::keyPressEvent(QKeyEvent* event) {
+    ClickLabel* arrow = event->key() == Qt::Key_PageDown ? Label3
+                        : event->key() == Qt::Key_PageUp ? Label4
+                                                         : nullptr;
+    if (arrow && event->modifiers() == Qt::NoModifier) {
+        arrow->activate();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// A page opened from the keyboard takes the keyboard: its keys work before a
+// control of its own has the focus. Once the page it replaces has gone.
+void TPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A screen reader reads the page's own controls before its footer line,
+    // which reads right to left. Nothing there overlaps the content.
+    if (footer)
+        for (const char* name : {"Label1", "Label3", "Label2", "Label4"})
+            if (QWidget* w = Panel1->findChild<QWidget*>(QString::fromLatin1(name),
+                                                         Qt::FindDirectChildrenOnly))
+                w->raise();
+    QTimer::singleShot(0, this, [this] {
+        QWidget* focus = window()->focusWidget();
+        if (isVisible() && focus != this && !isAncestorOf(focus))
+            setFocus(Qt::OtherFocusReason);
+    });
 }
 
 QWidget* TPage::addContentPanel() {
@@ -217,6 +326,7 @@ void TPage::showMessage(const QString& text) {
     messageLine->setText(text);
     messageLine->show();
     messageLine->raise();
+    Access::announce(messageLine, text);
     // Like enabling a timer that already runs: the first message's period holds.
     if (!Timer1->isActive())
         Timer1->start();
@@ -225,5 +335,6 @@ void TPage::showMessage(const QString& text) {
 void TPage::Timer1Timer() {
     if (messageLine->isVisible())
         messageLine->hide();
+    Access::clearAnnouncement(messageLine);
     Timer1->stop();
 }

@@ -61,11 +61,23 @@ public:
     // so and stays.
     virtual bool leavePage() { return true; }
 
+    // Alt+Left and Alt+Right press the next and previous arrow, Escape the
+    // back link; true when the key was one of them and the page has it.
+    bool pageKey(const QKeyEvent& event);
+
 protected:
     void buildChrome(const Chrome& chrome);
 
     // The number box of this page that has, or last had, the focus; nullptr for none.
     NumericEdit* focusedBox() const;
+
+    // Tab and Shift+Tab go through the page in reading order: the chrome's
+    // top line, the page's own controls, the arrows. PageDown and PageUp press
+    // the next and previous arrow where the control with the focus does not
+    // use them.
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     // The content panel of the step pages: RzPanel1, 800x490 under the header,
     // in light gold.
@@ -86,4 +98,9 @@ protected:
 
 private:
     void Timer1Timer();
+    void addPageKeys();
+
+    ClickLabel* Label5 = nullptr; // "X"
+    ClickLabel* Label6 = nullptr; // "_"
+    bool footer = false;
 };

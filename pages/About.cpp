@@ -32,6 +32,9 @@ TAboutForm::TAboutForm() : TPage(QStringLiteral("TAboutForm")) {
     RichView1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RichView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RichView1->setStyleSheet(QStringLiteral("QTextBrowser { background: #FFE88C; }"));
+    // Tab reaches the text, and the arrow and page keys scroll it.
+    RichView1->setFocusPolicy(Qt::TabFocus);
+    RichView1->setAccessibleName(QStringLiteral("معرفی نرم\u200Cافزار و مسیر حرکت"));
     RichView1->document()->setDefaultFont(Fonts::zar(16));
     RichView1->viewport()->installEventFilter(this);
     QTextOption option = RichView1->document()->defaultTextOption();

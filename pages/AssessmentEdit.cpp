@@ -2,6 +2,7 @@
 
 #include "data/Candidates.h"
 #include "data/Scores.h"
+#include "lib/Access.h"
 #include "lib/Fonts.h"
 #include "lib/Lib.h"
 #include "lib/NumericEdit.h"
@@ -11,17 +12,16 @@
 #include "pages/MainMenu.h"
 #include "pages/ResultList.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
-#include <QSvgRenderer>
 
 WedgeButton::WedgeButton(const QString& picture, QSize pictureSize, QWidget* parent)
-    : QAbstractButton(parent), m_picture(new QSvgRenderer(picture, this)),
-      m_pictureSize(pictureSize) {
-    setFocusPolicy(Qt::NoFocus);
+    : QAbstractButton(parent), m_picture(picture), m_pictureSize(pictureSize) {
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
 }
@@ -32,7 +32,7 @@ void WedgeButton::paintEvent(QPaintEvent*) {
         p.fillRect(rect(), LightGold);
     QRect at({0, 0}, m_pictureSize);
     at.moveCenter(rect().center());
-    m_picture->render(&p, at);
+    drawArtwork(p, m_picture, at);
 }
 
 void WedgeButton::keyPressEvent(QKeyEvent* event) {
@@ -95,6 +95,7 @@ void TAssessmentEditForm::buildStaticControls() {
     nextButton = new WedgeButton(QStringLiteral(":/wedge-right.svg"), {20, 78}, RzPanel1);
     nextButton->setObjectName(QStringLiteral("nextButton"));
     nextButton->setGeometry(746, 78, 30, 84);
+    nextButton->setAccessibleName(QStringLiteral("معیار بعدی"));
     connect(nextButton, &WedgeButton::clicked, this, &TAssessmentEditForm::nextButtonClick);
     Label8 = wedgeCaption(RzPanel1, "Label8", QStringLiteral("معیار"), {744, 46});
     Label11 = wedgeCaption(RzPanel1, "Label11", QStringLiteral("بعدی"), {746, 152});
@@ -102,6 +103,7 @@ void TAssessmentEditForm::buildStaticControls() {
     BackButton = new WedgeButton(QStringLiteral(":/wedge-left.svg"), {20, 76}, RzPanel1);
     BackButton->setObjectName(QStringLiteral("BackButton"));
     BackButton->setGeometry(24, 76, 30, 82);
+    BackButton->setAccessibleName(QStringLiteral("معیار قبلی"));
     connect(BackButton, &WedgeButton::clicked, this, &TAssessmentEditForm::backButtonClick);
     Label10 = wedgeCaption(RzPanel1, "Label10", QStringLiteral("معیار"), {26, 46});
     Label12 = wedgeCaption(RzPanel1, "Label12", QStringLiteral("قبلی"), {27, 152});
@@ -138,6 +140,8 @@ void TAssessmentEditForm::buildCandidateRows() {
         box->setObjectName(QStringLiteral("NE%1").arg(candidates[i].id));
         box->setGeometry(240, 14, 78, 28);
         connect(box, &NumericEdit::exited, this, [this, box] { EditBoxExit(box); });
+        box->setProperty("candidate", candidates[i].name);
+        Access::nameScoreBox(box, candidates[i].name, QString());
         keyOf.insert(box, candidates[i].id);
         lastBox = box;
         auto* name = new QLabel(candidates[i].name, half);
@@ -177,11 +181,18 @@ void TAssessmentEditForm::updateNavigation() {
     const int index = RzComboBox1->currentIndex();
     const bool back = index > 0;
     const bool next = index >= 0 && index < RzComboBox1->count() - 1;
-    // A wedge that hides with the focus on it hands the focus to the panel, not
-    // on to a box: from there, as from the wedge, Tab goes to the first box.
-    for (WedgeButton* wedge : {nextButton, BackButton})
-        if (wedge->hasFocus() && !(wedge == nextButton ? next : back))
-            RzPanel1->setFocus(Qt::OtherFocusReason);
+    // A wedge that hides with the focus on it hands the focus to the other
+    // wedge (the panel where there is none), not on to a box: from there, as
+    // from the wedge, Tab goes on to the first box.
+    for (WedgeButton* wedge : {nextButton, BackButton}) {
+        WedgeButton* other = wedge == nextButton ? BackButton : nextButton;
+        if (wedge->hasFocus() && !(wedge == nextButton ? next : back)) {
+            if (wedge == nextButton ? back : next)
+                other->setFocus(Qt::OtherFocusReason);
+            else
+                RzPanel1->setFocus(Qt::OtherFocusReason);
+        }
+    }
     BackButton->setVisible(back);
     Label10->setVisible(back);
     Label12->setVisible(back);
@@ -201,9 +212,12 @@ void TAssessmentEditForm::RzComboBox1Change() {
     Label9->setText(RzComboBox1->currentText());
     Label13->setText(criteria[RzComboBox1->currentIndex()].subCriteria);
     const QHash<int, int> scores = Scores::onCriterion(CurrentUserId, id);
-    for (auto box = keyOf.cbegin(); box != keyOf.cend(); ++box) {
-        const auto found = scores.constFind(box.value());
-        box.key()->setValue(found == scores.cend() ? std::nullopt : std::optional<qint64>(*found));
+    for (auto it = keyOf.cbegin(); it != keyOf.cend(); ++it) {
+        NumericEdit* box = it.key();
+        const auto found = scores.constFind(it.value());
+        box->setValue(found == scores.cend() ? std::nullopt : std::optional<qint64>(*found));
+        if (QAccessible::isActive()) // read only by assistive technology
+            Access::nameScoreBox(box, box->property("candidate").toString(), Label9->text());
     }
     // A box that kept the focus through the move shows another criterion's
     // score: typing replaces it.

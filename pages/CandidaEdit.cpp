@@ -1,6 +1,7 @@
 #include "pages/CandidaEdit.h"
 
 #include "data/Candidates.h"
+#include "lib/Access.h"
 #include "lib/Fonts.h"
 #include "lib/Lib.h"
 #include "lib/Vars.h"
@@ -85,6 +86,8 @@ void TCandidaEditForm::buildStrip() {
     pal.setColor(QPalette::Base, EditYellow);
     RzEdit1->setPalette(pal);
     RzEdit1->installEventFilter(this);
+    Label8->setBuddy(RzEdit1);
+    RzEdit1->setAccessibleName(Label8->text());
 
     Label10 = link(strip, "Label10", QStringLiteral("حذف گزینه های موجود"), 16, {52, 15, 134, 24});
     pal = Label10->palette();
@@ -98,6 +101,10 @@ void TCandidaEditForm::buildStrip() {
         connect(l, &ClickLabel::entered, this, [this, l] { LabelMouseEnter(l); });
         connect(l, &ClickLabel::left, this, [this, l] { LabelMouseLeave(l); });
     }
+    Access::name(Label10, Access::Kind::Button, Label10->text());
+    Access::name(Label11, Access::Kind::Button, Label11->text(),
+                 QStringLiteral("فهرست پیشنهادی کنار می\u200Cرود و گزینه\u200Cهای خود را وارد "
+                                "می\u200Cکنید."));
     connect(Label10, &ClickLabel::clicked, this, &TCandidaEditForm::Label10Click);
     connect(Label11, &ClickLabel::clicked, this, &TCandidaEditForm::Label11Click);
     for (QWidget* w : std::initializer_list<QWidget*>{Label8, RzEdit1, Label10, Label11})

@@ -1,6 +1,7 @@
 #include "pages/CriteriaEdit.h"
 
 #include "data/Criteria.h"
+#include "lib/Access.h"
 #include "lib/Fonts.h"
 #include "lib/Lib.h"
 #include "lib/Vars.h"
@@ -80,6 +81,7 @@ void TCriteriaEditForm::buildStrip() {
     paintBox(RzMemo1);
     rightToLeft(RzMemo1);
     RzMemo1->installEventFilter(this);
+    RzMemo1->setAccessibleName(QStringLiteral("زیر معیارهای معیار جدید"));
 
     // Aligned right: the strip's layout puts its first item on the right.
     QWidget* Panel7 = stripPanel(strip, "Panel7");
@@ -94,7 +96,12 @@ void TCriteriaEditForm::buildStrip() {
     paintBox(RzEdit1);
     rightToLeft(RzEdit1);
     RzEdit1->installEventFilter(this);
+    RzEdit1->setAccessibleName(QStringLiteral("معیار جدید"));
+    RzEdit1->setAccessibleDescription(
+        QStringLiteral("نام معیار را بنویسید و با Enter به زیر معیارها بروید؛ Enter در زیر "
+                       "معیارها آن را می\u200Cافزاید."));
     setTabOrder(RzEdit1, RzMemo1);
+    Panel6->raise(); // a screen reader reads the criterion's box first, as Tab does
 }
 
 void TCriteriaEditForm::FormShow() {
@@ -124,6 +131,7 @@ void TCriteriaEditForm::buildRow(const Criteria::Criterion& criterion) {
     box->setGeometry(3, 3, 247 - 3 - 10, RowHeight - 3 - 20);
     box->setFont(titleFont);
     box->setChecked(criterion.chosen);
+    box->setAccessibleDescription(criterion.subCriteria);
     const int key = criterion.id;
     connect(box, &QCheckBox::clicked, this, [this, box, key] { updateUserCriteria(box, key); });
 

@@ -1,6 +1,7 @@
 #include "pages/CriteriaWeighting.h"
 
 #include "data/Criteria.h"
+#include "lib/Access.h"
 #include "lib/Fonts.h"
 #include "lib/Lib.h"
 #include "lib/NumericEdit.h"
@@ -89,6 +90,7 @@ void TCriteriaWeightingForm::buildWeightRows() {
         auto* box = new NumericEdit(weight);
         box->setGeometry(5, 20, 78, 28);
         box->setValue(c.weight);
+        Access::nameWeightBox(box, c.title);
         keyOf.insert(box, c.id);
         const int key = c.id;
         connect(box, &NumericEdit::exited, this,

@@ -1,8 +1,10 @@
 #include "pages/Login.h"
 
 #include "data/Users.h"
+#include "lib/Access.h"
 #include "lib/Fonts.h"
 #include "lib/Lib.h"
+#include "lib/Look.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
 #include "pages/MainMenu.h"
@@ -69,10 +71,11 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
     auto* box = new QFrame(Panel1);
     box->setObjectName(QStringLiteral("RzGroupBox1"));
     box->setGeometry(162, 303, 479, 174);
+    box->setAccessibleName(QStringLiteral("ورود"));
     box->setStyleSheet(QStringLiteral(
         "#RzGroupBox1 { background: #E2B005; border: 1px solid palette(button-text); }"));
-    label(box, "Label4", QStringLiteral("لطفاً نام خود را وارد کنید!"), Fonts::yekan(15),
-          {178, 51, 134, 23});
+    QLabel* prompt = label(box, "Label4", QStringLiteral("لطفاً نام خود را وارد کنید!"),
+                           Fonts::yekan(15), {178, 51, 134, 23});
 
     RzEdit1 = new QLineEdit(box);
     RzEdit1->setObjectName(QStringLiteral("RzEdit1"));
@@ -106,6 +109,11 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
     RzListBox1->installEventFilter(this);
     RzListBox1->viewport()->installEventFilter(this);
     setTabOrder(RzEdit1, RzListBox1);
+    prompt->setBuddy(RzEdit1);
+    RzEdit1->setAccessibleName(prompt->text());
+    RzEdit1->setToolTip(
+        QStringLiteral("کلید Enter: ورود\nکلید %1: نمای پرکنتراست").arg(Look::HighContrastKeyName));
+    RzListBox1->setAccessibleName(QStringLiteral("نام\u200Cهای پیشنهادی"));
 }
 
 void TLoginForm::FormShow() {

@@ -7,10 +7,14 @@
 class QLabel;
 
 // One of the main menu's four tiles; its labels let the pointer through.
+// Tab reaches it and Enter or Space opens it; it looks as under the pointer
+// while it has the keyboard's focus.
 class MenuTile : public QFrame {
     Q_OBJECT
 public:
     MenuTile(const char* name, QWidget* parent);
+
+    Q_INVOKABLE void activate() { emit clicked(); }
 
     QLabel* title = nullptr;
     QList<QLabel*> lines;
@@ -22,6 +26,9 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 };

@@ -1,5 +1,6 @@
 #include "pages/ResultList.h"
 
+#include "lib/Access.h"
 #include "lib/BalloonHint.h"
 #include "lib/Fonts.h"
 #include "lib/Lib.h"
@@ -17,12 +18,15 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int FocusHintDelay = 100; // ms, as the pointer's hints
 
 const QString WeightOutOfRange = QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد.");
 
@@ -72,6 +76,7 @@ public:
         box->setObjectName(QStringLiteral("NE%1").arg(c.userCriteriaId));
         box->setGeometry(10, 6, 78, 28);
         box->setValue(c.weight);
+        Access::nameWeightBox(box, c.criteria);
         title->setWordWrap(true);
     }
     const int key; // the criterion's
@@ -102,6 +107,10 @@ public:
     explicit RankRow(QWidget* parent)
         : QWidget(parent), rank(rankBox(this, QString(), 282, QColor(0xFF, 0xED, 0xA4))),
           name(new QLabel(this)), mark(rankBox(this, QString(), 17, QColor(0xFF, 0xCC, 0x00))) {
+        // Tab reaches it, and it reads as one line; its breakdown shows when
+        // it has the focus, as under the pointer.
+        Access::name(this, Access::Kind::Item, QString());
+        setFocusPolicy(Qt::TabFocus);
         setFont(Fonts::yekan(19)); // 14 pt
         name->setGeometry(100, 3, 172, 32);
         name->setTextFormat(Qt::PlainText);
@@ -113,6 +122,10 @@ public:
             rank->setText(place);
         name->setText(r.name);
         mark->setText(number(r.result));
+        setAccessibleName(place + QStringLiteral("، ") + r.name + QStringLiteral("، نمره ") +
+                          mark->text());
+        if (!accessibleDescription().isEmpty())
+            setAccessibleDescription(QString()); // told again from the new figures on focus
         userCandidateId = r.userCandidateId;
     }
     int userCandidateId = 0;
@@ -150,15 +163,19 @@ TResultListForm::TResultListForm() : TPage(QStringLiteral("TResultListForm")) {
     ScrollBox1->resize(380, 397);
     RzPanel2 = ScrollBox1->widget()->findChild<QFrame*>(QStringLiteral("RzPanel2"));
     rankBlocks = std::make_unique<RowBlocks>(RzPanel2, 40, QString());
+    RzPanel2->setAccessibleName(QStringLiteral("رتبه و نمره نهایی گزینه\u200Cها"));
     ScrollBox2 = column("ScrollBox2", 25, "Label10", QStringLiteral("وزن معیارها"), "RzPanel3");
     ScrollBox2->resize(312, 397);
     RzPanel3 = ScrollBox2->widget()->findChild<QFrame*>(QStringLiteral("RzPanel3"));
+    RzPanel3->setAccessibleName(QStringLiteral("وزن معیارها"));
     RzPanel3->setFont(Fonts::yekan(16));
     // The hints of the rank rows and weight boxes are written when they are
     // about to show: a row or box without a hint of its own passes the
     // request on to its column.
     RzPanel2->installEventFilter(this);
     RzPanel3->installEventFilter(this);
+    Access::setTabGroup(ScrollBox2, 1); // Tab takes the ranks first, then the weights
+    connect(qApp, &QApplication::focusChanged, this, &TResultListForm::focusHint);
     auto* weightRows = new QVBoxLayout(RzPanel3); // rows as wide as the column
     weightRows->setContentsMargins(0, 0, 0, 0);
     weightRows->setSpacing(0);
@@ -179,6 +196,12 @@ TResultListForm::TResultListForm() : TPage(QStringLiteral("TResultListForm")) {
 
     FormCreate();
     addReportLink();
+}
+
+// The focus leaves the page's controls while they are destroyed, after this
+// part of the page has gone: its hints are no longer shown.
+TResultListForm::~TResultListForm() {
+    disconnect(qApp, &QApplication::focusChanged, this, &TResultListForm::focusHint);
 }
 
 // A column: a borderless scroll box, its heading and the banded panel of its
@@ -339,7 +362,9 @@ bool TResultListForm::eventFilter(QObject* watched, QEvent* event) {
             row = dynamic_cast<const RankRow*>(under);
     else
         box = qobject_cast<const NumericEdit*>(under);
-    const QString text = row ? rankHint(*row) : box ? weightHint(*box) : QString();
+    const QString text = row   ? rankHint(*row, Hints::breakdown)
+                         : box ? weightHint(*box)
+                               : QString();
     if (text.isEmpty()) {
         BalloonHint::instance()->hideHint();
         event->ignore();
@@ -352,13 +377,44 @@ bool TResultListForm::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-// The breakdown of the candidate in that rank row.
-QString TResultListForm::rankHint(const RankRow& row) {
+// A rank row or weight box reached by the keyboard shows its hint after the
+// pointer's delay, if it still has the focus and the pointer has not moved
+// meanwhile: the hint is never written while the columns are built again. A rank row tells its
+// breakdown to a screen reader at once.
+void TResultListForm::focusHint(QWidget*, QWidget* now) {
+    if (!now || !RzPanel1->isAncestorOf(now))
+        return;
+    auto* row = dynamic_cast<RankRow*>(now);
+    auto* box = qobject_cast<NumericEdit*>(now);
+    if (!row && !(box && RzPanel3->isAncestorOf(box)))
+        return;
+    if (row)
+        row->setAccessibleDescription(rankHint(*row, Hints::breakdownText));
+    if (!Access::keyboardMode())
+        return;
+    const QPointer<QWidget> focused = now;
+    const quint64 moves = Access::pointerMoves();
+    QTimer::singleShot(FocusHintDelay, this, [this, focused, row, box, moves] {
+        // The pointer's hint, if the pointer moved since, comes instead.
+        if (!focused || QApplication::focusWidget() != focused || Access::pointerMoves() != moves ||
+            !BalloonHint::instance()->shownText().isEmpty())
+            return;
+        const QString text = row ? rankHint(*row, Hints::breakdown) : weightHint(*box);
+        if (text.isEmpty())
+            return;
+        BalloonHint::instance()->showHint(
+            text, focused->mapToGlobal(QPoint(focused->width() - 20, focused->height() - 8)),
+            row ? RzPanel2 : RzPanel3, QRect());
+    });
+}
+
+// The breakdown of the candidate in that rank row, written by format.
+QString TResultListForm::rankHint(const RankRow& row, Format format) {
     if (!ordered)
         ordered = Explain::order(inputs);
     for (qsizetype place = 0; place < ordered->size(); ++place)
         if (inputs.candidates[(*ordered)[place]].userCandidateId == row.userCandidateId)
-            return Hints::breakdown(inputs, *ordered, place, unscored.value(row.userCandidateId));
+            return format(inputs, *ordered, place, unscored.value(row.userCandidateId));
     return QString();
 }
 

@@ -21,6 +21,7 @@ class TResultListForm : public TPage {
 public:
     TResultListForm();
     bool leavePage() override;
+    ~TResultListForm() override;
 
 protected:
     void Label14Click() override;
@@ -38,7 +39,10 @@ private:
     void editOnenter(NumericEdit* box);
     bool updateUserCriteria(NumericEdit* box, int key);
     void rebuild(int changedId, Ranking::Inputs in);
-    QString rankHint(const RankRow& row);
+    using Format = QString (*)(const Ranking::Inputs&, const QList<qsizetype>&, qsizetype,
+                              const QList<int>& missing);
+    QString rankHint(const RankRow& row, Format format);
+    void focusHint(QWidget* old, QWidget* now);
     QString weightHint(const NumericEdit& box) const;
 
     QFrame* RzPanel1 = nullptr;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <QStringList>
 
 namespace Hints {
 
@@ -65,6 +66,29 @@ QString breakdown(const Ranking::Inputs& in, const QList<qsizetype>& order, qsiz
                           "%3%4</div>")
                .arg(number(b.mark), rows, next,
                     missing.isEmpty() ? QString() : QStringLiteral("<br>* ") + NotScored);
+}
+
+// The same breakdown as one text for a screen reader, criterion by criterion.
+QString breakdownText(const Ranking::Inputs& in, const QList<qsizetype>& order, qsizetype place,
+                      const QList<int>& missing) {
+    const Explain::Breakdown b = Explain::breakdown(in, order, place);
+    QStringList parts{QStringLiteral("نمره %1 از 20").arg(number(b.mark))};
+    for (const Explain::Part& p : b.parts)
+        parts << QStringLiteral("%1: وزن %2، امتیاز %3")
+                     .arg(p.criteria, QString::number(p.weight), QString::number(p.score));
+    if (b.next >= 0)
+        parts << (b.gap > 0 ? QStringLiteral("فاصله تا رتبه بعد، %1: %2 نمره")
+                                  .arg(in.candidates[b.next].name, number(b.gap))
+                            : QStringLiteral("هم\u200Cنمره با رتبه بعد، %1، ولی زودتر ثبت شده است.")
+                                  .arg(in.candidates[b.next].name));
+    QStringList none;
+    for (const Ranking::Criterion& k : in.criteria)
+        if (missing.contains(k.userCriteriaId))
+            none << k.criteria;
+    if (!none.isEmpty())
+        parts
+            << QStringLiteral("بی امتیاز و صفر حساب شده: %1").arg(none.join(QStringLiteral("، ")));
+    return parts.join(QStringLiteral(". "));
 }
 
 // The hint of a weight box: who is first, and the nearest weight of this

@@ -16,6 +16,11 @@ namespace Hints {
 QString breakdown(const Ranking::Inputs& in, const QList<qsizetype>& order, qsizetype place,
                   const QList<int>& missing);
 
+// The same breakdown as one plain text for a screen reader, criterion by
+// criterion.
+QString breakdownText(const Ranking::Inputs& in, const QList<qsizetype>& order, qsizetype place,
+                      const QList<int>& missing);
+
 // The hint of the weight box of criterion k: who is first, and the nearest
 // weight of k that would put another in his place, if any; empty without
 // candidates.
