@@ -3,7 +3,7 @@
 #include "app/Splash.h"
 #include "data/Connection.h"
 #include "lib/Lib.h"
-#include "lib/Vars.h"
+#include "lib/Palette.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,12 +15,11 @@ TMainForm::TMainForm() : QWidget(nullptr, Qt::FramelessWindowHint) {
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setWindowTitle(QStringLiteral("نرم افزار گزیدار"));
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, BaseColor);
-    setPalette(pal);
+    setColour(this, QPalette::Window, BaseColor);
 
     // The DB folder beside the executable, whatever the working folder.
-    Connection::setFolder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("DB")));
+    Connection::setFolder(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("DB")));
 
     auto* grid = new QGridLayout(this);
     grid->setObjectName(QStringLiteral("RzGridPanel1"));
@@ -43,5 +42,5 @@ void TMainForm::FormShow() {
     setGeometry(screen()->geometry());
     show();
     setWindowState(Qt::WindowFullScreen);
-    TLib::show<TSplashForm>(Panel1, -1);
+    TLib::show<TSplashForm>(Panel1);
 }

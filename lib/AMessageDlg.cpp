@@ -1,7 +1,7 @@
 #include "lib/AMessageDlg.h"
 
 #include "lib/Fonts.h"
-#include "lib/Vars.h"
+#include "lib/Palette.h"
 #include "lib/Widgets.h"
 
 #include <QApplication>
@@ -12,23 +12,24 @@
 
 namespace {
 
+// %1 the base colour, %2 light gold, %3 dark gold, %4 the grey of a disabled caption.
 const char* const ButtonStyle = R"(
 QPushButton {
     border: none; border-radius: 4px; color: black;
     background: qradialgradient(cx:0.5, cy:0.9, radius:0.9, fx:0.5, fy:0.9,
-                                stop:0 #CC9900, stop:1 #CC9900);
+                                stop:0 %1, stop:1 %1);
 }
-QPushButton:focus { border: 1px dotted #996600; }
+QPushButton:focus { border: 1px dotted %3; }
 QPushButton:hover {
     background: qradialgradient(cx:0.5, cy:0.9, radius:0.9, fx:0.5, fy:0.9,
-                                stop:0 #FFE88C, stop:1 #CC9900);
+                                stop:0 %2, stop:1 %1);
 }
 QPushButton:pressed {
     background: qradialgradient(cx:0.5, cy:0.9, radius:0.9, fx:0.5, fy:0.9,
                                 stop:0 #9CB4F5, stop:0.5 #DCDFFF, stop:0.51 #CAD8F5, stop:1 #A0BDF9);
 }
 QPushButton:disabled {
-    color: #808080;
+    color: %4;
     background: qradialgradient(cx:0.5, cy:0.9, radius:0.9, fx:0.5, fy:0.9,
                                 stop:0 #B6B6B6, stop:1 #F2F2F2);
 }
@@ -45,9 +46,7 @@ TAMessageDlgForm::TAMessageDlgForm(const QString& msg, IMsgType type, IMsgButton
     setFixedSize(286, 119);
     setFont(Fonts::px(QStringLiteral("Tahoma"), 11));
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, BaseColor);
-    setPalette(pal);
+    setColour(this, QPalette::Window, BaseColor);
 
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("RzPanel1"));
@@ -108,7 +107,8 @@ QPushButton* TAMessageDlgForm::makeButton(const char* name, int left, Result res
     auto* b = new QPushButton(this);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(left, 78, 75, 25);
-    b->setStyleSheet(QString::fromLatin1(ButtonStyle));
+    b->setStyleSheet(QString::fromLatin1(ButtonStyle)
+                         .arg(BaseColor.name(), LightGold.name(), DarkGold.name(), BoxEdge.name()));
     b->setCursor(Qt::PointingHandCursor);
     connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
     return b;

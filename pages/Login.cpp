@@ -3,9 +3,9 @@
 #include "data/Users.h"
 #include "lib/Fonts.h"
 #include "lib/Lib.h"
+#include "lib/Palette.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
-#include "pages/MainMenu.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -34,9 +34,7 @@ public:
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QFont& font,
               const QRect& at) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFont(font);
+    QLabel* l = newLabel(parent, name, text, font);
     l->setAlignment(Qt::AlignCenter);
     l->setGeometry(at);
     fitToWidth(l);
@@ -46,7 +44,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QFon
 } // namespace
 
 TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
-    buildChrome(Chrome::of(Chrome::Of::Login));
+    buildChrome(Form::Login);
 
     auto image = [this](const char* name, const char* resource, const QRect& at) {
         auto* i = new SvgImage(QString::fromLatin1(resource), Panel1);
@@ -69,8 +67,9 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
     auto* box = new QFrame(Panel1);
     box->setObjectName(QStringLiteral("RzGroupBox1"));
     box->setGeometry(162, 303, 479, 174);
-    box->setStyleSheet(QStringLiteral(
-        "#RzGroupBox1 { background: #E2B005; border: 1px solid palette(button-text); }"));
+    box->setStyleSheet(
+        QStringLiteral("#RzGroupBox1 { background: %1; border: 1px solid palette(button-text); }")
+            .arg(LoginGold.name()));
     label(box, "Label4", QStringLiteral("لطفاً نام خود را وارد کنید!"), Fonts::yekan(15),
           {178, 51, 134, 23});
 
@@ -79,7 +78,7 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
     RzEdit1->setGeometry(126, 80, 230, 30);
     RzEdit1->setFont(Fonts::yekan(13));
     rightToLeft(RzEdit1);
-    RzEdit1->setStyleSheet(QStringLiteral("background: #FFFFC6;"));
+    RzEdit1->setStyleSheet(QStringLiteral("background: %1;").arg(EditYellow.name()));
     RzEdit1->installEventFilter(this);
     // What the user puts in the box, typed, pasted or dropped, holds the
     // Arabic letters, so that one name is one user. A suggestion is taken as
@@ -92,7 +91,7 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
         RzEdit1->setText(arabic);
         RzEdit1->setCursorPosition(at);
     });
-    connect(RzEdit1, &QLineEdit::textChanged, this, &TLoginForm::RzEdit1Change);
+    on(RzEdit1, &QLineEdit::textChanged, &TLoginForm::RzEdit1Change);
 
     RzListBox1 = new QListWidget(box);
     RzListBox1->setObjectName(QStringLiteral("RzListBox1"));
@@ -112,7 +111,7 @@ void TLoginForm::FormShow() {
     RzEdit1->setFocus();
 }
 
-bool TLoginForm::eventFilter(QObject* watched, QEvent* event) {
+bool TLoginForm::filterEvent(QObject* watched, QEvent* event) {
     if (watched == RzEdit1 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (RzEdit1KeyDown(key->key()))
@@ -132,7 +131,7 @@ bool TLoginForm::eventFilter(QObject* watched, QEvent* event) {
         takeSuggestion();
         return true;
     }
-    return TPage::eventFilter(watched, event);
+    return TPage::filterEvent(watched, event);
 }
 
 // Returns true when the key was handled here and must not reach the box.
@@ -200,7 +199,7 @@ void TLoginForm::signIn() {
         CurrentUserId = Users::create(name);
         CurrentUserPresident = true;
     }
-    go<TMainMenuForm>();
+    go(*Route::of(Form::Login).next);
 }
 
 void TLoginForm::deleteUser() {

@@ -1,29 +1,19 @@
 #pragma once
 
 #include "lib/Page.h"
-
-#include <QFrame>
+#include "lib/Widgets.h"
 
 class QLabel;
 
-// One of the main menu's four tiles; its labels let the pointer through.
-class MenuTile : public QFrame {
+// One of the main menu's four tiles, clicked as a link is; its labels let the
+// pointer through.
+class MenuTile : public ClickLabel {
     Q_OBJECT
 public:
     MenuTile(const char* name, QWidget* parent);
 
     QLabel* title = nullptr;
     QList<QLabel*> lines;
-
-signals:
-    void clicked();
-    void entered();
-    void left();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 };
 
 // The hub: four tiles to the introduction and the three steps.
@@ -31,9 +21,6 @@ class TMainMenuForm : public TPage {
     Q_OBJECT
 public:
     TMainMenuForm();
-
-protected:
-    void Label14Click() override;
 
 private:
     void RzPanel1Click();

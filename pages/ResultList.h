@@ -21,9 +21,7 @@ public:
     bool leavePage() override;
 
 protected:
-    void Label14Click() override;
-    void Label4Click() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool filterEvent(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();

@@ -89,7 +89,7 @@ void answerDialogWithKey(Qt::Key key) {
 }
 
 QWidget* signIn(Host& host, const QString& name) {
-    TLib::show<TLoginForm>(host.panel(), -1);
+    TLib::show<TLoginForm>(host.panel());
     auto* edit = host.page()->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
     edit->setText(name);
     QTest::keyClick(edit, Qt::Key_Return);
