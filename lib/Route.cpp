@@ -7,58 +7,52 @@ const QString ToCriteria = QStringLiteral("گام اول: بخش تعیین و �
 const QString ToWeighting = QStringLiteral("گام دوم: بخش وزن\u200Cدهی معیارها");
 const QString ToScoring = QStringLiteral("گام دوم: بخش امتیازدهی گزینه\u200Cها");
 
-const Way BackToMenu{Form::MainMenu, false, Step::None, QString()};
+// A way without a gate, with the hint of its arrow, if it has one.
+Way to(Form page, const QString& hint = QString()) {
+    return Way{page, false, Step::None, hint};
+}
+
+// A way through the gate of its page.
+Way gated(Form page, const QString& hint = QString()) {
+    return Way{page, true, Step::None, hint};
+}
 
 } // namespace
 
 namespace Route {
 
 const Stop& of(Form page) {
-    static const Stop login{{}, {}, Way{Form::MainMenu, false, Step::None, QString()}};
-    static const Stop menu{Way{Form::Login, false, Step::None, QString()}, {}, {}};
-    static const Stop about{
-        BackToMenu,
-        Way{Form::MainMenu, false, Step::None, QStringLiteral("برگشت به منوی اصلی"), false},
-        Way{Form::Criteria, true, Step::None, ToCriteria}};
-    static const Stop criteria{BackToMenu, Way{Form::About, false, Step::None, ToAbout},
-                               Way{Form::Candidates, false, Step::None,
-                                   QStringLiteral("گام اول: بخش تعیین و تعریف گزینه\u200Cها")}};
-    static const Stop candidates{BackToMenu, Way{Form::Criteria, false, Step::None, ToCriteria},
-                                 Way{Form::Weighting, false, Step::None, ToWeighting}};
-    static const Stop weighting{BackToMenu,
-                                Way{Form::Candidates, false, Step::None,
-                                    QStringLiteral("گام اول: بخش تعیین و تعریف گزینه ها")},
-                                Way{Form::Scoring, false, Step::None, ToScoring}};
-    static const Stop scoring{
-        BackToMenu, Way{Form::Weighting, false, Step::None, ToWeighting},
-        Way{Form::Result, true, Step::Result, QStringLiteral("گام سوم: دریافت نتیجه")}};
-    static const Stop result{BackToMenu, Way{Form::Scoring, false, Step::None, ToScoring}, {}};
-    switch (page) {
-    case Form::Login:
-        return login;
-    case Form::MainMenu:
-        return menu;
-    case Form::About:
-        return about;
-    case Form::Criteria:
-        return criteria;
-    case Form::Candidates:
-        return candidates;
-    case Form::Weighting:
-        return weighting;
-    case Form::Scoring:
-        return scoring;
-    case Form::Result:
-        break;
-    }
-    return result;
+    // In the order of Form.
+    static const Way backToMenu = to(Form::MainMenu);
+    static const Stop stops[] = {
+        // login: the sign-in leads on, without an arrow
+        {{}, {}, to(Form::MainMenu)},
+        // main menu: its tiles are below
+        {to(Form::Login), {}, {}},
+        // introduction: its previous arrow is hidden and never used
+        {backToMenu,
+         Way{Form::MainMenu, false, Step::None, QStringLiteral("برگشت به منوی اصلی"), false},
+         gated(Form::Criteria, ToCriteria)},
+        // criteria
+        {backToMenu, to(Form::About, ToAbout),
+         to(Form::Candidates, QStringLiteral("گام اول: بخش تعیین و تعریف گزینه\u200Cها"))},
+        // candidates
+        {backToMenu, to(Form::Criteria, ToCriteria), to(Form::Weighting, ToWeighting)},
+        // weighting
+        {backToMenu, to(Form::Candidates, QStringLiteral("گام اول: بخش تعیین و تعریف گزینه ها")),
+         to(Form::Scoring, ToScoring)},
+        // scoring: the step is set to Result first, whatever it was
+        {backToMenu, to(Form::Weighting, ToWeighting),
+         Way{Form::Result, true, Step::Result, QStringLiteral("گام سوم: دریافت نتیجه")}},
+        // result
+        {backToMenu, to(Form::Scoring, ToScoring), {}},
+    };
+    return stops[int(page)];
 }
 
 const Way& tile(int index) {
-    static const Way tiles[TileCount] = {{Form::Criteria, true, Step::None, QString()},
-                                         {Form::About, true, Step::None, QString()},
-                                         {Form::Weighting, true, Step::None, QString()},
-                                         {Form::Result, true, Step::None, QString()}};
+    static const Way tiles[TileCount] = {gated(Form::Criteria), gated(Form::About),
+                                         gated(Form::Weighting), gated(Form::Result)};
     return tiles[index];
 }
 

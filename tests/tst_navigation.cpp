@@ -17,7 +17,6 @@
 #include "pages/MainMenu.h"
 #include "pages/ResultList.h"
 
-#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -35,6 +34,28 @@ class TestNavigation : public QObject {
                                             "TCandidaEditForm",    "TCriteriaWeightingForm",
                                             "TAssessmentEditForm", "TResultListForm"};
         return QString::fromLatin1(names[int(page)]);
+    }
+
+    // User 1, signed in at that step, with one criterion and one candidate,
+    // chosen, weighted and scored with value.
+    static void scoredUser(int step, int value) {
+        exec(QStringLiteral("INSERT INTO Users (UserId, Name, Step) VALUES (1, 'u', ?)"), {step});
+        exec(QStringLiteral("INSERT INTO UserCriteria (UserId, Criteria, Weghit, Show) "
+                            "VALUES (1, 'c', ?, 1)"),
+             {value});
+        exec(QStringLiteral("INSERT INTO UserCandidates (UserId, Name, Show) VALUES (1, 'n', 1)"));
+        exec(QStringLiteral("INSERT INTO Assessment SELECT 1, UserCriteriaId, UserCandidateId, ? "
+                            "FROM UserCriteria, UserCandidates"),
+             {value});
+        CurrentUserId = 1;
+    }
+
+    // Shows the page of that class in the host.
+    static bool open(Host& host, const QString& name) {
+        for (int p = 0; p <= int(Form::Result); ++p)
+            if (className(Form(p)) == name)
+                return TLib::show(Form(p), host.panel());
+        return false;
     }
 
     static int newUser(int step) {
@@ -249,13 +270,7 @@ private slots:
         QFETCH(int, step);
         TestDb db{QString()};
         ErrorCatcher errors;
-        exec(QStringLiteral("INSERT INTO Users (UserId, Name, Step) VALUES (1, 'u', ?)"), {step});
-        exec(QStringLiteral("INSERT INTO UserCriteria (UserId, Criteria, Weghit, Show) "
-                            "VALUES (1, 'c', 3, 1)"));
-        exec(QStringLiteral("INSERT INTO UserCandidates (UserId, Name, Show) VALUES (1, 'n', 1)"));
-        exec(QStringLiteral("INSERT INTO Assessment SELECT 1, UserCriteriaId, UserCandidateId, 9 "
-                            "FROM UserCriteria, UserCandidates"));
-        CurrentUserId = 1;
+        scoredUser(step, 9);
         const Stop& stop = Route::of(Form(from));
         const Way& way = control == QLatin1String("Label14")  ? *stop.back
                          : control == QLatin1String("Label4") ? *stop.previous
@@ -315,24 +330,12 @@ private slots:
         QFETCH(QString, to);
         TestDb db{QString()};
         ErrorCatcher errors;
-        exec(QStringLiteral("INSERT INTO Users (UserId, Name, Step) VALUES (1, 'u', 5)"));
-        exec(QStringLiteral("INSERT INTO UserCriteria (UserId, Criteria, Weghit, Show) "
-                            "VALUES (1, 'c', 18, 1)"));
-        exec(QStringLiteral("INSERT INTO UserCandidates (UserId, Name, Show) VALUES (1, 'n', 1)"));
-        exec(QStringLiteral("INSERT INTO Assessment SELECT 1, UserCriteriaId, UserCandidateId, 18 "
-                            "FROM UserCriteria, UserCandidates"));
-        CurrentUserId = 1;
+        scoredUser(5, 18);
         const QString stored = page == QLatin1String("TAssessmentEditForm")
                                    ? QStringLiteral("SELECT Assessment FROM Assessment")
                                    : QStringLiteral("SELECT Weghit FROM UserCriteria");
         Host host;
-        const QHash<QString, std::function<bool()>> open{
-            {"TCriteriaWeightingForm",
-             [&] { return TLib::show<TCriteriaWeightingForm>(host.panel()); }},
-            {"TAssessmentEditForm", [&] { return TLib::show<TAssessmentEditForm>(host.panel()); }},
-            {"TResultListForm", [&] { return TLib::show<TResultListForm>(host.panel()); }},
-        };
-        QVERIFY(open.value(page)());
+        QVERIFY(open(host, page));
         QPointer<QWidget> shown = host.page();
         auto* box = shown->findChild<NumericEdit*>();
         QTest::mouseClick(box, Qt::LeftButton);
@@ -410,24 +413,9 @@ private slots:
         QFETCH(QString, back);
         TestDb db{QString()};
         ErrorCatcher errors;
-        const int id = newUser(5);
-        exec(QStringLiteral("INSERT INTO UserCriteria (UserId, Criteria, Weghit, Show) "
-                            "VALUES (?, 'c', 3, 1)"),
-             {id});
-        exec(QStringLiteral("INSERT INTO UserCandidates (UserId, Name, Show) VALUES (?, 'n', 1)"),
-             {id});
-        exec(QStringLiteral("INSERT INTO Assessment SELECT ?, UserCriteriaId, UserCandidateId, 9 "
-                            "FROM UserCriteria, UserCandidates"),
-             {id});
+        scoredUser(5, 9);
         Host host;
-        const QHash<QString, std::function<bool()>> open{
-            {"TMainMenuForm", [&] { return TLib::show<TMainMenuForm>(host.panel()); }},
-            {"TCriteriaEditForm", [&] { return TLib::show<TCriteriaEditForm>(host.panel()); }},
-            {"TCriteriaWeightingForm",
-             [&] { return TLib::show<TCriteriaWeightingForm>(host.panel()); }},
-            {"TAssessmentEditForm", [&] { return TLib::show<TAssessmentEditForm>(host.panel()); }},
-        };
-        QVERIFY(open.value(from)());
+        QVERIFY(open(host, from));
         QPointer<QWidget> page = host.page();
         exec(QStringLiteral("DROP TABLE %1").arg(table));
         QTest::mouseClick(page->findChild<QWidget*>(link), Qt::LeftButton);
