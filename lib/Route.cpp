@@ -1,5 +1,7 @@
 #include "lib/Route.h"
 
+#include <iterator>
+
 namespace {
 
 const QString ToAbout = QStringLiteral("پیشگام: معرفی نرم\u200Cافزار و مسیر حرکت");
@@ -47,6 +49,7 @@ const Stop& of(Form page) {
         // result
         {backToMenu, to(Form::Scoring, ToScoring), {}},
     };
+    static_assert(std::size(stops) == int(Form::Result) + 1);
     return stops[int(page)];
 }
 

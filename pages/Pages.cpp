@@ -8,24 +8,22 @@
 #include "pages/MainMenu.h"
 #include "pages/ResultList.h"
 
+#include <iterator>
+
+namespace {
+
+template <class P> TPage* make() {
+    return new P;
+}
+
+} // namespace
+
 TPage* Route::create(Form page) {
-    switch (page) {
-    case Form::Login:
-        return new TLoginForm;
-    case Form::MainMenu:
-        return new TMainMenuForm;
-    case Form::About:
-        return new TAboutForm;
-    case Form::Criteria:
-        return new TCriteriaEditForm;
-    case Form::Candidates:
-        return new TCandidaEditForm;
-    case Form::Weighting:
-        return new TCriteriaWeightingForm;
-    case Form::Scoring:
-        return new TAssessmentEditForm;
-    case Form::Result:
-        break;
-    }
-    return new TResultListForm;
+    // In the order of Form.
+    static TPage* (*const makers[])() = {&make<TLoginForm>,          &make<TMainMenuForm>,
+                                         &make<TAboutForm>,          &make<TCriteriaEditForm>,
+                                         &make<TCandidaEditForm>,    &make<TCriteriaWeightingForm>,
+                                         &make<TAssessmentEditForm>, &make<TResultListForm>};
+    static_assert(std::size(makers) == int(Form::Result) + 1);
+    return makers[int(page)]();
 }
