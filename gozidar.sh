@@ -3,18 +3,25 @@
 # ./gozidar.sh test           installs what is missing, builds, and runs every test headless
 # ./gozidar.sh test-sanitize  the same tests built with AddressSanitizer and
 #                             UndefinedBehaviorSanitizer in build-sanitize; any report fails
+# ./gozidar.sh test-portable  the installed folder started in a bare Debian root (root only)
+# ./gozidar.sh windows        cross-builds for Windows in build-windows: the program folder
+#                             as gozidar-VERSION-windows.zip and gozidar-VERSION-setup.exe
+# ./gozidar.sh test-windows   the same build, and its tests under Wine on an Xvfb screen
+# The Windows build needs a Qt cross-built once into $GOZIDAR_CACHE (/var/cache/gozidar).
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-run}
 case "$mode" in
-run | test | test-sanitize) ;;
-*) echo "usage: $0 run|test|test-sanitize" >&2; exit 2 ;;
+run | test | test-sanitize | test-portable) ;;
+windows | test-windows) exec tools/windows.sh "$mode" ;;
+*) echo "usage: $0 run|test|test-sanitize|test-portable|windows|test-windows" >&2; exit 2 ;;
 esac
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6svg6-dev libqt6sql6-sqlite
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite
           libgl1-mesa-dev fonts-noto-core fonts-dejavu-core libsqlite3-dev)
-[ "$mode" != run ] && packages+=(xvfb xauth clang libclang-rt-14-dev poppler-utils)
+[ "$mode" != run ] && packages+=(xvfb xauth clang libclang-rt-14-dev sqlite3 poppler-utils)
+[ "$mode" = test-portable ] && packages+=(debootstrap xdotool imagemagick)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -34,18 +41,25 @@ if [ "$mode" = test-sanitize ]; then
 fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGOZIDAR_SANITIZE=$sanitize \
     ${CMAKE_ARGS:-}
-cmake --build "$build" -j "$(nproc)"
 
 case "$mode" in
-run) exec "$build/gozidar" ;;
+run)
+    # Only the program and its DB folder, not the tests.
+    cmake --build "$build" -j "$(nproc)" --target gozidar delivered_db
+    exec "$build/gozidar" ;;
 test)
+    cmake --build "$build" -j "$(nproc)"
     # A short run of the RTF reader's fuzzer first (libFuzzer needs clang), then every test.
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DGOZIDAR_FUZZ=ON >/dev/null
     cmake --build build-fuzz --target fuzz_rtf
     ctest --test-dir build-fuzz --output-on-failure -R '^fuzz_rtf_short$'
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$(nproc)" ;;
+test-portable)
+    cmake --build "$build" -j "$(nproc)"
+    exec tools/portable-test.sh "$build" ;;
 test-sanitize)
+    cmake --build "$build" -j "$(nproc)"
     # Every report ends the test program with an error; leaks are reported at exit.
     # Full stacks on malloc, so that the suppressions can name the frames of Qt.
     export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:fast_unwind_on_malloc=0"

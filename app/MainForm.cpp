@@ -3,12 +3,14 @@
 #include "app/Splash.h"
 #include "data/Connection.h"
 #include "lib/Lib.h"
-#include "lib/Palette.h"
+#include "lib/Look.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 TMainForm::TMainForm() : QWidget(nullptr, Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("TMainForm"));
@@ -21,7 +23,22 @@ TMainForm::TMainForm() : QWidget(nullptr, Qt::FramelessWindowHint) {
     Connection::setFolder(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("DB")));
 
-    auto* grid = new QGridLayout(this);
+    // Where the screen, at the platform's scale, is smaller than the page, the
+    // page scrolls: all of it stays within reach, by the keyboard too.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("pageScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    setColour(scroll, QPalette::Base, BaseColor); // whatever paints the area, in BaseColor
+    auto* content = new QWidget;
+    content->setMinimumSize(800, 610);
+    scroll->setWidget(content);
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(scroll);
+    auto* grid = new QGridLayout(content);
     grid->setObjectName(QStringLiteral("RzGridPanel1"));
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
@@ -29,7 +46,7 @@ TMainForm::TMainForm() : QWidget(nullptr, Qt::FramelessWindowHint) {
     grid->setColumnStretch(2, 499268);
     grid->setRowStretch(0, 495050);
     grid->setRowStretch(2, 504950);
-    Panel1 = new QWidget(this);
+    Panel1 = new QWidget(content);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedSize(800, 610);
     Panel1->setLayoutDirection(Qt::RightToLeft);

@@ -1,7 +1,8 @@
 #include "lib/AMessageDlg.h"
 
+#include "lib/Access.h"
 #include "lib/Fonts.h"
-#include "lib/Palette.h"
+#include "lib/Look.h"
 #include "lib/Widgets.h"
 
 #include <QApplication>
@@ -45,6 +46,11 @@ TAMessageDlgForm::TAMessageDlgForm(const QString& msg, IMsgType type, IMsgButton
     setModal(true);
     setFixedSize(286, 119);
     setFont(Fonts::px(QStringLiteral("Tahoma"), 11));
+    Access::nameDialog(this,
+                       type == IMsgType::Error     ? QStringLiteral("خطا")
+                       : type == IMsgType::Warning ? QStringLiteral("هشدار")
+                                                   : QStringLiteral("پیام"),
+                       msg);
     setAutoFillBackground(true);
     setColour(this, QPalette::Window, BaseColor);
 
@@ -70,13 +76,11 @@ TAMessageDlgForm::TAMessageDlgForm(const QString& msg, IMsgType type, IMsgButton
         image->setVisible(p.type == type);
     }
 
-    auto* label = new QLabel(msg, frame);
-    label->setObjectName(QStringLiteral("Label1"));
+    QLabel* label = newLabel(frame, "Label1", msg, Fonts::yekan(13));
     label->setGeometry(15, 26, 187, 46);
     label->setLayoutDirection(Qt::RightToLeft);
     label->setAlignment(Qt::AlignLeading | Qt::AlignTop);
     label->setWordWrap(true);
-    label->setFont(Fonts::yekan(13));
 
     QPushButton* yes = makeButton("bitbtn2", 195, Yes);
     QPushButton* no = makeButton("bitbtn1", 15, No);

@@ -1,6 +1,7 @@
 #include "lib/Application.h"
 
 #include "data/Connection.h"
+#include "lib/Access.h"
 #include "lib/BalloonHint.h"
 #include "lib/Fonts.h"
 
@@ -91,10 +92,11 @@ void Application::setUp() {
     setApplicationName(QStringLiteral("gozidar"));
     setApplicationDisplayName(QStringLiteral("نرم افزار گزیدار"));
     setDesktopFileName(QStringLiteral("gozidar"));
-    setWindowIcon(QIcon(QStringLiteral(":/icon.svg")));
+    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
     setLayoutDirection(Qt::RightToLeft);
     Fonts::install();
     setFont(Fonts::px(QStringLiteral("Tahoma"), 11));
     setStyle(new HintStyle);
     BalloonHint::install();
+    Access::install();
 }

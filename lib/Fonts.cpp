@@ -5,18 +5,35 @@
 
 namespace Fonts {
 
+namespace {
+
+const QString tahoma = QStringLiteral("Tahoma");
+
+// The families the program carries, in the order a text looks for its letters:
+// the Persian face first, then Latin letters and signs.
+QStringList sans() {
+    return {QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Sans")};
+}
+QStringList naskh() {
+    return {QStringLiteral("Noto Naskh Arabic"), QStringLiteral("Noto Sans")};
+}
+
+} // namespace
+
 void install() {
-    const QStringList sans{QStringLiteral("Vazirmatn"), QStringLiteral("Noto Sans Arabic UI"),
-                           QStringLiteral("Noto Sans Arabic"), QStringLiteral("DejaVu Sans")};
-    const QStringList naskh{QStringLiteral("Noto Naskh Arabic UI"), QStringLiteral("Noto Naskh Arabic"),
-                            QStringLiteral("Noto Sans Arabic"), QStringLiteral("DejaVu Sans")};
+    for (const char* file :
+         {"NotoSansArabic-Regular", "NotoSansArabic-Bold", "NotoNaskhArabic-Regular",
+          "NotoNaskhArabic-Bold", "NotoSans-Regular", "NotoSans-Bold"})
+        QFontDatabase::addApplicationFont(
+            QStringLiteral(":/fonts/%1.ttf").arg(QLatin1String(file)));
+    // An installed "B Yekan" or "B Zar" is used as it is.
     const QStringList families = QFontDatabase::families();
     if (!families.contains(QStringLiteral("B Yekan")))
-        QFont::insertSubstitutions(QStringLiteral("B Yekan"), sans);
-    if (!families.contains(QStringLiteral("Tahoma")))
-        QFont::insertSubstitutions(QStringLiteral("Tahoma"), sans);
+        QFont::insertSubstitutions(QStringLiteral("B Yekan"), sans());
     if (!families.contains(QStringLiteral("B Zar")))
-        QFont::insertSubstitutions(QStringLiteral("B Zar"), naskh);
+        QFont::insertSubstitutions(QStringLiteral("B Zar"), naskh());
+    if (!families.contains(tahoma))
+        QFont::insertSubstitutions(tahoma, sans());
 }
 
 namespace {
@@ -38,6 +55,9 @@ double standInScale(const QString& family) {
 
 QFont px(const QString& family, int pixels, bool bold) {
     QFont f(family);
+    // The program's own texts in "Tahoma" look the same on every machine.
+    if (family == tahoma)
+        f.setFamilies(sans());
     f.setPixelSize(qMax(1, int(pixels * standInScale(family) + 0.5)));
     f.setBold(bold);
     return f;

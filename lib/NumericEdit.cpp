@@ -1,6 +1,6 @@
 #include "lib/NumericEdit.h"
 
-#include "lib/Palette.h"
+#include "lib/Look.h"
 
 #include <limits>
 #include <QFocusEvent>

@@ -1,16 +1,30 @@
 #include "lib/Page.h"
 
 #include "data/Connection.h"
+#include "lib/Access.h"
 #include "lib/Application.h"
 #include "lib/Fonts.h"
 #include "lib/Lib.h"
+#include "lib/Look.h"
 #include "lib/NumericEdit.h"
-#include "lib/Palette.h"
 #include "lib/Widgets.h"
 
 #include <QApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QTimer>
+
+namespace {
+
+// The page keys, as the hints name them; a left-to-right run in the Persian text.
+QString keyHint(const QString& keys) {
+    return QStringLiteral("\nکلید: \u2066%1\u2069").arg(keys);
+}
+const QString NextKeys = QStringLiteral("Alt+\u2190 / PageDown");
+const QString PreviousKeys = QStringLiteral("Alt+\u2192 / PageUp");
+const QString BackKeys = QStringLiteral("Esc");
+
+} // namespace
 
 Chrome Chrome::of(Form page) {
     Chrome c;
@@ -126,19 +140,25 @@ void TPage::buildChrome(Form page) {
     m_chrome = Chrome::of(page);
     const Chrome& c = m_chrome;
     const Stop& stop = Route::of(page);
+    setAccessibleName(!c.stepTitle.isEmpty()                      ? c.stepTitle
+                      : stop.back && stop.back->to == Form::Login ? QStringLiteral("منوی اصلی")
+                                                                  : QStringLiteral("صفحه ورود"));
     auto* header = new SvgImage(QStringLiteral(":/header.svg"), Panel1);
     header->setObjectName(QStringLiteral("Image1"));
     header->setGeometry(0, 0, 800, 54);
 
     const QFont link = Fonts::yekan(16, true);
-    auto* close = newLabel<ClickLabel>(Panel1, "Label5", QStringLiteral("X"), link, Cream);
+    auto* close = Label5 = newLabel<ClickLabel>(Panel1, "Label5", QStringLiteral("X"), link, Cream);
     close->setGeometry(c.closeAt.x(), c.closeAt.y(), 12, 24);
     close->setToolTip(QStringLiteral("بستن برنامه"));
+    Access::name(close, Access::Kind::Button, QStringLiteral("بستن برنامه"));
     connect(close, &ClickLabel::clicked, qApp, &QApplication::quit, Qt::QueuedConnection);
 
-    auto* minimise = newLabel<ClickLabel>(Panel1, "Label6", QStringLiteral("_"), link, Cream);
+    auto* minimise = Label6 =
+        newLabel<ClickLabel>(Panel1, "Label6", QStringLiteral("_"), link, Cream);
     minimise->setGeometry(c.minimiseAt.x(), c.minimiseAt.y(), 10, 24);
     minimise->setToolTip(QStringLiteral("کوچک نمایی برنامه"));
+    Access::name(minimise, Access::Kind::Button, QStringLiteral("کوچک کردن پنجره"));
     connect(minimise, &ClickLabel::clicked, this, [this] { window()->showMinimized(); });
 
     if (stop.back) {
@@ -149,6 +169,8 @@ void TPage::buildChrome(Form page) {
                                        Fonts::yekan(16), Cream);
         Label14->setGeometry(c.backRect);
         fitToWidth(Label14);
+        Label14->setToolTip(Label14->text() + keyHint(BackKeys));
+        Access::name(Label14, Access::Kind::Link, Label14->text());
         on(Label14, &ClickLabel::clicked, [this] { leaveBy(&TPage::Label14Click, &Stop::back); });
     }
 
@@ -179,13 +201,102 @@ void TPage::buildChrome(Form page) {
 
     if (!c.messageName.isEmpty())
         addMessageLine(c);
+    addPageKeys();
+}
+
+namespace {
+
+// Sees every key before the control it is for: a page key pressed anywhere on
+// a page is the page's, even where the control would take it (Alt+Left in the
+// introduction's text). Keys for a dialog never reach a page.
+class PageKeys : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        for (auto* w = static_cast<QWidget*>(watched); w && !w->isWindow(); w = w->parentWidget())
+            if (auto* page = qobject_cast<TPage*>(w))
+                return page->pageKey(*static_cast<QKeyEvent*>(event));
+        return false;
+    }
+};
+
+} // namespace
+
+void TPage::addPageKeys() {
+    static PageKeys* keys = nullptr;
+    if (!keys) {
+        keys = new PageKeys;
+        keys->setParent(qApp);
+        qApp->installEventFilter(keys);
+    }
+}
+
+// The page keys: the same on every page, through the arrows and the back link,
+// so that they meet the same gates and checks as a click.
+bool TPage::pageKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    ClickLabel* target = nullptr;
+    if (modifiers == Qt::AltModifier && event.key() == Qt::Key_Left)
+        target = Label3;
+    else if (modifiers == Qt::AltModifier && event.key() == Qt::Key_Right)
+        target = Label4;
+    else if (modifiers == Qt::NoModifier && event.key() == Qt::Key_Escape)
+        target = Label14;
+    else if (modifiers == Qt::NoModifier && event.key() == Look::HighContrastKey) {
+        Look::toggle();
+        return true;
+    }
+    if (!target)
+        return false;
+    target->activate();
+    return true;
+}
+
+bool TPage::focusNextPrevChild(bool next) {
+    if (!isVisible())
+        return false; // the page is going: the focus moves on with the next one
+    return Access::moveFocus(this, {Label5, Label6, Label14}, {Label3, Label4}, next) ||
+           QWidget::focusNextPrevChild(next);
+}
+
+void TPage::keyPressEvent(QKeyEvent* event) {
+    ClickLabel* arrow = event->key() == Qt::Key_PageDown ? Label3
+                        : event->key() == Qt::Key_PageUp ? Label4
+                                                         : nullptr;
+    if (arrow && event->modifiers() == Qt::NoModifier) {
+        arrow->activate();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// A page opened from the keyboard takes the keyboard: its keys work before a
+// control of its own has the focus. Once the page it replaces has gone.
+void TPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A screen reader reads the page's own controls before its footer line,
+    // which reads right to left. Nothing there overlaps the content.
+    if (m_chrome.footer)
+        for (const char* name : {"Label1", "Label3", "Label2", "Label4"})
+            if (QWidget* w = Panel1->findChild<QWidget*>(QString::fromLatin1(name),
+                                                         Qt::FindDirectChildrenOnly))
+                w->raise();
+    QTimer::singleShot(0, this, [this] {
+        QWidget* focus = window()->focusWidget();
+        if (isVisible() && focus != this && !isAncestorOf(focus))
+            setFocus(Qt::OtherFocusReason);
+    });
 }
 
 ArrowLabel* TPage::addArrow(const char* caption, const char* name, const Way& way, int left,
                             int top) {
     auto* arrow = newLabel<ArrowLabel>(Panel1, name, QString::fromLatin1(caption), {}, DarkGold);
     arrow->setGeometry(left, top, 17, 23);
-    arrow->setToolTip(way.hint);
+    const bool next = caption[0] == 'u';
+    arrow->setToolTip(way.hint + keyHint(next ? NextKeys : PreviousKeys));
+    Access::name(arrow, Access::Kind::Link,
+                 (next ? QStringLiteral("صفحه بعد: ") : QStringLiteral("صفحه قبل: ")) + way.hint);
     arrow->setVisible(way.shown);
     return arrow;
 }
@@ -195,6 +306,7 @@ void TPage::addMessageLine(const Chrome& c) {
     messageLine->setObjectName(c.messageName);
     messageLine->setGeometry(c.messageRect);
     messageLine->setAlignment(c.messageAlignment);
+    Access::name(messageLine, Access::Kind::Alert, QString());
     messageLine->hide();
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -225,6 +337,7 @@ void TPage::showMessage(const QString& text) {
     messageLine->setText(text);
     messageLine->show();
     messageLine->raise();
+    Access::announce(messageLine, text);
     // Like enabling a timer that already runs: the first message's period holds.
     if (!Timer1->isActive())
         Timer1->start();
@@ -233,5 +346,6 @@ void TPage::showMessage(const QString& text) {
 void TPage::Timer1Timer() {
     if (messageLine->isVisible())
         messageLine->hide();
+    Access::clearAnnouncement(messageLine);
     Timer1->stop();
 }

@@ -67,6 +67,10 @@ public:
     // Runs handler; a database error is reported and ends it. False then.
     static bool guarded(const std::function<void()>& handler);
 
+    // Alt+Left and Alt+Right press the next and previous arrow, Escape the
+    // back link; true when the key was one of them and the page has it.
+    bool pageKey(const QKeyEvent& event);
+
 protected:
     void buildChrome(Form page);
 
@@ -86,6 +90,14 @@ protected:
 
     // The number box of this page that has, or last had, the focus; nullptr for none.
     NumericEdit* focusedBox() const;
+
+    // Tab and Shift+Tab go through the page in reading order: the chrome's
+    // top line, the page's own controls, the arrows. PageDown and PageUp press
+    // the next and previous arrow where the control with the focus does not
+    // use them.
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     // The content panel of the step pages: RzPanel1, 800x490 under the header,
     // in light gold; banded: with a one-pixel black band around it.
@@ -111,7 +123,10 @@ private:
     ArrowLabel* addArrow(const char* caption, const char* name, const Way& way, int left, int top);
     void addMessageLine(const Chrome& chrome);
     void Timer1Timer();
+    void addPageKeys();
 
+    ClickLabel* Label5 = nullptr; // "X"
+    ClickLabel* Label6 = nullptr; // "_"
     Form m_page = Form::Login;
     Chrome m_chrome;
 };

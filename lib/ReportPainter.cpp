@@ -1,7 +1,8 @@
 #include "lib/ReportPainter.h"
 
 #include "lib/Fonts.h"
-#include "lib/Palette.h"
+#include "lib/Look.h"
+#include "lib/Widgets.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QSvgRenderer>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -348,8 +348,8 @@ private:
 };
 
 void drawHeader(Writer& w, QPainter& p, double width) {
-    QSvgRenderer art(QStringLiteral(":/header.svg"));
-    art.render(&p, QRectF(0, 0, width, HeaderHeight));
+    // Paper shows more than a screen: the largest image.
+    drawArtwork(p, QStringLiteral(":/header.svg"), QRectF(0, 0, width, HeaderHeight), 3);
     w.line(QRectF(Margin, 8, width - 2 * Margin, 36), QStringLiteral("نرم افزار گزیدار"),
            Fonts::yekan(24, true), Qt::AlignRight, Cream);
 }

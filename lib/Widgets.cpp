@@ -1,18 +1,42 @@
 #include "lib/Widgets.h"
 
 #include "lib/Fonts.h"
-#include "lib/Palette.h"
+#include "lib/Look.h"
+
+#include <cmath>
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
-#include <QSvgRenderer>
 #include <QTextOption>
 
 ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void ClickLabel::activate() {
+    if (isVisible() && isEnabled())
+        emit clicked();
+}
+
+bool isPressKey(const QKeyEvent* event) {
+    const int key = event->key();
+    // The keypad's Enter comes with the keypad modifier.
+    return !event->isAutoRepeat() && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+           (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space);
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent* event) {
+    if (isPressKey(event)) {
+        activate();
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
@@ -58,18 +82,52 @@ void ArrowLabel::paintEvent(QPaintEvent* event) {
     p.drawPolygon(triangle);
 }
 
+namespace {
+
+// The artwork NAME drawn at SCALE times its size, from ":/NAME.png",
+// ":/NAME@2x.png" or ":/NAME@3x.png".
+QPixmap artwork(const QString& name, int scale) {
+    const QString file = scale == 1 ? QStringLiteral(":/%1.png").arg(name)
+                                    : QStringLiteral(":/%1@%2x.png").arg(name).arg(scale);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(file, &pixmap)) {
+        pixmap.load(file);
+        QPixmapCache::insert(file, pixmap);
+    }
+    return pixmap;
+}
+
+} // namespace
+
+void drawArtwork(QPainter& painter, const QString& resource, const QRectF& rect, int scale) {
+    QString name = resource.mid(resource.lastIndexOf(QLatin1Char('/')) + 1);
+    name.chop(name.endsWith(QLatin1String(".svg")) ? 4 : 0);
+    const QPixmap base = artwork(name, 1);
+    if (base.isNull())
+        return;
+    // Keep the picture's proportions, centred in the rectangle.
+    QSizeF size = base.size();
+    size.scale(rect.size(), Qt::KeepAspectRatio);
+    QRectF target(QPointF(), size);
+    target.moveCenter(rect.center());
+    // The smallest image with at least as many pixels as the screen shows.
+    if (scale == 0) {
+        const double needed = target.width() * painter.device()->devicePixelRatioF() / base.width();
+        scale = qBound(1, int(std::ceil(needed - 0.01)), 3);
+    }
+    const QPixmap image = scale == 1 ? base : artwork(name, scale);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(target, image, QRectF(image.rect()));
+    painter.restore();
+}
+
 SvgImage::SvgImage(const QString& resource, QWidget* parent)
-    : QWidget(parent), m_renderer(new QSvgRenderer(resource, this)) {}
+    : QWidget(parent), m_resource(resource) {}
 
 void SvgImage::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    // Keep the picture's proportions, centred in the widget.
-    QSizeF size = m_renderer->viewBoxF().size();
-    size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
-    QRectF target(QPointF(), size);
-    target.moveCenter(QRectF(rect()).center());
-    m_renderer->render(&p, target);
+    drawArtwork(p, m_resource, rect());
 }
 
 void fitToWidth(QLabel* label) {

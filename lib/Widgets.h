@@ -5,14 +5,18 @@
 #include <QWidget>
 
 class QLineEdit;
+class QPainter;
 class QPlainTextEdit;
-class QSvgRenderer;
 
 // A label that acts as a link: clicked, and the pointer entering or leaving it.
+// Tab reaches it (a click does not take the focus), and Enter or Space presses it.
 class ClickLabel : public QLabel {
     Q_OBJECT
   public:
     explicit ClickLabel(const QString& text, QWidget* parent = nullptr);
+
+    // Clicks it as the mouse does, if it is shown and enabled.
+    Q_INVOKABLE void activate();
 
   signals:
     void clicked();
@@ -21,9 +25,13 @@ class ClickLabel : public QLabel {
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 };
+
+// True for the keys that press a button: Enter, Return and Space, not repeated.
+bool isPressKey(const QKeyEvent* event);
 
 // The previous ("t") and next ("u") arrows in "Wingdings 3"; drawn as
 // triangles where that font is missing. The text stays "t" or "u".
@@ -36,7 +44,9 @@ class ArrowLabel : public ClickLabel {
     void paintEvent(QPaintEvent* event) override;
 };
 
-// An SVG picture from the resources, scaled to the widget and crisp at any scale.
+// A picture of the artwork, named by its SVG in the resources (":/header.svg").
+// The SVG is drawn at build time at 1x, 2x and 3x; the image that fits the
+// widget's size on the screen is drawn, scaled to the widget and centred.
 class SvgImage : public QWidget {
     Q_OBJECT
   public:
@@ -46,8 +56,12 @@ class SvgImage : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    QSvgRenderer* m_renderer;
+    QString m_resource;
 };
+
+// Draws the artwork named by its SVG in the resources into RECT, as SvgImage does:
+// from the image drawn at scale (1 to 3), or at 0 from the one that fits the device.
+void drawArtwork(QPainter& painter, const QString& resource, const QRectF& rect, int scale = 0);
 
 // The one way labels are made: a label of class L (a QLabel, a ClickLabel, an
 // ArrowLabel) named name unless that is nullptr, in font unless none is given

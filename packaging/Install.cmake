@@ -1,11 +1,20 @@
-# A portable program folder: the executable with DB/ beside it, the Qt
-# libraries and plugins it needs under lib/ and plugins/, a desktop entry and
-# an icon. An existing DB/gozidar.db is never overwritten: it holds users' data.
+# The program folder: the executable with DB/ beside it and the libraries and
+# plugins it needs. Linux: Qt and the libraries a bare X session lacks under
+# lib/ and plugins/, a desktop entry and an icon. Windows: the Qt and MinGW
+# DLLs beside gozidar.exe and the plugins under plugins/.
+# An existing DB/gozidar.db is never overwritten: it holds users' data. A new
+# one is the delivered database made apart for installing, never the one the
+# build folder's program has been used with.
 
-set_target_properties(gozidar PROPERTIES INSTALL_RPATH "$ORIGIN/lib")
-# DT_RPATH rather than DT_RUNPATH: it also serves the libraries of the plugins
-# Qt loads at run time, so they come from lib/ too.
-target_link_options(gozidar PRIVATE -Wl,--disable-new-dtags)
+set(delivered ${CMAKE_CURRENT_BINARY_DIR}/delivered/gozidar.db)
+add_custom_command(OUTPUT ${delivered}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${delivered}
+    COMMAND makedb ${delivered} ${CMAKE_CURRENT_SOURCE_DIR}/data/suggestions.sql
+    DEPENDS makedb ${CMAKE_CURRENT_SOURCE_DIR}/data/suggestions.sql
+    COMMENT "The delivered database, for installing"
+    VERBATIM)
+add_custom_target(delivered_install_db ALL DEPENDS ${delivered})
+
 install(TARGETS gozidar RUNTIME DESTINATION .)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/data/text.rtf DESTINATION DB RENAME text.data)
 install(CODE "
@@ -13,38 +22,24 @@ install(CODE "
     if(EXISTS \"\${db}\")
         message(STATUS \"Kept the existing database: \${db}\")
     else()
-        file(INSTALL \"${CMAKE_CURRENT_BINARY_DIR}/DB/gozidar.db\" DESTINATION \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/DB\")
+        file(INSTALL \"${delivered}\" DESTINATION \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/DB\")
     endif()
 ")
 install(FILES packaging/qt.conf DESTINATION .)
-install(FILES packaging/gozidar.desktop DESTINATION share/applications)
-install(FILES resources/icon.svg DESTINATION share/icons/hicolor/scalable/apps RENAME gozidar.svg)
+install(FILES ${GOZIDAR_FONT_DIR}/../../../doc/fonts-noto-core/copyright
+        DESTINATION licenses RENAME fonts-noto.txt)
+if(EXISTS /usr/share/common-licenses/LGPL-3)
+    install(FILES /usr/share/common-licenses/LGPL-3 DESTINATION licenses RENAME Qt-LGPL-3.txt)
+endif()
 
 set(qt_plugins "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}")
-set(plugin_files)
-foreach(plugin platforms/libqxcb.so platforms/libqoffscreen.so sqldrivers/libqsqlite.so
-               imageformats/libqsvg.so iconengines/libqsvgicon.so
-               xcbglintegrations/libqxcb-glx-integration.so)
-    if(EXISTS "${qt_plugins}/${plugin}")
-        get_filename_component(folder ${plugin} DIRECTORY)
-        install(FILES "${qt_plugins}/${plugin}" DESTINATION plugins/${folder})
-        list(APPEND plugin_files "\"${qt_plugins}/${plugin}\"")
-    endif()
-endforeach()
-list(JOIN plugin_files " " plugin_files)
-install(CODE "
-    file(GET_RUNTIME_DEPENDENCIES
-        EXECUTABLES \"$<TARGET_FILE:gozidar>\"
-        MODULES ${plugin_files}
-        RESOLVED_DEPENDENCIES_VAR deps
-        POST_INCLUDE_REGEXES \"libQt6\" \"libicu\" \"libdouble-conversion\" \"libpcre2-16\" \"libb2\" \"libmd4c\"
-        POST_EXCLUDE_REGEXES \".*\")
-    file(INSTALL \${deps} DESTINATION \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib\" FOLLOW_SYMLINK_CHAIN)
-")
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/Windows.cmake)
+else()
+    include(${CMAKE_CURRENT_LIST_DIR}/Linux.cmake)
+endif()
 
 set(CPACK_PACKAGE_NAME gozidar)
 set(CPACK_PACKAGE_VENDOR "Gozidar")
-set(CPACK_GENERATOR TGZ)
-set(CPACK_PACKAGE_FILE_NAME "gozidar-${PROJECT_VERSION}-linux")
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 include(CPack)

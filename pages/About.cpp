@@ -3,7 +3,7 @@
 #include "data/Connection.h"
 #include "data/RtfReader.h"
 #include "lib/Fonts.h"
-#include "lib/Palette.h"
+#include "lib/Look.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -31,6 +31,9 @@ TAboutForm::TAboutForm() : TPage(QStringLiteral("TAboutForm")) {
     RichView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RichView1->setStyleSheet(
         QStringLiteral("QTextBrowser { background: %1; }").arg(LightGold.name()));
+    // Tab reaches the text, and the arrow and page keys scroll it.
+    RichView1->setFocusPolicy(Qt::TabFocus);
+    RichView1->setAccessibleName(QStringLiteral("معرفی نرم\u200Cافزار و مسیر حرکت"));
     RichView1->document()->setDefaultFont(Fonts::zar(16));
     RichView1->viewport()->installEventFilter(this);
     QTextOption option = RichView1->document()->defaultTextOption();

@@ -1,23 +1,23 @@
 #include "pages/AssessmentEdit.h"
 
 #include "data/Assessments.h"
+#include "lib/Access.h"
 #include "lib/Fonts.h"
+#include "lib/Look.h"
 #include "lib/NumericEdit.h"
-#include "lib/Palette.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
-#include <QSvgRenderer>
 
 WedgeButton::WedgeButton(const QString& picture, QSize pictureSize, QWidget* parent)
-    : QAbstractButton(parent), m_picture(new QSvgRenderer(picture, this)),
-      m_pictureSize(pictureSize) {
-    setFocusPolicy(Qt::NoFocus);
+    : QAbstractButton(parent), m_picture(picture), m_pictureSize(pictureSize) {
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
 }
@@ -28,7 +28,7 @@ void WedgeButton::paintEvent(QPaintEvent*) {
         p.fillRect(rect(), LightGold);
     QRect at({0, 0}, m_pictureSize);
     at.moveCenter(rect().center());
-    m_picture->render(&p, at);
+    drawArtwork(p, m_picture, at);
 }
 
 void WedgeButton::keyPressEvent(QKeyEvent* event) {
@@ -89,6 +89,7 @@ void TAssessmentEditForm::buildStaticControls() {
     nextButton = new WedgeButton(QStringLiteral(":/wedge-right.svg"), {20, 78}, RzPanel1);
     nextButton->setObjectName(QStringLiteral("nextButton"));
     nextButton->setGeometry(746, 78, 30, 84);
+    nextButton->setAccessibleName(QStringLiteral("معیار بعدی"));
     on(nextButton, &WedgeButton::clicked, &TAssessmentEditForm::nextButtonClick);
     Label8 = wedgeCaption(RzPanel1, "Label8", QStringLiteral("معیار"), {744, 46});
     Label11 = wedgeCaption(RzPanel1, "Label11", QStringLiteral("بعدی"), {746, 152});
@@ -96,6 +97,7 @@ void TAssessmentEditForm::buildStaticControls() {
     BackButton = new WedgeButton(QStringLiteral(":/wedge-left.svg"), {20, 76}, RzPanel1);
     BackButton->setObjectName(QStringLiteral("BackButton"));
     BackButton->setGeometry(24, 76, 30, 82);
+    BackButton->setAccessibleName(QStringLiteral("معیار قبلی"));
     on(BackButton, &WedgeButton::clicked, &TAssessmentEditForm::backButtonClick);
     Label10 = wedgeCaption(RzPanel1, "Label10", QStringLiteral("معیار"), {26, 46});
     Label12 = wedgeCaption(RzPanel1, "Label12", QStringLiteral("قبلی"), {27, 152});
@@ -144,6 +146,8 @@ void TAssessmentEditForm::buildCandidateRows() {
         box->setObjectName(QStringLiteral("NE%1").arg(candidates.at(i).id));
         box->setGeometry(240, 14, 78, 28);
         on(box, &NumericEdit::exited, [this, box] { EditBoxExit(box); });
+        box->setProperty("candidate", candidates.at(i).name);
+        Access::nameScoreBox(box, candidates.at(i).name, QString());
         boxes << box;
         lastName = box->objectName();
         QLabel* name = newLabel(half, nullptr, candidates.at(i).name);
@@ -180,11 +184,18 @@ void TAssessmentEditForm::updateNavigation() {
     const int index = RzComboBox1->currentIndex();
     const bool back = index > 0;
     const bool next = index >= 0 && index < RzComboBox1->count() - 1;
-    // A wedge that hides with the focus on it hands the focus to the panel, not
-    // on to a box: from there, as from the wedge, Tab goes to the first box.
-    for (WedgeButton* wedge : {nextButton, BackButton})
-        if (wedge->hasFocus() && !(wedge == nextButton ? next : back))
-            RzPanel1->setFocus(Qt::OtherFocusReason);
+    // A wedge that hides with the focus on it hands the focus to the other
+    // wedge (the panel where there is none), not on to a box: from there, as
+    // from the wedge, Tab goes on to the first box.
+    for (WedgeButton* wedge : {nextButton, BackButton}) {
+        WedgeButton* other = wedge == nextButton ? BackButton : nextButton;
+        if (wedge->hasFocus() && !(wedge == nextButton ? next : back)) {
+            if (wedge == nextButton ? back : next)
+                other->setFocus(Qt::OtherFocusReason);
+            else
+                RzPanel1->setFocus(Qt::OtherFocusReason);
+        }
+    }
     BackButton->setVisible(back);
     Label10->setVisible(back);
     Label12->setVisible(back);
@@ -207,6 +218,8 @@ void TAssessmentEditForm::RzComboBox1Change() {
     for (NumericEdit* box : boxes) {
         const auto found = scores.constFind(box->objectName().mid(2).toInt());
         box->setValue(found == scores.cend() ? std::nullopt : std::optional<qint64>(*found));
+        if (QAccessible::isActive()) // read only by assistive technology
+            Access::nameScoreBox(box, box->property("candidate").toString(), Label9->text());
     }
     // A box that kept the focus through the move shows another criterion's
     // score: typing replaces it.

@@ -7,11 +7,10 @@
 class NumericEdit;
 class QComboBox;
 class QScrollArea;
-class QSvgRenderer;
 
-// The wedge buttons that move between criteria: a picture, no caption, no tab
-// stop, and they take no focus when clicked. Enter or Space presses one that
-// was given the focus.
+// The wedge buttons that move between criteria: a picture, no caption; they
+// take no focus when clicked, but Tab reaches them. Enter or Space presses one
+// that has the focus.
 class WedgeButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -22,7 +21,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QSvgRenderer* m_picture;
+    QString m_picture;
     QSize m_pictureSize;
 };
 

@@ -1,9 +1,10 @@
 #include "pages/CandidaEdit.h"
 
 #include "data/Candidates.h"
+#include "lib/Access.h"
 #include "lib/Fonts.h"
 #include "lib/Lib.h"
-#include "lib/Palette.h"
+#include "lib/Look.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
 #include "pages/RowCheckBox.h"
@@ -74,6 +75,8 @@ void TCandidaEditForm::buildStrip() {
     rightToLeft(RzEdit1);
     setColour(RzEdit1, QPalette::Base, EditYellow);
     on(RzEdit1, &QLineEdit::returnPressed, &TCandidaEditForm::RzEdit1KeyDown);
+    Label8->setBuddy(RzEdit1);
+    RzEdit1->setAccessibleName(Label8->text());
 
     Label10 = link(strip, "Label10", QStringLiteral("حذف گزینه های موجود"), 16, {52, 15, 134, 24});
     setColour(Label10, QPalette::WindowText, Qt::black);
@@ -85,6 +88,10 @@ void TCandidaEditForm::buildStrip() {
         connect(l, &ClickLabel::entered, this, [this, l] { LabelMouseEnter(l); });
         connect(l, &ClickLabel::left, this, [this, l] { LabelMouseLeave(l); });
     }
+    Access::name(Label10, Access::Kind::Button, Label10->text());
+    Access::name(Label11, Access::Kind::Button, Label11->text(),
+                 QStringLiteral("فهرست پیشنهادی کنار می\u200Cرود و گزینه\u200Cهای خود را وارد "
+                                "می\u200Cکنید."));
     on(Label10, &ClickLabel::clicked, &TCandidaEditForm::Label10Click);
     on(Label11, &ClickLabel::clicked, &TCandidaEditForm::Label11Click);
     for (QWidget* w : std::initializer_list<QWidget*>{Label8, RzEdit1, Label10, Label11})

@@ -1,8 +1,9 @@
 #include "pages/CriteriaEdit.h"
 
 #include "data/Criteria.h"
+#include "lib/Access.h"
 #include "lib/Fonts.h"
-#include "lib/Palette.h"
+#include "lib/Look.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
 #include "pages/RowCheckBox.h"
@@ -75,6 +76,7 @@ void TCriteriaEditForm::buildStrip() {
     paintBox(RzMemo1);
     rightToLeft(RzMemo1);
     RzMemo1->installEventFilter(this);
+    RzMemo1->setAccessibleName(QStringLiteral("زیر معیارهای معیار جدید"));
 
     // Aligned right: the strip's layout puts its first item on the right.
     QWidget* Panel7 = stripPanel(strip, "Panel7");
@@ -88,9 +90,14 @@ void TCriteriaEditForm::buildStrip() {
     RzEdit1->setGeometry(19, 10, 227, 37);
     paintBox(RzEdit1);
     rightToLeft(RzEdit1);
+    RzEdit1->setAccessibleName(QStringLiteral("معیار جدید"));
+    RzEdit1->setAccessibleDescription(
+        QStringLiteral("نام معیار را بنویسید و با Enter به زیر معیارها بروید؛ Enter در زیر "
+                       "معیارها آن را می\u200Cافزاید."));
     // Enter moves on to the sub-criteria box.
     connect(RzEdit1, &QLineEdit::returnPressed, RzMemo1, qOverload<>(&QWidget::setFocus));
     setTabOrder(RzEdit1, RzMemo1);
+    Panel6->raise(); // a screen reader reads the criterion's box first, as Tab does
 }
 
 void TCriteriaEditForm::FormShow() {
@@ -119,6 +126,7 @@ void TCriteriaEditForm::buildRow(const Criteria::Criterion& criterion) {
     box->setGeometry(3, 3, 247 - 3 - 10, RowHeight - 3 - 20);
     box->setFont(titleFont);
     box->setChecked(criterion.chosen);
+    box->setAccessibleDescription(criterion.subCriteria);
     on(box, &QCheckBox::clicked, [this, box] { updateUserCriteria(box); });
 
     QWidget* subHalf = StepOne::half(row, 0, 525);

@@ -2,9 +2,10 @@
 
 #include "data/Weighting.h"
 #include "data/Weights.h"
+#include "lib/Access.h"
 #include "lib/Fonts.h"
+#include "lib/Look.h"
 #include "lib/NumericEdit.h"
-#include "lib/Palette.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
 
@@ -99,6 +100,7 @@ void TCriteriaWeightingForm::buildWeightRows() {
         auto* box = new NumericEdit(weight);
         box->setGeometry(5, 20, 78, 28);
         box->setValue(c.weight);
+        Access::nameWeightBox(box, c.name);
         on(box, &NumericEdit::exited, [this, box] { updateUserCriteria(box); });
 
         QWidget* name =

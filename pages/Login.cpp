@@ -1,9 +1,10 @@
 #include "pages/Login.h"
 
 #include "data/Users.h"
+#include "lib/Access.h"
 #include "lib/Fonts.h"
 #include "lib/Lib.h"
-#include "lib/Palette.h"
+#include "lib/Look.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
 
@@ -67,11 +68,12 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
     auto* box = new QFrame(Panel1);
     box->setObjectName(QStringLiteral("RzGroupBox1"));
     box->setGeometry(162, 303, 479, 174);
+    box->setAccessibleName(QStringLiteral("ورود"));
     box->setStyleSheet(
         QStringLiteral("#RzGroupBox1 { background: %1; border: 1px solid palette(button-text); }")
             .arg(LoginGold.name()));
-    label(box, "Label4", QStringLiteral("لطفاً نام خود را وارد کنید!"), Fonts::yekan(15),
-          {178, 51, 134, 23});
+    QLabel* prompt = label(box, "Label4", QStringLiteral("لطفاً نام خود را وارد کنید!"),
+                           Fonts::yekan(15), {178, 51, 134, 23});
 
     RzEdit1 = new QLineEdit(box);
     RzEdit1->setObjectName(QStringLiteral("RzEdit1"));
@@ -105,6 +107,11 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
     RzListBox1->installEventFilter(this);
     RzListBox1->viewport()->installEventFilter(this);
     setTabOrder(RzEdit1, RzListBox1);
+    prompt->setBuddy(RzEdit1);
+    RzEdit1->setAccessibleName(prompt->text());
+    RzEdit1->setToolTip(
+        QStringLiteral("کلید Enter: ورود\nکلید %1: نمای پرکنتراست").arg(Look::HighContrastKeyName));
+    RzListBox1->setAccessibleName(QStringLiteral("نام\u200Cهای پیشنهادی"));
 }
 
 void TLoginForm::FormShow() {

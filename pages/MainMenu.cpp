@@ -1,10 +1,23 @@
 #include "pages/MainMenu.h"
 
+#include "lib/Access.h"
 #include "lib/Fonts.h"
-#include "lib/Palette.h"
+#include "lib/Look.h"
 
 MenuTile::MenuTile(const char* name, QWidget* parent) : ClickLabel(QString(), parent) {
     setObjectName(QString::fromLatin1(name));
+}
+
+void MenuTile::focusInEvent(QFocusEvent* event) {
+    ClickLabel::focusInEvent(event);
+    if (Access::keyboardMode())
+        emit entered();
+}
+
+void MenuTile::focusOutEvent(QFocusEvent* event) {
+    ClickLabel::focusOutEvent(event);
+    if (!underMouse())
+        emit left();
 }
 
 namespace {
@@ -50,6 +63,7 @@ TMainMenuForm::TMainMenuForm() : TPage(QStringLiteral("TMainMenuForm")) {
         {"RzPanel4", 1, 1, "Label4", QStringLiteral("گام سوم"), "Label15",
          QStringLiteral("دریافت نتیجه"), nullptr, QString(), 0},
     };
+    MenuTile* made[4] = {};
     void (TMainMenuForm::*const clicks[])() = {
         &TMainMenuForm::RzPanel1Click, &TMainMenuForm::RzPanel2Click, &TMainMenuForm::RzPanel3Click,
         &TMainMenuForm::RzPanel4Click};
@@ -63,10 +77,21 @@ TMainMenuForm::TMainMenuForm() : TPage(QStringLiteral("TMainMenuForm")) {
         if (t.line2Name)
             tile->lines << tileLabel(tile, t.line2Name, t.line2, t.line2Top, 393, 33);
         setTileLook(tile, false);
+        Access::name(tile, Access::Kind::Button,
+                     t.title + QStringLiteral(": ") + t.line1 +
+                         (t.line2Name ? QStringLiteral("، ") + t.line2 : QString()));
+        made[i] = tile;
         on(tile, &MenuTile::clicked, clicks[i]);
         connect(tile, &MenuTile::entered, this, [this, tile] { PanelsMouseEnter(tile); });
         connect(tile, &MenuTile::left, this, [this, tile] { PanelsMouseLeave(tile); });
     }
+    // Tab, and a screen reader, take the tiles in the steps' order; they do not
+    // overlap, so raising them changes only that order.
+    setTabOrder(made[1], made[0]);
+    setTabOrder(made[0], made[2]);
+    setTabOrder(made[2], made[3]);
+    for (int i : {1, 0, 2, 3})
+        made[i]->raise();
 }
 
 void TMainMenuForm::setTileLook(MenuTile* tile, bool highlighted) {

@@ -5,15 +5,22 @@
 
 class QLabel;
 
-// One of the main menu's four tiles, clicked as a link is; its labels let the
-// pointer through.
+// One of the main menu's four tiles, clicked as a link is (Tab reaches it,
+// Enter or Space opens it); its labels let the pointer through. It looks as
+// under the pointer while it has the keyboard's focus.
 class MenuTile : public ClickLabel {
     Q_OBJECT
 public:
     MenuTile(const char* name, QWidget* parent);
 
+    Q_INVOKABLE void activate() { emit clicked(); }
+
     QLabel* title = nullptr;
     QList<QLabel*> lines;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 };
 
 // The hub: four tiles to the introduction and the three steps.

@@ -1,9 +1,10 @@
 #include "pages/ResultList.h"
 
+#include "lib/Access.h"
 #include "lib/BalloonHint.h"
 #include "lib/Fonts.h"
+#include "lib/Look.h"
 #include "lib/NumericEdit.h"
-#include "lib/Palette.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
 #include "pages/ResultReport.h"
@@ -15,12 +16,15 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
+constexpr int FocusHintDelay = 100; // ms, as the pointer's hints
 
 const QString WeightOutOfRange = QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد.");
 const QString NotScored = QStringLiteral("امتیاز داده نشده و صفر حساب شده است.");
@@ -63,6 +67,7 @@ public:
         box->setObjectName(QStringLiteral("NE%1").arg(c.userCriteriaId));
         box->setGeometry(10, 6, 78, 28);
         box->setValue(c.weight);
+        Access::nameWeightBox(box, c.criteria);
         title->setWordWrap(true);
     }
     NumericEdit* const box;
@@ -133,6 +138,29 @@ QString breakdownHint(const Ranking::Inputs& in, const QList<qsizetype>& order, 
                     missing.isEmpty() ? QString() : QStringLiteral("<br>* ") + NotScored);
 }
 
+// The same breakdown as one text for a screen reader, criterion by criterion.
+QString breakdownText(const Ranking::Inputs& in, const QList<qsizetype>& order, qsizetype place,
+                      const QList<int>& missing) {
+    const Explain::Breakdown b = Explain::breakdown(in, order, place);
+    QStringList parts{QStringLiteral("نمره %1 از 20").arg(number(b.mark))};
+    for (const Explain::Part& p : b.parts)
+        parts << QStringLiteral("%1: وزن %2، امتیاز %3")
+                     .arg(p.criteria, QString::number(p.weight), QString::number(p.score));
+    if (b.next >= 0)
+        parts << (b.gap > 0 ? QStringLiteral("فاصله تا رتبه بعد، %1: %2 نمره")
+                                  .arg(in.candidates[b.next].name, number(b.gap))
+                            : QStringLiteral("هم\u200Cنمره با رتبه بعد، %1، ولی زودتر ثبت شده است.")
+                                  .arg(in.candidates[b.next].name));
+    QStringList none;
+    for (const Ranking::Criterion& k : in.criteria)
+        if (missing.contains(k.userCriteriaId))
+            none << k.criteria;
+    if (!none.isEmpty())
+        parts
+            << QStringLiteral("بی امتیاز و صفر حساب شده: %1").arg(none.join(QStringLiteral("، ")));
+    return parts.join(QStringLiteral(". "));
+}
+
 // The hint of a weight box: who is first, and the nearest weight of this
 // criterion that would put another in his place, if any.
 QString firmnessHint(const Ranking::Inputs& in, qsizetype k) {
@@ -163,6 +191,10 @@ public:
     explicit RankRow(QWidget* parent)
         : QWidget(parent), rank(rankBox(this, QString(), 282, PaleGold)),
           name(newLabel(this, nullptr, QString())), mark(rankBox(this, QString(), 17, Gold)) {
+        // Tab reaches it, and it reads as one line; its breakdown shows when
+        // it has the focus, as under the pointer.
+        Access::name(this, Access::Kind::Item, QString());
+        setFocusPolicy(Qt::TabFocus);
         setGeometry(0, 0, 380, 40); // clipped to the column
         setFont(Fonts::yekan(19));  // 14 pt
         name->setGeometry(100, 3, 172, 32);
@@ -174,6 +206,10 @@ public:
             rank->setText(place);
         name->setText(r.name);
         mark->setText(number(r.result));
+        setAccessibleName(place + QStringLiteral("، ") + r.name + QStringLiteral("، نمره ") +
+                          mark->text());
+        if (!accessibleDescription().isEmpty())
+            setAccessibleDescription(QString()); // told again from the new figures on focus
         userCandidateId = r.userCandidateId;
     }
     int userCandidateId = 0;
@@ -204,15 +240,19 @@ TResultListForm::TResultListForm() : TPage(QStringLiteral("TResultListForm")) {
                         QStringLiteral("رتبه و نمره نهایی گزینه\u200Cها"), "RzPanel2");
     ScrollBox1->resize(380, 397);
     RzPanel2 = ScrollBox1->widget()->findChild<QFrame*>(QStringLiteral("RzPanel2"));
+    RzPanel2->setAccessibleName(QStringLiteral("رتبه و نمره نهایی گزینه\u200Cها"));
     ScrollBox2 = column("ScrollBox2", 25, "Label10", QStringLiteral("وزن معیارها"), "RzPanel3");
     ScrollBox2->resize(312, 397);
     RzPanel3 = ScrollBox2->widget()->findChild<QFrame*>(QStringLiteral("RzPanel3"));
+    RzPanel3->setAccessibleName(QStringLiteral("وزن معیارها"));
     RzPanel3->setFont(Fonts::yekan(16));
     // The hints of the rank rows and weight boxes are written when they are
     // about to show: a row or box without a hint of its own passes the
     // request on to its column.
     RzPanel2->installEventFilter(this);
     RzPanel3->installEventFilter(this);
+    Access::setTabGroup(ScrollBox2, 1); // Tab takes the ranks first, then the weights
+    connect(qApp, &QApplication::focusChanged, this, &TResultListForm::focusHint);
     auto* weightRows = new QVBoxLayout(RzPanel3); // rows as wide as the column
     weightRows->setContentsMargins(0, 0, 0, 0);
     weightRows->setSpacing(0);
@@ -226,6 +266,12 @@ TResultListForm::TResultListForm() : TPage(QStringLiteral("TResultListForm")) {
 
     FormCreate();
     addReportLink();
+}
+
+// The focus leaves the page's controls while they are destroyed, after this
+// part of the page has gone: its hints are no longer shown.
+TResultListForm::~TResultListForm() {
+    disconnect(qApp, &QApplication::focusChanged, this, &TResultListForm::focusHint);
 }
 
 // A column: a borderless scroll box, its heading and the banded panel of its
@@ -409,7 +455,7 @@ bool TResultListForm::filterEvent(QObject* watched, QEvent* event) {
             row = dynamic_cast<const RankRow*>(under);
     else
         box = qobject_cast<const NumericEdit*>(under);
-    const QString text = row ? rankHint(*row) : box ? weightHint(*box) : QString();
+    const QString text = row ? rankHint(*row, breakdownHint) : box ? weightHint(*box) : QString();
     if (text.isEmpty()) {
         BalloonHint::instance()->hideHint();
         event->ignore();
@@ -422,13 +468,44 @@ bool TResultListForm::filterEvent(QObject* watched, QEvent* event) {
     return true;
 }
 
-// The breakdown of the candidate in that rank row.
-QString TResultListForm::rankHint(const RankRow& row) {
+// A rank row or weight box reached by the keyboard shows its hint after the
+// pointer's delay, if it still has the focus and the pointer has not moved
+// meanwhile: the hint is never written while the columns are built again. A rank row tells its
+// breakdown to a screen reader at once.
+void TResultListForm::focusHint(QWidget*, QWidget* now) {
+    if (!now || !RzPanel1->isAncestorOf(now))
+        return;
+    auto* row = dynamic_cast<RankRow*>(now);
+    auto* box = qobject_cast<NumericEdit*>(now);
+    if (!row && !(box && RzPanel3->isAncestorOf(box)))
+        return;
+    if (row)
+        row->setAccessibleDescription(rankHint(*row, breakdownText));
+    if (!Access::keyboardMode())
+        return;
+    const QPointer<QWidget> focused = now;
+    const quint64 moves = Access::pointerMoves();
+    QTimer::singleShot(FocusHintDelay, this, [this, focused, row, box, moves] {
+        // The pointer's hint, if the pointer moved since, comes instead.
+        if (!focused || QApplication::focusWidget() != focused || Access::pointerMoves() != moves ||
+            !BalloonHint::instance()->shownText().isEmpty())
+            return;
+        const QString text = row ? rankHint(*row, breakdownHint) : weightHint(*box);
+        if (text.isEmpty())
+            return;
+        BalloonHint::instance()->showHint(
+            text, focused->mapToGlobal(QPoint(focused->width() - 20, focused->height() - 8)),
+            row ? RzPanel2 : RzPanel3, QRect());
+    });
+}
+
+// The breakdown of the candidate in that rank row, written by format.
+QString TResultListForm::rankHint(const RankRow& row, Format format) {
     if (!ordered)
         ordered = Explain::order(inputs);
     for (qsizetype place = 0; place < ordered->size(); ++place)
         if (inputs.candidates[(*ordered)[place]].userCandidateId == row.userCandidateId)
-            return breakdownHint(inputs, *ordered, place, unscored.value(row.userCandidateId));
+            return format(inputs, *ordered, place, unscored.value(row.userCandidateId));
     return QString();
 }
 

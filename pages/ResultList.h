@@ -19,6 +19,7 @@ class TResultListForm : public TPage {
 public:
     TResultListForm();
     bool leavePage() override;
+    ~TResultListForm() override;
 
 protected:
     bool filterEvent(QObject* watched, QEvent* event) override;
@@ -34,7 +35,10 @@ private:
     void editOnenter(NumericEdit* box);
     bool updateUserCriteria(NumericEdit* box);
     void rebuild(int changedId, Ranking::Inputs in);
-    QString rankHint(const RankRow& row);
+    using Format = QString (*)(const Ranking::Inputs&, const QList<qsizetype>&, qsizetype,
+                               const QList<int>& missing);
+    QString rankHint(const RankRow& row, Format format);
+    void focusHint(QWidget* old, QWidget* now);
     QString weightHint(const NumericEdit& box) const;
 
     QFrame* RzPanel1 = nullptr;

@@ -1,5 +1,6 @@
 #include "pages/StepOne.h"
 
+#include "lib/Access.h"
 #include "lib/Fonts.h"
 #include "lib/Widgets.h"
 
@@ -40,6 +41,7 @@ QFrame* rule(QWidget* parent, const char* name, const QRect& at) {
 RowArea::RowArea(QWidget* parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("ScrollBox1"));
     setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus); // its rows take the focus, not the area
     setLayoutDirection(Qt::RightToLeft);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -56,6 +58,7 @@ RowArea::RowArea(QWidget* parent) : QScrollArea(parent) {
     m_strip = new QWidget(content);
     m_strip->setObjectName(QStringLiteral("Panel5"));
     m_strip->setFixedHeight(55);
+    Access::setTabGroup(m_strip, 1); // Tab takes the rows first, the strip under them after
     m_layout->addWidget(m_strip);
     setWidget(content);
     verticalScrollBar()->setSingleStep(30);

@@ -6,7 +6,7 @@
 #include "lib/BalloonHint.h"
 #include "lib/Lib.h"
 #include "lib/NumericEdit.h"
-#include "lib/Palette.h"
+#include "lib/Look.h"
 #include "lib/Route.h"
 #include "lib/Vars.h"
 #include "pages/About.h"

@@ -250,7 +250,7 @@ void TestResultPage::unscoredPairsAreTold() {
 
 void TestResultPage::changedWeightMovesItsRowAndReranks_data() {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("byClick"); // leave by clicking A's box, else by Tab
+    QTest::addColumn<bool>("byClick"); // leave by clicking A's box, else by Shift+Tab
     QTest::newRow("tab") << "18" << false;
     QTest::newRow("persian digits, click") << QStringLiteral("۱۸") << true;
 }
@@ -271,7 +271,7 @@ void TestResultPage::changedWeightMovesItsRowAndReranks() {
     if (byClick)
         QTest::mouseClick(page->findChild<NumericEdit*>(box(data.a)), Qt::LeftButton);
     else
-        QTest::keyClick(left, Qt::Key_Tab); // from the last box round to the first
+        QTest::keyClick(left, Qt::Key_Backtab); // back to A's box, the one above
     QVERIFY(left); // released only later, never under its own exit handling
     QCOMPARE(Data::weight(data.c), QVariant(18));
     QCOMPARE(weights(page),
@@ -281,7 +281,7 @@ void TestResultPage::changedWeightMovesItsRowAndReranks() {
                           QStringLiteral("رتبه 3|y|7.14"), QStringLiteral("رتبه 4|z|0.67"),
                           QStringLiteral("رتبه 5|f2|0")}));
     // The focus is where the user sent it, on that criterion's new box.
-    QCOMPARE(QApplication::focusWidget()->objectName(), box(byClick ? data.a : data.b));
+    QCOMPARE(QApplication::focusWidget()->objectName(), box(data.a));
     settle();
     QVERIFY(!left);
     QCOMPARE(page->findChildren<NumericEdit*>().size(), 3);

@@ -308,7 +308,7 @@ private slots:
 
     // Enter moves on; after the last box has stored its score the focus is on
     // nextButton, where Enter or Space presses it. At the last criterion the
-    // focus follows the tab order.
+    // focus follows the tab order, on to the next page's arrow.
     void keyboard_data() {
         QTest::addColumn<int>("key");
         QTest::newRow("Enter") << int(Qt::Key_Return);
@@ -340,7 +340,7 @@ private slots:
         QTest::keyClick(p.box(a), Qt::Key_Return);
         QTest::keyClicks(p.box(b), "8");
         QTest::keyClick(p.box(b), Qt::Key_Return);
-        QVERIFY(p.box(a)->hasFocus());
+        QVERIFY(p.get(QStringLiteral("Label3"))->hasFocus());
     }
 
     // Two scores typed by keys alone, then Enter on the wedge and the next two
@@ -371,8 +371,11 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), p.get(QStringLiteral("nextButton")));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(p.criterion(), QStringLiteral("c2"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(qobject_cast<QAbstractButton*>(QApplication::focusWidget())); // still a wedge
+        for (int i = 0; i < 3 && !qobject_cast<NumericEdit*>(QApplication::focusWidget()); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), p.box(a));
+        QCOMPARE(p.box(a)->selectedText(), p.box(a)->text());
         for (const char* keys : {"3", "4"}) {
             QTest::keyClicks(QApplication::focusWidget(), keys);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -408,6 +411,7 @@ private slots:
         QCOMPARE(p.criterion(), QStringLiteral("c1"));
     }
 
+    // A click on a wedge leaves the focus where it was; only Tab reaches them.
     void wedgesTakeNoFocus() {
         TestDb db{QString()};
         user();
@@ -427,7 +431,7 @@ private slots:
         QCOMPARE(p.message(), scoreMessage);
         QCOMPARE(p.criterion(), QStringLiteral("c2"));
         QVERIFY(p.box(a)->hasFocus());
-        QCOMPARE(p.get<QAbstractButton>(QStringLiteral("nextButton"))->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(p.get<QAbstractButton>(QStringLiteral("nextButton"))->focusPolicy(), Qt::TabFocus);
     }
 
     void noCandidates() {

@@ -1,0 +1,384 @@
+#include "lib/Access.h"
+
+#include "lib/BalloonHint.h"
+#include "lib/Look.h"
+
+#include <algorithm>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QFocusFrame>
+#include <QHash>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QScrollArea>
+#include <QTimer>
+
+namespace {
+
+const char* const KindProperty = "accessKind";
+const char* const DescribedProperty = "accessDescribed"; // on the message line
+const char* const SavedDescription = "accessDescriptionBefore";
+
+// The focus mark: 3 px of deep blue, 5.2:1 on the page's gold and 11:1 on the
+// light gold of the content panels.
+const QColor& MarkColour = FocusMark;
+constexpr int MarkWidth = 3;
+constexpr int MarkMargin = 4;
+
+bool keyboard = false;
+quint64 moves = 0;
+
+const QString Range = QStringLiteral("عددی از صفر تا 20");
+
+int kindOf(const QWidget* w) {
+    const QVariant v = w->property(KindProperty);
+    if (v.isValid())
+        return v.toInt();
+    const QByteArray cls = w->metaObject()->className();
+    if (cls == "ClickLabel" || cls == "ArrowLabel")
+        return int(Access::Kind::Link);
+    if (cls == "MenuTile")
+        return int(Access::Kind::Button);
+    if (cls == "TMainForm")
+        return int(Access::Kind::Window);
+    if (cls == "TAMessageDlgForm")
+        return int(Access::Kind::Alert);
+    return -1;
+}
+
+// The interface of a control of the program's own: its role from its kind,
+// pressed through its invokable activate(). Buttons, links and items are read
+// as one line, by their name: the labels inside them are not read again.
+class Interface : public QAccessibleWidget {
+public:
+    explicit Interface(QWidget* w) : QAccessibleWidget(w) {}
+
+    Access::Kind kind() const { return Access::Kind(kindOf(widget())); }
+    bool leaf() const { return kind() != Access::Kind::Window && kind() != Access::Kind::Alert; }
+    bool pressable() const {
+        return kind() == Access::Kind::Button || kind() == Access::Kind::Link;
+    }
+
+    QAccessible::Role role() const override {
+        switch (kind()) {
+        case Access::Kind::Button:
+            return QAccessible::Button;
+        case Access::Kind::Link:
+            return QAccessible::Link;
+        case Access::Kind::Item:
+            return QAccessible::ListItem;
+        case Access::Kind::Alert:
+            return QAccessible::AlertMessage;
+        case Access::Kind::Window:
+            return QAccessible::Window;
+        }
+        return QAccessible::Client;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            if (auto* label = qobject_cast<const QLabel*>(widget()))
+                return label->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    int childCount() const override { return leaf() ? 0 : QAccessibleWidget::childCount(); }
+    QAccessibleInterface* child(int index) const override {
+        return leaf() ? nullptr : QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return leaf() ? -1 : QAccessibleWidget::indexOfChild(child);
+    }
+
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (pressable() && widget()->isEnabled())
+            names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction() && pressable())
+            QMetaObject::invokeMethod(widget(), "activate", Qt::QueuedConnection);
+        else
+            QAccessibleWidget::doAction(action);
+    }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (action == pressAction() && pressable())
+            return {QStringLiteral("Enter"), QStringLiteral("Space")};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+};
+
+QAccessibleInterface* factory(const QString&, QObject* object) {
+    auto* w = qobject_cast<QWidget*>(object);
+    return w && kindOf(w) >= 0 ? new Interface(w) : nullptr;
+}
+
+// Where the mark stands: a few pixels around the control, above it.
+class MarkStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_FocusFrameHMargin || metric == PM_FocusFrameVMargin)
+            return MarkMargin;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_FocusFrame_AboveWidget)
+            return 1;
+        if (hint == SH_FocusFrame_Mask)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+// A focus frame follows its control wherever it moves, and is left out of the
+// accessibility tree.
+class FocusMark : public QFocusFrame {
+public:
+    FocusMark() {
+        setObjectName(QStringLiteral("focusMark"));
+        auto* style = new MarkStyle;
+        style->setParent(this);
+        setStyle(style);
+    }
+
+protected:
+    // A control scrolled into view brings its mark back: the frame itself
+    // only moves along.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool done = QFocusFrame::eventFilter(watched, event);
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && widget() &&
+            parentWidget()) {
+            const bool inside = parentWidget()->rect().intersects(geometry());
+            setVisible(inside && widget()->isVisible());
+            if (inside)
+                raise();
+            fit();
+        }
+        return done;
+    }
+
+public:
+    // Where the control fills its scroll area from edge to edge, the mark
+    // keeps within the area, over the control's edge.
+    void fit() {
+        if (!parentWidget() || !widget())
+            return;
+        const QRect inside = geometry() & parentWidget()->rect();
+        if (inside != geometry() && inside.width() > 2 * MarkWidth &&
+            inside.height() > 2 * MarkWidth)
+            setGeometry(inside);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(MarkColour, MarkWidth));
+        p.setBrush(Qt::NoBrush);
+        const qreal half = MarkWidth / 2.0;
+        p.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), 3, 3);
+    }
+};
+
+QPointer<FocusMark> theMark;
+
+// Made again when the scroll area it last stood in has gone with its page.
+FocusMark* mark() {
+    if (!theMark)
+        theMark = new FocusMark;
+    return theMark;
+}
+
+bool marks(const QWidget* w) {
+    return w && !w->isWindow() && (w->focusPolicy() & Qt::TabFocus);
+}
+
+void showHintOf(QWidget* w) {
+    if (w->toolTip().isEmpty())
+        return;
+    BalloonHint::instance()->showHint(w->toolTip(), w->mapToGlobal(w->rect().bottomRight()), w);
+}
+
+void focusChanged(QWidget*, QWidget* now) {
+    if (keyboard && marks(now)) {
+        mark()->setWidget(now);
+        mark()->fit();
+        showHintOf(now);
+    } else if (theMark) {
+        theMark->setWidget(nullptr);
+    }
+}
+
+// Watches the keyboard and the mouse, and the message dialogs as they show.
+class Watcher : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            keyboard = true;
+            break;
+        case QEvent::MouseMove:
+            ++moves;
+            break;
+        case QEvent::MouseButtonPress:
+            keyboard = false;
+            if (theMark)
+                theMark->setWidget(nullptr);
+            break;
+        case QEvent::Show:
+            if (auto* w = qobject_cast<QWidget*>(watched);
+                w && w->isWindow() && kindOf(w) == int(Access::Kind::Alert)) {
+                QAccessibleEvent alert(w, QAccessible::Alert);
+                QAccessible::updateAccessibility(&alert);
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The widgets that head a tab group: looked up for every control at each Tab,
+// so by pointer, not by name.
+QHash<const QWidget*, int>& groups() {
+    static QHash<const QWidget*, int> heads;
+    return heads;
+}
+
+int groupOf(const QWidget* w, const QWidget* page) {
+    const QHash<const QWidget*, int>& heads = groups();
+    for (; w && w != page; w = w->parentWidget())
+        if (const auto found = heads.constFind(w); found != heads.cend())
+            return *found;
+    return 0;
+}
+
+bool takesTab(const QWidget* w) {
+    return w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+           !w->focusProxy() && !qobject_cast<const QScrollArea*>(w);
+}
+
+} // namespace
+
+namespace Access {
+
+void install() {
+    QAccessible::installFactory(factory);
+    static Watcher watcher;
+    qApp->installEventFilter(&watcher);
+    QObject::connect(qApp, &QApplication::focusChanged, qApp, &focusChanged);
+    Look::install();
+}
+
+void name(QWidget* w, Kind kind, const QString& name, const QString& description) {
+    w->setProperty(KindProperty, int(kind));
+    w->setAccessibleName(name);
+    if (!description.isNull())
+        w->setAccessibleDescription(description);
+}
+
+void nameDialog(QWidget* dialog, const QString& title, const QString& message) {
+    dialog->setWindowTitle(title);
+    name(dialog, Kind::Alert, title, message);
+}
+
+void nameWeightBox(QWidget* box, const QString& criterion) {
+    box->setAccessibleName(QStringLiteral("وزن معیار ") + criterion);
+    box->setAccessibleDescription(Range);
+}
+
+void nameScoreBox(QWidget* box, const QString& candidate, const QString& criterion) {
+    box->setAccessibleName(
+        QStringLiteral("امتیاز ") + candidate +
+        (criterion.isEmpty() ? QString() : QStringLiteral(" در معیار ") + criterion));
+    if (box->accessibleDescription().isEmpty())
+        box->setAccessibleDescription(Range);
+}
+
+bool keyboardMode() {
+    return keyboard;
+}
+
+quint64 pointerMoves() {
+    return moves;
+}
+
+QWidget* focusMark() {
+    return mark();
+}
+
+QList<QWidget*> tabStops(QWidget* page, const QList<QWidget*>& first, const QList<QWidget*>& last) {
+    QList<QPair<int, QWidget*>> content; // with its group
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
+        if (takesTab(w) && page->isAncestorOf(w) && !first.contains(w) && !last.contains(w))
+            content.append({groupOf(w, page), w});
+    std::stable_sort(content.begin(), content.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<QWidget*> stops;
+    for (QWidget* w : first)
+        if (takesTab(w))
+            stops << w;
+    for (const auto& c : content)
+        stops << c.second;
+    for (QWidget* w : last)
+        if (takesTab(w))
+            stops << w;
+    return stops;
+}
+
+bool moveFocus(QWidget* page, const QList<QWidget*>& first, const QList<QWidget*>& last,
+               bool next) {
+    const QList<QWidget*> stops = tabStops(page, first, last);
+    if (stops.isEmpty())
+        return false;
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    const qsizetype n = stops.size();
+    const qsizetype to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
+    QWidget* target = stops.at(to);
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    for (QWidget* w = target->parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w))
+            area->ensureWidgetVisible(target, 0, MarkMargin);
+    return true;
+}
+
+void setTabGroup(QWidget* w, int group) {
+    if (!groups().contains(w))
+        QObject::connect(w, &QObject::destroyed, [w] { groups().remove(w); });
+    groups().insert(w, group);
+}
+
+void announce(QWidget* messageLine, const QString& text) {
+    clearAnnouncement(messageLine);
+    QAccessibleEvent alert(messageLine, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+    // The page sends the focus back to the box the message is about; the
+    // message describes that box once it is there.
+    QTimer::singleShot(100, messageLine, [messageLine, text] {
+        QWidget* about = QApplication::focusWidget();
+        if (!messageLine->isVisible() || !about)
+            return;
+        about->setProperty(SavedDescription, about->accessibleDescription());
+        about->setAccessibleDescription(text);
+        messageLine->setProperty(DescribedProperty, QVariant::fromValue(QPointer<QWidget>(about)));
+    });
+}
+
+void clearAnnouncement(QWidget* messageLine) {
+    const auto about = messageLine->property(DescribedProperty).value<QPointer<QWidget>>();
+    if (about) {
+        about->setAccessibleDescription(about->property(SavedDescription).toString());
+        about->setProperty(SavedDescription, QVariant());
+    }
+    messageLine->setProperty(DescribedProperty, QVariant());
+}
+
+} // namespace Access

@@ -1,0 +1,174 @@
+#include "lib/Look.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QWidget>
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 10, 0)
+#include <QAccessibilityHints>
+#include <QStyleHints>
+#endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace {
+
+const char* const SavedPalette = "lookPalette";
+const char* const SavedSheet = "lookSheet";
+
+bool on = false;
+bool busy = false; // the look is being put on a widget
+
+// The edge of the boxes and check boxes: the style draws it a shade darker
+// than the control's window colour, which these controls do not fill with.
+const QColor& EdgeWindow = Look::HighEdge;
+
+bool framed(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QCheckBox*>(w);
+}
+
+const QPalette::ColorRole TextRoles[] = {QPalette::WindowText, QPalette::Text,
+                                         QPalette::ButtonText};
+
+void apply(QWidget* w) {
+    if (busy)
+        return;
+    busy = true;
+    // Only the program's own colours change: the platform's stay, its
+    // greyed text of a disabled control among them.
+    const QPalette platform = QApplication::palette();
+    QPalette pal = w->palette();
+    bool changed = false;
+    for (int g = 0; g < QPalette::NColorGroups; ++g)
+        for (QPalette::ColorRole role : TextRoles) {
+            const auto group = QPalette::ColorGroup(g);
+            const QColor c = pal.color(group, role);
+            if (c == platform.color(group, role))
+                continue;
+            const QColor mapped = Look::foreground(c);
+            if (mapped != c) {
+                pal.setColor(group, role, mapped);
+                changed = true;
+            }
+        }
+    if (framed(w) && pal.color(QPalette::Window) != EdgeWindow) {
+        pal.setColor(QPalette::Window, EdgeWindow);
+        changed = true;
+    }
+    if (changed) {
+        if (!w->property(SavedPalette).isValid())
+            w->setProperty(SavedPalette, w->palette());
+        w->setPalette(pal);
+    }
+    const QString mapped = Look::sheet(w->styleSheet());
+    if (mapped != w->styleSheet()) {
+        w->setProperty(SavedSheet, w->styleSheet());
+        w->setStyleSheet(mapped);
+    }
+    busy = false;
+}
+
+void restore(QWidget* w) {
+    const QVariant pal = w->property(SavedPalette);
+    if (pal.isValid()) {
+        w->setPalette(pal.value<QPalette>());
+        w->setProperty(SavedPalette, QVariant());
+    }
+    const QVariant sheet = w->property(SavedSheet);
+    if (sheet.isValid()) {
+        w->setStyleSheet(sheet.toString());
+        w->setProperty(SavedSheet, QVariant());
+    }
+}
+
+class Follower : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (on &&
+            (event->type() == QEvent::Polish || event->type() == QEvent::PaletteChange ||
+             event->type() == QEvent::StyleChange) &&
+            watched->isWidgetType())
+            apply(static_cast<QWidget*>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+namespace Look {
+
+void install() {
+    static Follower follower;
+    qApp->installEventFilter(&follower);
+    if (platformAsks())
+        setHighContrast(true);
+}
+
+bool highContrast() {
+    return on;
+}
+
+void setHighContrast(bool high) {
+    if (high == on)
+        return;
+    on = high;
+    const QList<QWidget*> all = QApplication::allWidgets();
+    for (QWidget* w : all)
+        on ? apply(w) : restore(w);
+}
+
+void toggle() {
+    setHighContrast(!on);
+}
+
+bool platformAsks() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 10, 0)
+    if (QGuiApplication::styleHints()->accessibility()->contrastPreference() ==
+        Qt::ContrastPreference::HighContrast)
+        return true;
+#endif
+#ifdef Q_OS_WIN
+    HIGHCONTRASTW hc{sizeof(hc), 0, nullptr};
+    if (SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(hc), &hc, 0) &&
+        (hc.dwFlags & HCF_HIGHCONTRASTON))
+        return true;
+#endif
+    return false;
+}
+
+QColor foreground(const QColor& colour) {
+    if (colour == Maroon || colour == HighMessage)
+        return HighMessage;
+    return colour.alpha() == 0 ? colour : HighText;
+}
+
+QString sheet(const QString& styleSheet) {
+    if (styleSheet.isEmpty())
+        return styleSheet;
+    // The colours of the text and border declarations; backgrounds stay.
+    static const QRegularExpression declaration(QStringLiteral(
+        R"(((?:^|[;{\s])(?:color|border(?:-[a-z]+)?)\s*:[^;}]*?)(#[0-9A-Fa-f]{3,6}\b|\bwhite\b))"));
+    QString out = styleSheet;
+    QString before;
+    while (before != out) {
+        before = out;
+        out.replace(declaration, QStringLiteral("\\1") + HighText.name());
+    }
+    return out;
+}
+
+} // namespace Look
+
+void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour,
+               QPalette::ColorGroup group) {
+    QPalette pal = widget->palette();
+    pal.setColor(group, role, colour);
+    widget->setPalette(pal);
+}

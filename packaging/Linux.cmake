@@ -1,0 +1,46 @@
+# The Linux folder: Qt and every library that a desktop's X session does not
+# bring (see README, "Installing") under lib/, found through the executable's
+# rpath.
+
+set_target_properties(gozidar PROPERTIES INSTALL_RPATH "$ORIGIN/lib")
+# DT_RPATH rather than DT_RUNPATH: it also serves the libraries of the plugins
+# Qt loads at run time, so they come from lib/ too.
+target_link_options(gozidar PRIVATE -Wl,--disable-new-dtags)
+install(FILES packaging/gozidar.desktop DESTINATION share/applications)
+install(FILES resources/icon.svg DESTINATION share/icons/hicolor/scalable/apps RENAME gozidar.svg)
+
+set(plugin_files)
+foreach(plugin platforms/libqxcb.so platforms/libqoffscreen.so sqldrivers/libqsqlite.so
+               xcbglintegrations/libqxcb-glx-integration.so)
+    if(EXISTS "${qt_plugins}/${plugin}")
+        get_filename_component(folder ${plugin} DIRECTORY)
+        install(FILES "${qt_plugins}/${plugin}" DESTINATION plugins/${folder})
+        list(APPEND plugin_files "\"${qt_plugins}/${plugin}\"")
+    endif()
+endforeach()
+list(JOIN plugin_files " " plugin_files)
+# What an X session brings: the C and C++ runtime, X11 and the xcb library with
+# its extensions, GL, fontconfig, freetype, harfbuzz, glib, dbus, png, SM/ICE and
+# what those need. Everything else the program needs comes with the folder.
+set(system_libraries
+    "^ld-linux" "^lib(c|m|dl|pthread|rt|resolv|gcc_s|stdc\\+\\+)\\.so"
+    "^libX(11|11-xcb|au|dmcp|ext|render|i|fixes)\\.so"
+    "^libxcb\\.so" "^libxcb-(render|shm|randr|xfixes|shape|sync|xkb|glx|dri2|dri3|present|xinerama|xinput)\\.so"
+    "^lib(GL|EGL|GLX|GLdispatch)\\.so" "^lib(fontconfig|freetype|harfbuzz|graphite2|png16|brotli)"
+    "^lib(glib|gthread|gobject|gmodule)-2" "^libdbus-1" "^lib(SM|ICE)\\.so"
+    "^lib(z|expat|uuid|bsd|md|pcre2-8|systemd|cap|gcrypt|gpg-error|lzma|lz4|zstd|ffi|mount|blkid|selinux)\\.so")
+string(REPLACE "\\" "\\\\" system_libraries "${system_libraries}")
+list(TRANSFORM system_libraries PREPEND "\"")
+list(TRANSFORM system_libraries APPEND "\"")
+list(JOIN system_libraries " " system_libraries)
+install(CODE "
+    file(GET_RUNTIME_DEPENDENCIES
+        EXECUTABLES \"$<TARGET_FILE:gozidar>\"
+        MODULES ${plugin_files}
+        RESOLVED_DEPENDENCIES_VAR deps
+        PRE_EXCLUDE_REGEXES ${system_libraries})
+    file(INSTALL \${deps} DESTINATION \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib\" FOLLOW_SYMLINK_CHAIN)
+")
+
+set(CPACK_GENERATOR TGZ)
+set(CPACK_PACKAGE_FILE_NAME "gozidar-${PROJECT_VERSION}-linux")

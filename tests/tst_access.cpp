@@ -1,0 +1,310 @@
+// The keyboard alone and a screen reader: the road from the login page to a
+// re-weighted result and back by keys, the accessibility tree of every page on
+// the way, and the focus mark.
+#include "TestSupport.h"
+
+#include "data/Connection.h"
+#include "lib/Access.h"
+#include "lib/BalloonHint.h"
+#include "lib/Lib.h"
+#include "lib/Look.h"
+#include "lib/NumericEdit.h"
+#include "lib/Vars.h"
+#include "pages/About.h"
+#include "pages/AssessmentEdit.h"
+#include "pages/CandidaEdit.h"
+#include "pages/CriteriaEdit.h"
+#include "pages/CriteriaWeighting.h"
+#include "pages/Login.h"
+#include "pages/MainMenu.h"
+#include "pages/ResultList.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace {
+
+bool persian(const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
+}
+
+// What is wrong, for a screen reader, with the controls under iface that take
+// the focus or act: a role, a Persian name, and for a button or link the
+// press action; a number box also tells its range.
+void audit(QAccessibleInterface* iface, QStringList& faults) {
+    auto* w = qobject_cast<QWidget*>(iface->object());
+    if (!w || !w->isVisible())
+        return;
+    const QAccessible::Role role = iface->role();
+    const QStringList actions =
+        iface->actionInterface() ? iface->actionInterface()->actionNames() : QStringList();
+    const bool acts = role == QAccessible::Button || role == QAccessible::Link ||
+                      role == QAccessible::CheckBox || role == QAccessible::EditableText;
+    if (iface->state().focusable || acts ||
+        actions.contains(QAccessibleActionInterface::pressAction())) {
+        const QString name = iface->text(QAccessible::Name);
+        const QString what = QStringLiteral("%1 (%2, role %3)")
+                                 .arg(w->objectName(), w->metaObject()->className())
+                                 .arg(int(role));
+        if (role == QAccessible::Client || role == QAccessible::NoRole)
+            faults << what + QStringLiteral(": no role");
+        if (!persian(name))
+            faults << what + QStringLiteral(": name \"%1\"").arg(name);
+        if ((role == QAccessible::Button || role == QAccessible::Link) && w->isEnabled() &&
+            !actions.contains(QAccessibleActionInterface::pressAction()))
+            faults << what + QStringLiteral(": cannot be pressed");
+        if (qobject_cast<NumericEdit*>(w) && !iface->text(QAccessible::Description).contains("20"))
+            faults << what + QStringLiteral(": no range");
+    }
+    for (int i = 0; i < iface->childCount(); ++i)
+        if (QAccessibleInterface* child = iface->child(i))
+            audit(child, faults);
+}
+
+} // namespace
+
+class TestAccess : public QObject {
+    Q_OBJECT
+
+    Host* host = nullptr;
+
+    QWidget* page() const { return host->page(); }
+    template <class P> bool on() const { return host->pageAs<P>() != nullptr; }
+
+    // A key as the keyboard sends it: to the control with the focus.
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : page();
+        QTest::keyClick(to, Qt::Key(key), modifiers);
+        settle();
+    }
+    void type(const QString& text) {
+        typeText(QApplication::focusWidget(), text);
+        settle();
+    }
+    // Tab until the focus is on a control that matches; false after a round.
+    template <class F> bool tabTo(F matches) {
+        for (int i = 0; i < 60; ++i) {
+            press(Qt::Key_Tab);
+            if (QApplication::focusWidget() && matches(QApplication::focusWidget()))
+                return true;
+        }
+        return false;
+    }
+    bool tabToName(const QString& name) {
+        return tabTo([&](QWidget* w) { return w->objectName() == name; });
+    }
+    // Answers the next question Yes by keys alone: from No, which has the
+    // focus, Tab to Yes and Enter.
+    void answerYesByKeys() {
+        answerDialog([](QWidget* dialog) {
+            QTest::keyClick(focusIn(dialog), Qt::Key_Tab);
+            QCOMPARE(focusIn(dialog)->objectName(), QStringLiteral("bitbtn2"));
+            QTest::keyClick(focusIn(dialog), Qt::Key_Return);
+        });
+    }
+
+    void checkTree() {
+        QStringList faults;
+        audit(QAccessible::queryAccessibleInterface(page()), faults);
+        QVERIFY2(faults.isEmpty(), qPrintable(page()->objectName() + ": " + faults.join("; ")));
+    }
+
+    // Unticks the check boxes of the page from the keep-th on, by Tab and Space.
+    void keepTicked(int keep) {
+        const QList<QCheckBox*> boxes = page()->findChildren<QCheckBox*>();
+        for (int i = 0; i < boxes.size(); ++i) {
+            if (boxes[i]->isChecked() == (i < keep))
+                continue;
+            QVERIFY(tabTo([&](QWidget* w) { return w == boxes[i]; }));
+            press(Qt::Key_Space);
+        }
+    }
+
+    // Tab to each number box of the page and type into it.
+    void fillBoxes(const QString& value) {
+        for (NumericEdit* box : page()->findChildren<NumericEdit*>()) {
+            QVERIFY(tabTo([&](QWidget* w) { return w == box; }));
+            box->selectAll();
+            type(value);
+        }
+    }
+
+private slots:
+    void init() { host = new Host; }
+    void cleanup() {
+        delete host;
+        host = nullptr;
+    }
+
+    // Start-up to a re-weighted result and back to the login page, by keys
+    // alone; every page on the way reads right to a screen reader.
+    void keyboardRoad() {
+        TestDb db;
+        TLib::show<TLoginForm>(host->panel());
+        checkTree();
+        type(QStringLiteral("رأی‌دهنده"));
+        press(Qt::Key_Return);
+        QVERIFY(on<TMainMenuForm>());
+        checkTree();
+
+        // Tab takes the tiles in the steps' order, the introduction first.
+        QVERIFY(tabToName(QStringLiteral("RzPanel2")));
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("RzPanel1"));
+        press(Qt::Key_Backtab);
+        press(Qt::Key_Return);
+        QVERIFY(on<TAboutForm>());
+        checkTree();
+
+        press(Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(on<TCriteriaEditForm>());
+        checkTree();
+        keepTicked(2);
+        press(Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(on<TCandidaEditForm>());
+        checkTree();
+        keepTicked(3);
+        QVERIFY(tabToName(QStringLiteral("Label3"))); // the next arrow, by Tab
+        press(Qt::Key_Space);
+        QVERIFY(on<TCriteriaWeightingForm>());
+        checkTree();
+        fillBoxes(QStringLiteral("10"));
+        press(Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(on<TAssessmentEditForm>());
+        checkTree();
+
+        for (int criterion = 0; criterion < 2; ++criterion) {
+            fillBoxes(QString::number(12 + criterion));
+            press(Qt::Key_Return); // the last score stored, the focus on the next wedge
+            if (criterion == 0) {
+                QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("nextButton"));
+                press(Qt::Key_Return);
+            }
+        }
+        press(Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(on<TResultListForm>());
+        checkTree();
+
+        // A rank row reads as one line and shows its breakdown when focused.
+        QVERIFY(tabTo([](QWidget* w) { return w->accessibleName().startsWith("رتبه 1، "); }));
+        QTRY_VERIFY(!BalloonHint::instance()->shownText().isEmpty());
+        QVERIFY(QApplication::focusWidget()->accessibleDescription().contains("نمره"));
+        // A changed weight, stored by Tab.
+        QVERIFY(tabTo([](QWidget* w) { return qobject_cast<NumericEdit*>(w) != nullptr; }));
+        auto* box = static_cast<NumericEdit*>(QApplication::focusWidget());
+        const int id = box->objectName().mid(2).toInt();
+        box->selectAll();
+        type(QStringLiteral("3"));
+        press(Qt::Key_Tab);
+        QCOMPARE(scalar(QStringLiteral("SELECT Weghit FROM UserCriteria WHERE UserCriteriaId = ?"),
+                        {id}),
+                 3);
+
+        press(Qt::Key_Escape);
+        QVERIFY(on<TMainMenuForm>());
+        press(Qt::Key_Escape);
+        QVERIFY(on<TLoginForm>());
+    }
+
+    // The page keys meet the arrows' gates: on the scoring page the next
+    // page's arrow, and its keys, wait for the last criterion.
+    void pageKeysMeetTheGates() {
+        TestDb db;
+        signIn(*host, QStringLiteral("v"));
+        TLib::show<TAssessmentEditForm>(host->panel());
+        settle();
+        press(Qt::Key_Left, Qt::AltModifier);
+        press(Qt::Key_PageDown);
+        QVERIFY(on<TAssessmentEditForm>());
+        press(Qt::Key_PageUp);
+        QVERIFY(on<TCriteriaWeightingForm>());
+        press(Qt::Key_Right, Qt::AltModifier);
+        QVERIFY(on<TCandidaEditForm>());
+    }
+
+    // The council line and the delete-all link by keys; the own-list page
+    // reads right too.
+    void ownListByKeys() {
+        TestDb db;
+        signIn(*host, QStringLiteral("v"));
+        TLib::show<TCandidaEditForm>(host->panel());
+        settle();
+        QVERIFY(tabToName(QStringLiteral("Label11")));
+        answerYesByKeys();
+        press(Qt::Key_Return);
+        QVERIFY(!CurrentUserPresident);
+        // A desktop gives the window back its activation when the question
+        // closes; the offscreen platform does not.
+        QApplication::setActiveWindow(page()->window());
+        QVERIFY(page()->findChild<QLineEdit*>(QStringLiteral("RzEdit1"))->hasFocus());
+        type(QStringLiteral("نامزد"));
+        press(Qt::Key_Return);
+        QCOMPARE(page()->findChildren<QCheckBox*>().size(), 1);
+        checkTree();
+        QVERIFY(tabToName(QStringLiteral("Label10")));
+        answerYesByKeys();
+        press(Qt::Key_Space);
+        QCOMPARE(page()->findChildren<QCheckBox*>().size(), 0);
+    }
+
+    // F7 switches the look of the page shown and of those opened after, and
+    // back; the tiles' borders, set by style sheet, follow.
+    void highContrastKey() {
+        TestDb db;
+        signIn(*host, QStringLiteral("v"));
+        auto text = [this](const char* name) {
+            return page()
+                ->findChild<QWidget*>(QLatin1String(name))
+                ->palette()
+                .color(QPalette::WindowText);
+        };
+        QCOMPARE(text("Label14"), Cream);
+        press(Look::HighContrastKey);
+        QVERIFY(Look::highContrast());
+        QCOMPARE(text("Label14"), QColor(Qt::black));
+        QVERIFY(page()
+                    ->findChild<QWidget*>(QStringLiteral("RzPanel2"))
+                    ->styleSheet()
+                    .contains("#000000"));
+        TLib::show<TCriteriaWeightingForm>(host->panel());
+        settle();
+        QCOMPARE(text("Label3"), QColor(Qt::black));
+        press(Look::HighContrastKey);
+        QVERIFY(!Look::highContrast());
+        QCOMPARE(text("Label3"), DarkGold);
+        QCOMPARE(text("Label14"), Cream);
+    }
+
+    // The mark shows around the control reached by keys, in its colour and
+    // outside it; a mouse press takes it away, and a click never brings it.
+    void focusMark() {
+        TestDb db;
+        signIn(*host, QStringLiteral("v"));
+        QVERIFY(tabToName(QStringLiteral("RzPanel2")));
+        QWidget* mark = Access::focusMark();
+        QWidget* tile = QApplication::focusWidget();
+        QTRY_VERIFY(mark->isVisible());
+        const QRect around(mark->mapToGlobal(QPoint()), mark->size());
+        const QRect control(tile->mapToGlobal(QPoint()), tile->size());
+        QVERIFY(around.contains(control));
+        QVERIFY(around.width() >= control.width() + 4 && around.height() >= control.height() + 4);
+        const QImage shot = mark->parentWidget()->grab().toImage();
+        const QPoint edge = mark->mapToParent(QPoint(mark->width() / 2, 1));
+        QCOMPARE(shot.pixelColor(edge), QColor(0x00, 0x25, 0x7A));
+
+        QTest::mouseClick(page(), Qt::LeftButton, {}, QPoint(400, 600));
+        QVERIFY(!mark->isVisible());
+
+        TLib::show<TCriteriaWeightingForm>(host->panel());
+        settle();
+        auto* box = page()->findChild<NumericEdit*>();
+        QTest::mouseClick(box, Qt::LeftButton);
+        QVERIFY(box->hasFocus());
+        QVERIFY(!mark->isVisible());
+    }
+};
+
+GOZIDAR_TEST_MAIN(TestAccess)
+#include "tst_access.moc"

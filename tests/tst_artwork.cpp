@@ -1,0 +1,77 @@
+// The program's own pictures and fonts: every SVG of resources/ is carried as
+// images at 1x, 2x and 3x; a picture is drawn from the image that fits the
+// screen's pixel ratio, pixel for pixel; the fonts the pages name resolve to
+// the fonts the program carries, also where the machine has none of them
+// (as under Wine, where "Tahoma" is Wine's own).
+
+#include "TestSupport.h"
+
+#include "lib/Fonts.h"
+#include "lib/Widgets.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+class TestArtwork : public QObject {
+    Q_OBJECT
+  private slots:
+    void everyPictureAtThreeScales() {
+        const QStringList svgs = QDir(QStringLiteral(GOZIDAR_SOURCE_DIR "/resources"))
+                                     .entryList({QStringLiteral("*.svg")});
+        QVERIFY(!svgs.isEmpty());
+        for (const QString& svg : svgs) {
+            const QString name = svg.chopped(4);
+            const QImage base(QStringLiteral(":/%1.png").arg(name));
+            QVERIFY2(!base.isNull(), qPrintable(name));
+            for (int scale = 2; scale <= 3; ++scale)
+                QCOMPARE(QImage(QStringLiteral(":/%1@%2x.png").arg(name).arg(scale)).size(),
+                         base.size() * scale);
+        }
+    }
+
+    void drawnFromTheImageThatFits_data() {
+        QTest::addColumn<int>("scale");
+        QTest::newRow("1x") << 1;
+        QTest::newRow("2x") << 2;
+        QTest::newRow("3x") << 3;
+    }
+    void drawnFromTheImageThatFits() {
+        QFETCH(int, scale);
+        const QString file = scale == 1 ? QStringLiteral(":/header.png")
+                                        : QStringLiteral(":/header@%1x.png").arg(scale);
+        const QImage expected = QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(expected.devicePixelRatio(), qreal(scale)); // read so from its name
+        QImage screen(expected.size(), QImage::Format_ARGB32_Premultiplied);
+        screen.setDevicePixelRatio(scale);
+        screen.fill(Qt::transparent);
+        QPainter p(&screen);
+        drawArtwork(p, QStringLiteral(":/header.svg"), QRectF(QPointF(), expected.size() / scale));
+        p.end();
+        QCOMPARE(screen, expected);
+    }
+
+    void pageFontsAreTheProgramsOwn_data() {
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("drawnWith");
+        QTest::newRow("B Yekan") << u"B Yekan"_qs << u"Noto Sans Arabic"_qs;
+        QTest::newRow("B Zar") << u"B Zar"_qs << u"Noto Naskh Arabic"_qs;
+        QTest::newRow("Tahoma") << u"Tahoma"_qs << u"Noto Sans Arabic"_qs;
+    }
+    void pageFontsAreTheProgramsOwn() {
+        QFETCH(QString, named);
+        QFETCH(QString, drawnWith);
+        if (named != QLatin1String("Tahoma") && QFontDatabase::families().contains(named))
+            QSKIP("the font itself is installed here, and wins");
+        const QFont font = Fonts::px(named, 20);
+        QCOMPARE(QFontInfo(font).family(), drawnWith);
+        QVERIFY(QFontMetrics(font).inFont(QChar(0x06CC)));                       // Persian yeh
+        QVERIFY(QFontMetrics(Fonts::px(named, 20, true)).inFont(QChar(0x06AF))); // gaf, bold
+    }
+};
+
+GOZIDAR_TEST_MAIN(TestArtwork)
+#include "tst_artwork.moc"

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Screenshots of the Windows build under Wine into docs/screenshots/windows-*.png:
+# the login page with a name typed in Persian, the main menu and the result page.
+# Usage: tools/windows-screenshots.sh [build-windows]   (after ./gozidar.sh windows)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "${1:-build-windows}")
+out=$PWD/docs/screenshots
+template=${GOZIDAR_CACHE:-/var/cache/gozidar}/wine
+work=$(mktemp -d)
+xvfb=
+finish() {
+    set +e
+    WINEPREFIX=$work/prefix wineserver -k 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap finish EXIT
+cp -a "$template" "$work/prefix"
+cp -a "$build/installer/Gozidar" "$work/Gozidar"
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+Xvfb -displayfd 4 -screen 0 800x610x24 -nolisten tcp 4>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$work/display")
+db=$work/Gozidar/DB/gozidar.db
+sql() { sqlite3 "$db" "PRAGMA foreign_keys = ON; $1"; }
+shot() { sleep "${2:-0.6}"; import -window root "$out/$1.png"; echo "  $1"; }
+click() { xdotool mousemove "$1" "$2" click 1; sleep 0.6; }
+
+(cd "$work/Gozidar" && exec wine gozidar.exe) &
+timeout 120 xdotool search --sync --onlyvisible --class gozidar.exe >/dev/null
+sleep 2
+setxkbmap -layout ir
+xdotool type --delay 60 "مریم"
+shot windows-login
+xdotool key Return
+setxkbmap -layout us
+shot windows-main-menu 1
+click 599 194                      # pre-step: the introduction
+click 282 579                      # the criteria page
+click 282 579                      # the candidate page
+click 282 579                      # the weighting page
+user=$(sql "SELECT UserId FROM Users")
+sql "UPDATE UserCriteria SET Weghit = 5 + UserCriteriaId % 13 WHERE UserId = $user;
+     INSERT OR REPLACE INTO Assessment SELECT $user, c.UserCriteriaId, d.UserCandidateId,
+         (c.UserCriteriaId * 7 + d.UserCandidateId * 3) % 21
+     FROM UserCriteria c, UserCandidates d WHERE c.UserId = $user AND d.UserId = $user;"
+click 13 579                       # back to the candidates, and on again to reload
+click 282 579
+click 282 579                      # the scoring page
+criteria=$(sql "SELECT COUNT(*) FROM UserCriteria WHERE UserId = $user AND Show")
+for ((i = 1; i < criteria; i++)); do xdotool mousemove 761 193 click 1; sleep 0.3; done
+click 282 579                      # the result page
+shot windows-result 1.5

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# tools/wine-test.sh TEST.exe [ARGS...]: one QtTest program of the Windows build
+# under Wine, with a Wine prefix and an Xvfb screen of its own, so that tests
+# run side by side do not take each other's window focus (Wine keeps one
+# foreground window per prefix). The prefix is a copy of the cached one. The
+# report goes to a file, shown when the test ends: under Wine the test's
+# standard output does not reach a pipe.
+set -uo pipefail
+here=$(dirname "$0")
+template=${GOZIDAR_CACHE:-/var/cache/gozidar}/wine
+[ -f "$template/system.reg" ] || WINEPREFIX=$template "$here/wine-run.sh" cmd /c exit
+work=$(mktemp -d)
+xvfb=
+finish() {
+    WINEPREFIX=$work/prefix wineserver -k 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$work"
+}
+trap finish EXIT
+cp -a "$template" "$work/prefix"
+Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(cat "$work/display")
+WINEPREFIX=$work/prefix "$here/wine-run.sh" "$@" -o "Z:${work//\//\\}\\log.txt,txt"
+status=$?
+cat "$work/log.txt"
+exit $status
