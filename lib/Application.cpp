@@ -50,8 +50,11 @@ Application::ErrorReporter& reporter() {
 }
 
 // Hints show after 100 ms.
+// Fusion on every platform, so that frames, boxes and scroll bars look the
+// same on Windows as on Linux; hints after 100 ms.
 class HintStyle : public QProxyStyle {
 public:
+    HintStyle() : QProxyStyle(QStringLiteral("Fusion")) {}
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* data) const override {
         if (hint == SH_ToolTip_WakeUpDelay)

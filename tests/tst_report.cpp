@@ -73,6 +73,24 @@ int longListUser(int count) {
     return id;
 }
 
+// The pages of a file as Qt's writer lays them out; read without poppler, whose
+// tools are not there under Windows.
+int pageCount(const QString& pdf) {
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+    return int(QString::fromLatin1(file.readAll()).count(page));
+}
+
+// Under Windows the report is written and its pages counted; poppler's tools,
+// Linux programs, read it back in the Linux run.
+#ifdef Q_OS_WIN
+#define READ_BACK_WITH_POPPLER() QSKIP("poppler's tools read the file back in the Linux run")
+#else
+#define READ_BACK_WITH_POPPLER()
+#endif
+
 QString run(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
@@ -171,7 +189,8 @@ void TestReport::deliveredExample() {
     const int id = deliveredUser(QStringLiteral("سارا امینی"));
     const QString pdf = writeReport(dir, id, QStringLiteral("32-report-example"),
                                     QStringLiteral("gozidar-report-example.pdf"));
-    QVERIFY2(QFile::exists(pdf), qPrintable(pdf));
+    QCOMPARE(pageCount(pdf), 1);
+    READ_BACK_WITH_POPPLER();
     const QStringList rows = textRows(pdf);
     const QString all = rows.join(u'\n');
 
@@ -226,10 +245,8 @@ void TestReport::longList() {
     TestDb db;
     QTemporaryDir dir;
     const QString pdf = writeReport(dir, longListUser(count), picture);
-    QVERIFY2(QFile::exists(pdf), qPrintable(pdf));
-    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
-    static const QRegularExpression pagesLine(QStringLiteral("Pages:\\s+(\\d+)\\n"));
-    QVERIFY2(pagesLine.match(info).captured(1).toInt() >= pages, qPrintable(info));
+    QVERIFY2(pageCount(pdf) >= pages, qPrintable(QString::number(pageCount(pdf))));
+    READ_BACK_WITH_POPPLER();
     // The rank boxes, each between its page's header and footer (54 and 1083 of 1123
     // pixels at 96 dots per inch; the reader gives points, at 72).
     // The reader gives a right-to-left span's words as they are seen.
@@ -333,6 +350,8 @@ void TestReport::unwritableFile() {
 // name it offers, and changes nothing in the database; the link offers to
 // save or print, and Escape there does neither.
 void TestReport::resultPageSavesAndOffers() {
+    // Qt's own file dialog, which the test can answer, also under Windows.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     TestDb db;
     QTemporaryDir dir;
     Host host;
@@ -374,6 +393,9 @@ void TestReport::resultPageSavesAndOffers() {
         asked = QString::fromLatin1(w->metaObject()->className());
         QTest::keyClick(w, Qt::Key_Escape);
     });
+#ifdef Q_OS_WIN
+    QSKIP("the print dialog of Windows is the system's own, which no test can answer");
+#endif
     QApplication::setActiveWindow(page->window());
     QTest::keyClick(page, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(asked, QStringLiteral("QPrintDialog"));
