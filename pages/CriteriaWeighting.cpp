@@ -4,13 +4,10 @@
 #include "data/Weights.h"
 #include "lib/Access.h"
 #include "lib/Fonts.h"
-#include "lib/Lib.h"
+#include "lib/Look.h"
 #include "lib/NumericEdit.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
-#include "pages/AssessmentEdit.h"
-#include "pages/CandidaEdit.h"
-#include "pages/MainMenu.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -25,8 +22,7 @@ QWidget* holder(QWidget* row, int left, int width, const QFont& font) {
 }
 
 QLabel* wrapped(QWidget* parent, const QString& text, const QRect& at) {
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
+    QLabel* l = newLabel(parent, nullptr, text);
     l->setGeometry(at);
     l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     l->setWordWrap(true);
@@ -36,22 +32,22 @@ QLabel* wrapped(QWidget* parent, const QString& text, const QRect& at) {
 } // namespace
 
 TCriteriaWeightingForm::TCriteriaWeightingForm() : TPage(QStringLiteral("TCriteriaWeightingForm")) {
-    buildChrome(Chrome::of(Chrome::Of::Weighting));
+    buildChrome(Form::Weighting);
 
     RzPanel1 = addContentPanel();
 
     QLabel* intro =
-        namedLabel(RzPanel1, "Label7",
-                   QStringLiteral("کاربر محترم! به میزان اهمیت هر معیار در نظر شما، معیارها را "
-                                  "به تفکیک از صفر تا 20 وزن\u200Cدهی نمایید."),
-                   Fonts::yekan(17));
+        newLabel(RzPanel1, "Label7",
+                 QStringLiteral("کاربر محترم! به میزان اهمیت هر معیار در نظر شما، معیارها را "
+                                "به تفکیک از صفر تا 20 وزن\u200Cدهی نمایید."),
+                 Fonts::yekan(17));
     intro->setGeometry(0, 11, 800, 26);
     intro->setAlignment(Qt::AlignCenter);
-    namedLabel(RzPanel1, "Label10", QStringLiteral("وزن معیارها"), Fonts::yekan(19))->move(676, 65);
-    namedLabel(RzPanel1, "Label8", QStringLiteral("معیارها"), Fonts::yekan(19))->move(533, 65);
-    QLabel* sub = namedLabel(RzPanel1, "Label9", QStringLiteral("زیر معیارها"), Fonts::yekan(15));
+    newLabel(RzPanel1, "Label10", QStringLiteral("وزن معیارها"), Fonts::yekan(19))->move(676, 65);
+    newLabel(RzPanel1, "Label8", QStringLiteral("معیارها"), Fonts::yekan(19))->move(533, 65);
+    QLabel* sub = newLabel(RzPanel1, "Label9", QStringLiteral("زیر معیارها"), Fonts::yekan(15));
     sub->move(211, 69);
-    sub->setStyleSheet(QStringLiteral("background: #FFEDA4;"));
+    sub->setStyleSheet(QStringLiteral("background: %1;").arg(PaleGold.name()));
     for (QLabel* l : RzPanel1->findChildren<QLabel*>())
         if (l != intro)
             l->adjustSize();
@@ -73,8 +69,6 @@ TCriteriaWeightingForm::TCriteriaWeightingForm() : TPage(QStringLiteral("TCriter
     rows->setAutoFillBackground(false);
     ScrollBox1->setWidget(rows);
     ScrollBox1->viewport()->setAutoFillBackground(false);
-    // The message reads from the top of its line, so the page's edge does not cut it.
-    messageLine->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
 
 void TCriteriaWeightingForm::FormShow() {
@@ -107,7 +101,7 @@ void TCriteriaWeightingForm::buildWeightRows() {
         box->setGeometry(5, 20, 78, 28);
         box->setValue(c.weight);
         Access::nameWeightBox(box, c.name);
-        connect(box, &NumericEdit::exited, this, [this, box] { updateUserCriteria(box); });
+        on(box, &NumericEdit::exited, [this, box] { updateUserCriteria(box); });
 
         QWidget* name =
             holder(row, 745 - 112 - 200, 200, Fonts::pt(QStringLiteral("B Yekan"), 11, true));
@@ -149,17 +143,10 @@ bool TCriteriaWeightingForm::leavePage() {
     return !box || updateUserCriteria(box);
 }
 
-void TCriteriaWeightingForm::Label14Click() {
-    go<TMainMenuForm>();
-}
-
-void TCriteriaWeightingForm::Label4Click() {
-    go<TCandidaEditForm>();
-}
-
-void TCriteriaWeightingForm::Label3Click() {
+// The way on is open once every chosen criterion has a weight.
+bool TCriteriaWeightingForm::Label3Click() {
     if (allCriteriaWeighted())
-        go<TAssessmentEditForm>();
-    else
-        showMessage(QStringLiteral("همه معیارها وزن دهی نشده است."));
+        return true;
+    showMessage(QStringLiteral("همه معیارها وزن دهی نشده است."));
+    return false;
 }

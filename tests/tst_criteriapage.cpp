@@ -93,13 +93,13 @@ class TestCriteriaPage : public QObject {
         return host.pageAs<TCriteriaEditForm>();
     }
 
-  private slots:
+private slots:
     void listsHisCriteriaAsStoredWithoutWriting() {
         TestDb db(seed());
         Host host;
         TCriteriaEditForm* page = open(host);
         QVERIFY(page);
-        QCOMPARE(TLib::getUserStep(1), 2);
+        QCOMPARE(TLib::getUserStep(1), Step::Weighting);
         QCOMPARE(page->rowCount(), 3);
         const QList<RowCheckBox*> list = boxes(page);
         QCOMPARE(list.size(), 3);
