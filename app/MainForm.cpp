@@ -3,7 +3,7 @@
 #include "app/Splash.h"
 #include "data/Connection.h"
 #include "lib/Lib.h"
-#include "lib/Vars.h"
+#include "lib/Look.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,12 +17,11 @@ TMainForm::TMainForm() : QWidget(nullptr, Qt::FramelessWindowHint) {
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setWindowTitle(QStringLiteral("نرم افزار گزیدار"));
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, BaseColor);
-    setPalette(pal);
+    setColour(this, QPalette::Window, BaseColor);
 
     // The DB folder beside the executable, whatever the working folder.
-    Connection::setFolder(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("DB")));
+    Connection::setFolder(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("DB")));
 
     // Where the screen, at the platform's scale, is smaller than the page, the
     // page scrolls: all of it stays within reach, by the keyboard too.
@@ -32,9 +31,7 @@ TMainForm::TMainForm() : QWidget(nullptr, Qt::FramelessWindowHint) {
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
-    QPalette area = pal; // whatever paints the area, in BaseColor
-    area.setColor(QPalette::Base, BaseColor);
-    scroll->setPalette(area);
+    setColour(scroll, QPalette::Base, BaseColor); // whatever paints the area, in BaseColor
     auto* content = new QWidget;
     content->setMinimumSize(800, 610);
     scroll->setWidget(content);
@@ -62,5 +59,5 @@ void TMainForm::FormShow() {
     setGeometry(screen()->geometry());
     show();
     setWindowState(Qt::WindowFullScreen);
-    TLib::show<TSplashForm>(Panel1, -1);
+    TLib::show<TSplashForm>(Panel1);
 }

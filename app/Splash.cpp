@@ -1,8 +1,6 @@
 #include "app/Splash.h"
 
-#include "lib/Lib.h"
 #include "lib/Widgets.h"
-#include "pages/Login.h"
 
 #include <QTimer>
 
@@ -18,5 +16,5 @@ TSplashForm::TSplashForm() : TPage(QStringLiteral("TSplashForm")) {
 }
 
 void TSplashForm::Timer1Timer() {
-    go<TLoginForm>();
+    go({Form::Login, false, Step::None, QString()});
 }

@@ -10,14 +10,11 @@
 #include "data/Users.h"
 #include "lib/Application.h"
 #include "lib/Lib.h"
+#include "lib/Route.h"
 #include "lib/Vars.h"
-#include "pages/AssessmentEdit.h"
-#include "pages/CandidaEdit.h"
-#include "pages/CriteriaEdit.h"
-#include "pages/CriteriaWeighting.h"
-#include "pages/ResultList.h"
 
 #include <cstdio>
+#include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -25,17 +22,13 @@
 namespace BenchPages {
 
 bool show(const QString& page, QWidget* panel) {
-    if (page == QLatin1String("criteria"))
-        return TLib::show<TCriteriaEditForm>(panel, -1);
-    if (page == QLatin1String("candidates"))
-        return TLib::show<TCandidaEditForm>(panel, -1);
-    if (page == QLatin1String("weighting"))
-        return TLib::show<TCriteriaWeightingForm>(panel, -1);
-    if (page == QLatin1String("scoring"))
-        return TLib::show<TAssessmentEditForm>(panel, -1);
-    if (page == QLatin1String("result"))
-        return TLib::show<TResultListForm>(panel, -1);
-    return false;
+    static const QHash<QString, Form> pages{{QStringLiteral("criteria"), Form::Criteria},
+                                            {QStringLiteral("candidates"), Form::Candidates},
+                                            {QStringLiteral("weighting"), Form::Weighting},
+                                            {QStringLiteral("scoring"), Form::Scoring},
+                                            {QStringLiteral("result"), Form::Result}};
+    const auto found = pages.constFind(page);
+    return found != pages.cend() && TLib::show(*found, panel);
 }
 
 } // namespace BenchPages

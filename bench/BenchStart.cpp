@@ -58,18 +58,16 @@ void startUp(TMainForm& mainForm, const QString& folder) {
     splash->start(0);
 }
 
-// Shows the next page of the road in place of the current one, as its link does.
-template <class P> void next(QWidget* host, int formNo) {
+// Takes a way of the route from the current page, as its link does.
+void next(QWidget* host, const Way& way) {
     TPage* current = host->findChild<TPage*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!TLib::show<P>(host, formNo))
+    if (!current || !current->go(way))
         qFatal("a page of the road was refused");
-    if (current)
-        current->close();
     settle();
 }
 
 BenchRow suggestions(BenchSupport::Host& host, int users) {
-    TLib::show<TLoginForm>(host.panel, -1);
+    TLib::show<TLoginForm>(host.panel);
     settle();
     auto* edit = host.panel->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
     auto* list = host.panel->findChild<QListWidget*>(QStringLiteral("RzListBox1"));
@@ -142,24 +140,23 @@ int roadOnce(QElapsedTimer& clock, int& argc, char** argv, const QString& folder
     QTest::keyClicks(name, QStringLiteral("road"));
     QTest::keyClick(name, Qt::Key_Return);
     waitForPage<TMainMenuForm>(host, clock);
-    next<TAboutForm>(host, 0);
-    next<TCriteriaEditForm>(host, 1);
-    next<TCandidaEditForm>(host, -1);
-    next<TCriteriaWeightingForm>(host, 2);
-    next<TAssessmentEditForm>(host, -1);
+    next(host, Route::tile(1)); // the introduction
+    next(host, *Route::of(Form::About).next);
+    next(host, *Route::of(Form::Criteria).next);
+    next(host, *Route::of(Form::Candidates).next);
+    next(host, *Route::of(Form::Weighting).next);
     int score = 0;
     for (const Criteria::Criterion& k : Criteria::chosen(CurrentUserId, Criteria::Order::Created)) {
         Scores::ensureRows(CurrentUserId, k.id);
         for (const Candidates::Candidate& c : Candidates::chosen(CurrentUserId))
             Scores::set(CurrentUserId, k.id, c.id, score++ % 21);
     }
-    TLib::updateUserStep(CurrentUserId, 4);
-    next<TResultListForm>(host, 4);
+    next(host, *Route::of(Form::Scoring).next);
     for (int i = 0; i < 3; ++i) {
         QTest::keyClick(BenchSupport::typeNewWeight(host, i), Qt::Key_Tab);
         settle();
     }
-    next<TMainMenuForm>(host, -1);
+    next(host, *Route::of(Form::Result).back);
     std::printf("%.2f\n", BenchSupport::peakMegabytes());
     std::fflush(stdout);
     return 0;

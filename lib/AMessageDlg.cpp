@@ -2,7 +2,7 @@
 
 #include "lib/Access.h"
 #include "lib/Fonts.h"
-#include "lib/Vars.h"
+#include "lib/Look.h"
 #include "lib/Widgets.h"
 
 #include <QApplication>
@@ -13,23 +13,24 @@
 
 namespace {
 
+// %1 the base colour, %2 light gold, %3 dark gold, %4 the grey of a disabled caption.
 const char* const ButtonStyle = R"(
 QPushButton {
     border: none; border-radius: 4px; color: black;
     background: qradialgradient(cx:0.5, cy:0.9, radius:0.9, fx:0.5, fy:0.9,
-                                stop:0 #CC9900, stop:1 #CC9900);
+                                stop:0 %1, stop:1 %1);
 }
-QPushButton:focus { border: 1px dotted #996600; }
+QPushButton:focus { border: 1px dotted %3; }
 QPushButton:hover {
     background: qradialgradient(cx:0.5, cy:0.9, radius:0.9, fx:0.5, fy:0.9,
-                                stop:0 #FFE88C, stop:1 #CC9900);
+                                stop:0 %2, stop:1 %1);
 }
 QPushButton:pressed {
     background: qradialgradient(cx:0.5, cy:0.9, radius:0.9, fx:0.5, fy:0.9,
                                 stop:0 #9CB4F5, stop:0.5 #DCDFFF, stop:0.51 #CAD8F5, stop:1 #A0BDF9);
 }
 QPushButton:disabled {
-    color: #808080;
+    color: %4;
     background: qradialgradient(cx:0.5, cy:0.9, radius:0.9, fx:0.5, fy:0.9,
                                 stop:0 #B6B6B6, stop:1 #F2F2F2);
 }
@@ -51,9 +52,7 @@ TAMessageDlgForm::TAMessageDlgForm(const QString& msg, IMsgType type, IMsgButton
                                                    : QStringLiteral("پیام"),
                        msg);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, BaseColor);
-    setPalette(pal);
+    setColour(this, QPalette::Window, BaseColor);
 
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("RzPanel1"));
@@ -77,13 +76,11 @@ TAMessageDlgForm::TAMessageDlgForm(const QString& msg, IMsgType type, IMsgButton
         image->setVisible(p.type == type);
     }
 
-    auto* label = new QLabel(msg, frame);
-    label->setObjectName(QStringLiteral("Label1"));
+    QLabel* label = newLabel(frame, "Label1", msg, Fonts::yekan(13));
     label->setGeometry(15, 26, 187, 46);
     label->setLayoutDirection(Qt::RightToLeft);
     label->setAlignment(Qt::AlignLeading | Qt::AlignTop);
     label->setWordWrap(true);
-    label->setFont(Fonts::yekan(13));
 
     QPushButton* yes = makeButton("bitbtn2", 195, Yes);
     QPushButton* no = makeButton("bitbtn1", 15, No);
@@ -114,7 +111,8 @@ QPushButton* TAMessageDlgForm::makeButton(const char* name, int left, Result res
     auto* b = new QPushButton(this);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(left, 78, 75, 25);
-    b->setStyleSheet(QString::fromLatin1(ButtonStyle));
+    b->setStyleSheet(QString::fromLatin1(ButtonStyle)
+                         .arg(BaseColor.name(), LightGold.name(), DarkGold.name(), BoxEdge.name()));
     b->setCursor(Qt::PointingHandCursor);
     connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
     return b;

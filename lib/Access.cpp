@@ -24,7 +24,7 @@ const char* const SavedDescription = "accessDescriptionBefore";
 
 // The focus mark: 3 px of deep blue, 5.2:1 on the page's gold and 11:1 on the
 // light gold of the content panels.
-const QColor MarkColour{0x00, 0x25, 0x7A};
+const QColor& MarkColour = FocusMark;
 constexpr int MarkWidth = 3;
 constexpr int MarkMargin = 4;
 

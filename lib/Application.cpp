@@ -77,6 +77,10 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const DbError& e) {
+        // A handler connected without TPage::on: the error has passed Qt's
+        // event code on its way here.
+        qWarning("A database error escaped the handler of a %s",
+                 receiver->metaObject()->className());
         reportError(e.text());
     }
     return false;

@@ -3,9 +3,9 @@
 #include <functional>
 #include <QApplication>
 
-// The application object. Its event dispatch reports a database error that
-// escapes an event handler in one message box; the handler stops there and
-// the program goes on.
+// The application object. The pages catch a database error where their
+// handlers are connected (TPage::guarded) and report it through reportError;
+// its event dispatch catches only one that got past them, as a last resort.
 class Application : public QApplication {
     Q_OBJECT
 public:

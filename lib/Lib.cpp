@@ -2,18 +2,21 @@
 
 #include "data/Users.h"
 #include "lib/AMessageDlg.h"
+#include "lib/Page.h"
 #include "lib/Vars.h"
 
 #include <QApplication>
 #include <QPointer>
 
-bool TLib::showPage(const std::function<TPage*()>& make, QWidget* parent, int formNo) {
-    int step = 0;
-    if (formNo != -1) {
-        step = getUserStep(CurrentUserId);
+namespace {
+
+bool open(const std::function<TPage*()>& make, QWidget* parent, Step formNo) {
+    Step step = Step::None;
+    if (formNo != Step::None) {
+        step = TLib::getUserStep(CurrentUserId);
         if (formNo > step) {
-            Message(QStringLiteral("ابتدا باید گام های قبلی را تکمیل کنید."), IMsgType::Error,
-                    IMsgButton::Ok);
+            TLib::Message(QStringLiteral("ابتدا باید گام های قبلی را تکمیل کنید."), IMsgType::Error,
+                          IMsgButton::Ok);
             return false;
         }
     }
@@ -25,25 +28,42 @@ bool TLib::showPage(const std::function<TPage*()>& make, QWidget* parent, int fo
     page->setGeometry(parent->rect());
     page->show();
     page->raise();
-    try {
-        page->FormShow();
-    } catch (...) {
+    if (!TPage::guarded([page] { page->FormShow(); })) {
         delete page;
         if (focus)
             focus->setFocus(Qt::OtherFocusReason);
-        throw;
+        return false;
     }
-    if (formNo != -1 && formNo == step)
-        updateUserStep(CurrentUserId, step + 1);
+    if (formNo != Step::None && formNo == step)
+        TLib::updateUserStep(CurrentUserId, Step(int(step) + 1));
     return true;
 }
 
-int TLib::getUserStep(int id) {
-    return Users::step(id);
+} // namespace
+
+bool TLib::showPage(const std::function<TPage*()>& make, QWidget* parent, Step formNo) {
+    bool shown = false;
+    TPage::guarded([&] { shown = open(make, parent, formNo); });
+    return shown;
 }
 
-void TLib::updateUserStep(int id, int step) {
-    Users::setStep(id, step);
+bool TLib::show(Form page, QWidget* parent, Step formNo) {
+    return showPage([page] { return Route::create(page); }, parent, formNo);
+}
+
+bool TLib::follow(const Way& way, QWidget* parent) {
+    if (way.sets != Step::None &&
+        !TPage::guarded([&way] { updateUserStep(CurrentUserId, way.sets); }))
+        return false;
+    return show(way.to, parent, Route::gate(way));
+}
+
+Step TLib::getUserStep(int id) {
+    return Step(Users::step(id));
+}
+
+void TLib::updateUserStep(int id, Step step) {
+    Users::setStep(id, int(step));
 }
 
 bool TLib::Message(const QString& msg, IMsgType type, IMsgButton button) {

@@ -1,8 +1,11 @@
 #pragma once
 
-#include "lib/Page.h"
+#include "lib/Route.h"
 
 #include <functional>
+
+class QString;
+class QWidget;
 
 enum class IMsgType { Error, Warning, Information };
 enum class IMsgButton { Ok, YesNo };
@@ -13,15 +16,22 @@ public:
     TLib() = delete;
 
     // Shows a fresh page of class P in parent. formNo is the step the page
-    // needs, -1 for none: a page above the user's step is refused with the
-    // message dialog (returns false); a page at his step raises it by one.
-    template <class P> static bool show(QWidget* parent, int formNo) {
+    // needs, Step::None for none: a page above the user's step is refused
+    // with the message dialog (returns false); a page at his step raises it
+    // by one. A page whose data cannot be read is dropped whole, the error
+    // reported, and false returned.
+    template <class P> static bool show(QWidget* parent, Step formNo = Step::None) {
         return showPage([] { return new P; }, parent, formNo);
     }
-    static bool showPage(const std::function<TPage*()>& make, QWidget* parent, int formNo);
+    static bool show(Form page, QWidget* parent, Step formNo = Step::None);
+    static bool showPage(const std::function<TPage*()>& make, QWidget* parent, Step formNo);
 
-    static int getUserStep(int id);
-    static void updateUserStep(int id, int step);
+    // Takes a way of the route: sets the step it sets, then shows its page
+    // through its gate.
+    static bool follow(const Way& way, QWidget* parent);
+
+    static Step getUserStep(int id);
+    static void updateUserStep(int id, Step step);
 
     // The modal message dialog; true when answered with Yes.
     static bool Message(const QString& msg, IMsgType type, IMsgButton button);
@@ -31,10 +41,3 @@ public:
     // Escape keep everything. True only when answered with Yes.
     static bool confirm(const QString& question);
 };
-
-template <class P> bool TPage::go(int formNo) {
-    if (!TLib::show<P>(parentWidget(), formNo))
-        return false;
-    close();
-    return true;
-}

@@ -27,7 +27,7 @@ bool busy = false; // the look is being put on a widget
 
 // The edge of the boxes and check boxes: the style draws it a shade darker
 // than the control's window colour, which these controls do not fill with.
-const QColor EdgeWindow{0x40, 0x40, 0x40};
+const QColor& EdgeWindow = Look::HighEdge;
 
 bool framed(const QWidget* w) {
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
@@ -144,9 +144,9 @@ bool platformAsks() {
 }
 
 QColor foreground(const QColor& colour) {
-    if (colour == QColor(0x80, 0x00, 0x00) || colour == QColor(0x4A, 0x00, 0x00))
-        return QColor(0x4A, 0x00, 0x00); // the messages: 6.3:1 on the page's gold
-    return colour.alpha() == 0 ? colour : QColor(Qt::black);
+    if (colour == Maroon || colour == HighMessage)
+        return HighMessage;
+    return colour.alpha() == 0 ? colour : HighText;
 }
 
 QString sheet(const QString& styleSheet) {
@@ -159,9 +159,16 @@ QString sheet(const QString& styleSheet) {
     QString before;
     while (before != out) {
         before = out;
-        out.replace(declaration, QStringLiteral("\\1#000000"));
+        out.replace(declaration, QStringLiteral("\\1") + HighText.name());
     }
     return out;
 }
 
 } // namespace Look
+
+void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour,
+               QPalette::ColorGroup group) {
+    QPalette pal = widget->palette();
+    pal.setColor(group, role, colour);
+    widget->setPalette(pal);
+}

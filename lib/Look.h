@@ -1,7 +1,31 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <QString>
+
+class QWidget;
+
+// The program's colours, each named once here; what the high-contrast look
+// puts in their place is in Look below.
+inline const QColor BaseColor{0xCC, 0x99, 0x00};  // every page, the dialog, a tile at rest
+inline const QColor LightGold{0xFF, 0xE8, 0x8C};  // content panels, a tile under the pointer
+inline const QColor Cream{0xFF, 0xE9, 0xB9};      // the texts of the header and the footer
+inline const QColor DarkGold{0x99, 0x66, 0x00};   // the arrows and the wedges' captions
+inline const QColor EditYellow{0xFF, 0xFF, 0xC6}; // the text boxes
+inline const QColor PaleGold{0xFF, 0xED, 0xA4};   // number boxes, rank boxes, a heading
+inline const QColor Gold{0xFF, 0xCC, 0x00};       // the introduction's frame, the mark boxes
+inline const QColor LoginGold{0xE2, 0xB0, 0x05};  // the login page's name box panel
+inline const QColor Maroon{0x80, 0x00, 0x00};     // the message lines
+inline const QColor BoxEdge{0x80, 0x80, 0x80};    // the border of a number box
+inline const QColor FadedText{0x6D, 0x6D, 0x6D};  // the text of a rank box
+inline const QColor ReportInk{0x30, 0x20, 0x00};  // the report's text
+inline const QColor ReportRule{0xC0, 0xA0, 0x60}; // the report's rules between rows
+inline const QColor FocusMark{0x00, 0x25, 0x7A};  // the focus mark: 5.2:1 on the base colour
+
+// Gives widget colour in role (for every state of the widget unless group says one).
+void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour,
+               QPalette::ColorGroup group = QPalette::All);
 
 // The program's two looks: its own colours, and a high-contrast look in which
 // every text and border is black (the messages a deep red) on the same
@@ -9,6 +33,12 @@
 // look is taken when the platform asks for it, and switched by HighContrastKey
 // on every page.
 namespace Look {
+
+// The high-contrast look: every text and border black, the messages a deep
+// red, 6.3:1 on the base colour; the edges of boxes and check boxes dark.
+inline const QColor HighText{Qt::black};
+inline const QColor HighMessage{0x4A, 0x00, 0x00};
+inline const QColor HighEdge{0x40, 0x40, 0x40};
 
 // The key that switches the look, and its name as shown in the hints.
 inline constexpr int HighContrastKey = Qt::Key_F7;

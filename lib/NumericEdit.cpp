@@ -1,5 +1,7 @@
 #include "lib/NumericEdit.h"
 
+#include "lib/Look.h"
+
 #include <limits>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -34,20 +36,18 @@ bool movesWithinThePage(Qt::FocusReason reason) {
 NumericEdit::NumericEdit(QWidget* parent) : QLineEdit(parent) {
     setValidator(new IntegerValidator(this));
     setAlignment(Qt::AlignCenter);
-    // A flat box in #FFEDA4 with a one-pixel grey border, the border drawn in
+    // A flat box in pale gold with a one-pixel grey border, the border drawn in
     // paintEvent: a style sheet of its own on each of two thousand boxes took
     // longer than all the rest of their page.
     setFrame(false);
     setTextMargins(1, 1, 1, 1);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base, QColor(0xFF, 0xED, 0xA4));
-    setPalette(pal);
+    setColour(this, QPalette::Base, PaleGold);
 }
 
 void NumericEdit::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
     QPainter painter(this);
-    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.setPen(BoxEdge);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 

@@ -4,25 +4,17 @@
 #include "lib/Access.h"
 #include "lib/Application.h"
 #include "lib/Fonts.h"
+#include "lib/Lib.h"
 #include "lib/Look.h"
 #include "lib/NumericEdit.h"
-#include "lib/Vars.h"
 #include "lib/Widgets.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QTimer>
 
 namespace {
-
-QLabel* chromeLabel(QLabel* label, const char* name, const QFont& font, const QColor& colour) {
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFont(font);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    label->setPalette(pal);
-    return label;
-}
 
 // The page keys, as the hints name them; a left-to-right run in the Persian text.
 QString keyHint(const QString& keys) {
@@ -34,67 +26,53 @@ const QString BackKeys = QStringLiteral("Esc");
 
 } // namespace
 
-Chrome Chrome::of(Of page) {
-    const QString toAbout = QStringLiteral("پیشگام: معرفی نرم\u200Cافزار و مسیر حرکت");
-    const QString toCriteria = QStringLiteral("گام اول: بخش تعیین و تعریف معیارها");
-    const QString toWeighting = QStringLiteral("گام دوم: بخش وزن\u200Cدهی معیارها");
-    const QString toScoring = QStringLiteral("گام دوم: بخش امتیازدهی گزینه\u200Cها");
+Chrome Chrome::of(Form page) {
     Chrome c;
     switch (page) {
-    case Of::Login:
+    case Form::Login:
         c.closeAt = {788, 56};
         c.minimiseAt = {770, 48};
-        c.back = Back::None;
         c.footer = false;
         break;
-    case Of::MainMenu:
+    case Form::MainMenu:
         c.closeAt = {784, 51};
-        c.back = Back::Login;
         c.backRect = {3, 51, 133, 24};
         break;
-    case Of::About:
+    case Form::About:
         c.backRect = {0, 50, 129, 24};
-        c.stepTitle = toAbout;
+        c.stepTitle = QStringLiteral("پیشگام: معرفی نرم\u200Cافزار و مسیر حرکت");
         c.stepX = 30, c.stepWidth = 234;
-        c.previousHint = QStringLiteral("برگشت به منوی اصلی");
-        c.previousShown = false;
-        c.nextHint = toCriteria;
         break;
-    case Of::Criteria:
+    case Form::Criteria:
         c.stepTitle = QStringLiteral("گام اول: بخش تعیین و تعریف معیار");
         c.stepX = 44, c.stepWidth = 208;
-        c.previousHint = toAbout;
-        c.nextHint = QStringLiteral("گام اول: بخش تعیین و تعریف گزینه\u200Cها");
         break;
-    case Of::Candidates:
+    case Form::Candidates:
         c.stepTitle = QStringLiteral("گام اول: بخش تعیین و تعریف گزینه ها");
         c.stepX = 36, c.stepWidth = 227;
-        c.previousHint = toCriteria;
-        c.nextHint = toWeighting;
         break;
-    case Of::Weighting:
-        c.stepTitle = toWeighting;
+    case Form::Weighting:
+        c.stepTitle = QStringLiteral("گام دوم: بخش وزن\u200Cدهی معیارها");
         c.stepX = 55, c.stepWidth = 189;
-        c.previousHint = QStringLiteral("گام اول: بخش تعیین و تعریف گزینه ها");
-        c.nextHint = toScoring;
         c.messageName = QStringLiteral("Label11");
         c.messageRect = {5, 589, 286, 29};
+        // The message reads from the top of its line, so the page's edge does not cut it.
+        c.messageAlignment = Qt::AlignHCenter | Qt::AlignTop;
         break;
-    case Of::Scoring:
-        c.stepTitle = toScoring;
+    case Form::Scoring:
+        c.stepTitle = QStringLiteral("گام دوم: بخش امتیازدهی گزینه\u200Cها");
         c.stepX = 44, c.stepWidth = 201;
-        c.previousHint = toWeighting;
-        c.nextHint = QStringLiteral("گام سوم: دریافت نتیجه");
         c.nextTop = 569;
         c.messageName = QStringLiteral("Label16");
         c.messageRect = {5, 589, 286, 20};
+        c.messageAlignment = Qt::AlignHCenter | Qt::AlignTop;
         break;
-    case Of::Result:
+    case Form::Result:
         c.stepTitle = QStringLiteral("گام سوم: دریافت نتیجه");
         c.stepX = 44, c.stepWidth = 140;
-        c.previousHint = toScoring;
         c.messageName = QStringLiteral("Label16");
-        c.messageRect = {25, 468 + 73, 312, 24}; // the page moves it into its content panel
+        c.messageRect = {25, 73 + 468, 312, 24}; // under the weights column
+        c.messageInContent = true;
         break;
     }
     return c;
@@ -105,24 +83,37 @@ TPage::TPage(const QString& className) {
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
     setLayoutDirection(Qt::RightToLeft);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, BaseColor);
-    setPalette(pal);
+    setColour(this, QPalette::Window, BaseColor);
     setFixedSize(800, 610);
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(0, 0, 800, 610);
     // However the program ends, what is typed in the shown page is stored
     // first. A page that has been closed is hidden, and only waits to be freed.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-        if (isHidden())
-            return;
-        try {
+    on(qApp, &QCoreApplication::aboutToQuit, [this] {
+        if (!isHidden())
             leavePage();
-        } catch (const DbError& e) {
-            Application::reportError(e.text());
-        }
     });
+}
+
+bool TPage::guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+        return true;
+    } catch (const DbError& e) {
+        Application::reportError(e.text());
+    }
+    return false;
+}
+
+bool TPage::eventFilter(QObject* watched, QEvent* event) {
+    bool handled = true; // a handler that failed has taken the event
+    guarded([&] { handled = filterEvent(watched, event); });
+    return handled;
+}
+
+bool TPage::filterEvent(QObject* watched, QEvent* event) {
+    return QWidget::eventFilter(watched, event);
 }
 
 NumericEdit* TPage::focusedBox() const {
@@ -130,99 +121,86 @@ NumericEdit* TPage::focusedBox() const {
     return box && isAncestorOf(box) && box->isVisibleTo(this) ? box : nullptr;
 }
 
-void TPage::buildChrome(const Chrome& c) {
-    setAccessibleName(!c.stepTitle.isEmpty()          ? c.stepTitle
-                      : c.back == Chrome::Back::Login ? QStringLiteral("منوی اصلی")
-                                                      : QStringLiteral("صفحه ورود"));
+bool TPage::go(const Way& way) {
+    if (!TLib::follow(way, parentWidget()))
+        return false;
+    close();
+    return true;
+}
+
+// The one path of the back link and the arrows: what is typed is stored, the
+// page agrees, and the route's way is taken.
+void TPage::leaveBy(bool (TPage::*ask)(), const std::optional<Way> Stop::*way) {
+    if (leavePage() && (this->*ask)())
+        go(*(Route::of(m_page).*way));
+}
+
+void TPage::buildChrome(Form page) {
+    m_page = page;
+    m_chrome = Chrome::of(page);
+    const Chrome& c = m_chrome;
+    const Stop& stop = Route::of(page);
+    setAccessibleName(!c.stepTitle.isEmpty()                      ? c.stepTitle
+                      : stop.back && stop.back->to == Form::Login ? QStringLiteral("منوی اصلی")
+                                                                  : QStringLiteral("صفحه ورود"));
     auto* header = new SvgImage(QStringLiteral(":/header.svg"), Panel1);
     header->setObjectName(QStringLiteral("Image1"));
     header->setGeometry(0, 0, 800, 54);
 
     const QFont link = Fonts::yekan(16, true);
-    auto* close = Label5 = new ClickLabel(QStringLiteral("X"), Panel1);
-    chromeLabel(close, "Label5", link, Cream)->setGeometry(c.closeAt.x(), c.closeAt.y(), 12, 24);
+    auto* close = Label5 = newLabel<ClickLabel>(Panel1, "Label5", QStringLiteral("X"), link, Cream);
+    close->setGeometry(c.closeAt.x(), c.closeAt.y(), 12, 24);
     close->setToolTip(QStringLiteral("بستن برنامه"));
     Access::name(close, Access::Kind::Button, QStringLiteral("بستن برنامه"));
     connect(close, &ClickLabel::clicked, qApp, &QApplication::quit, Qt::QueuedConnection);
 
-    auto* minimise = Label6 = new ClickLabel(QStringLiteral("_"), Panel1);
-    chromeLabel(minimise, "Label6", link, Cream)
-        ->setGeometry(c.minimiseAt.x(), c.minimiseAt.y(), 10, 24);
+    auto* minimise = Label6 =
+        newLabel<ClickLabel>(Panel1, "Label6", QStringLiteral("_"), link, Cream);
+    minimise->setGeometry(c.minimiseAt.x(), c.minimiseAt.y(), 10, 24);
     minimise->setToolTip(QStringLiteral("کوچک نمایی برنامه"));
     Access::name(minimise, Access::Kind::Button, QStringLiteral("کوچک کردن پنجره"));
     connect(minimise, &ClickLabel::clicked, this, [this] { window()->showMinimized(); });
 
-    if (c.back != Chrome::Back::None) {
-        Label14 =
-            new ClickLabel(c.back == Chrome::Back::Login ? QStringLiteral("برگشت به صفحه ورود")
-                                                         : QStringLiteral("برگشت به منوی اصلی"),
-                           Panel1);
-        chromeLabel(Label14, "Label14", Fonts::yekan(16), Cream)->setGeometry(c.backRect);
+    if (stop.back) {
+        Label14 = newLabel<ClickLabel>(Panel1, "Label14",
+                                       stop.back->to == Form::Login
+                                           ? QStringLiteral("برگشت به صفحه ورود")
+                                           : QStringLiteral("برگشت به منوی اصلی"),
+                                       Fonts::yekan(16), Cream);
+        Label14->setGeometry(c.backRect);
         fitToWidth(Label14);
         Label14->setToolTip(Label14->text() + keyHint(BackKeys));
         Access::name(Label14, Access::Kind::Link, Label14->text());
-        connect(Label14, &ClickLabel::clicked, this, [this] {
-            if (leavePage())
-                Label14Click();
-        });
+        on(Label14, &ClickLabel::clicked, [this] { leaveBy(&TPage::Label14Click, &Stop::back); });
     }
 
-    footer = c.footer;
     if (c.footer) {
         auto* logo = new SvgImage(QStringLiteral(":/footer-logo.svg"), Panel1);
         logo->setObjectName(QStringLiteral("Image2"));
         logo->setGeometry(743, 566, 47, 20);
-        auto* slogan = new QLabel(QStringLiteral("برای انتخاب گزینه برتر"), Panel1);
-        chromeLabel(slogan, "Label1", Fonts::yekan(16), Cream)->setGeometry(604, 568, 134, 24);
+        QLabel* slogan = newLabel(Panel1, "Label1", QStringLiteral("برای انتخاب گزینه برتر"),
+                                  Fonts::yekan(16), Cream);
+        slogan->setGeometry(604, 568, 134, 24);
         fitToWidth(slogan);
     }
 
     if (!c.stepTitle.isEmpty()) {
-        Label2 = new QLabel(c.stepTitle, Panel1);
-        chromeLabel(Label2, "Label2", Fonts::yekan(16), Cream)
-            ->setGeometry(c.stepX, 568, c.stepWidth, 24);
+        Label2 = newLabel(Panel1, "Label2", c.stepTitle, Fonts::yekan(16), Cream);
+        Label2->setGeometry(c.stepX, 568, c.stepWidth, 24);
         fitToWidth(Label2);
     }
 
-    auto arrow = [this](const char* caption, const char* name, const QString& hint, int left,
-                        int top) {
-        auto* a = new ArrowLabel(QString::fromLatin1(caption), Panel1);
-        chromeLabel(a, name, a->font(), DarkGold)->setGeometry(left, top, 17, 23);
-        const bool next = caption[0] == 'u';
-        a->setToolTip(hint + keyHint(next ? NextKeys : PreviousKeys));
-        Access::name(a, Access::Kind::Link,
-                     (next ? QStringLiteral("صفحه بعد: ") : QStringLiteral("صفحه قبل: ")) + hint);
-        return a;
-    };
-    if (!c.previousHint.isEmpty()) {
-        Label4 = arrow("t", "Label4", c.previousHint, 5, 568);
-        Label4->setVisible(c.previousShown);
-        connect(Label4, &ClickLabel::clicked, this, [this] {
-            if (leavePage())
-                Label4Click();
-        });
+    if (stop.previous && !stop.previous->hint.isEmpty()) {
+        Label4 = addArrow("t", "Label4", *stop.previous, 5, 568);
+        on(Label4, &ClickLabel::clicked, [this] { leaveBy(&TPage::Label4Click, &Stop::previous); });
     }
-    if (!c.nextHint.isEmpty()) {
-        Label3 = arrow("u", "Label3", c.nextHint, 274, c.nextTop);
-        connect(Label3, &ClickLabel::clicked, this, [this] {
-            if (leavePage())
-                Label3Click();
-        });
+    if (stop.next && !stop.next->hint.isEmpty()) {
+        Label3 = addArrow("u", "Label3", *stop.next, 274, c.nextTop);
+        on(Label3, &ClickLabel::clicked, [this] { leaveBy(&TPage::Label3Click, &Stop::next); });
     }
 
-    if (!c.messageName.isEmpty()) {
-        messageLine = new QLabel(Panel1);
-        chromeLabel(messageLine, "", Fonts::yekan(16), QColor(0x80, 0x00, 0x00))
-            ->setObjectName(c.messageName);
-        messageLine->setGeometry(c.messageRect);
-        messageLine->setAlignment(Qt::AlignCenter);
-        Access::name(messageLine, Access::Kind::Alert, QString());
-        messageLine->hide();
-        Timer1 = new QTimer(this);
-        Timer1->setObjectName(QStringLiteral("Timer1"));
-        Timer1->setInterval(5000);
-        connect(Timer1, &QTimer::timeout, this, &TPage::Timer1Timer);
-    }
+    if (!c.messageName.isEmpty())
+        addMessageLine(c);
     addPageKeys();
 }
 
@@ -299,7 +277,7 @@ void TPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // A screen reader reads the page's own controls before its footer line,
     // which reads right to left. Nothing there overlaps the content.
-    if (footer)
+    if (m_chrome.footer)
         for (const char* name : {"Label1", "Label3", "Label2", "Label4"})
             if (QWidget* w = Panel1->findChild<QWidget*>(QString::fromLatin1(name),
                                                          Qt::FindDirectChildrenOnly))
@@ -311,14 +289,47 @@ void TPage::showEvent(QShowEvent* event) {
     });
 }
 
-QWidget* TPage::addContentPanel() {
-    auto* panel = new QWidget(Panel1);
+ArrowLabel* TPage::addArrow(const char* caption, const char* name, const Way& way, int left,
+                            int top) {
+    auto* arrow = newLabel<ArrowLabel>(Panel1, name, QString::fromLatin1(caption), {}, DarkGold);
+    arrow->setGeometry(left, top, 17, 23);
+    const bool next = caption[0] == 'u';
+    arrow->setToolTip(way.hint + keyHint(next ? NextKeys : PreviousKeys));
+    Access::name(arrow, Access::Kind::Link,
+                 (next ? QStringLiteral("صفحه بعد: ") : QStringLiteral("صفحه قبل: ")) + way.hint);
+    arrow->setVisible(way.shown);
+    return arrow;
+}
+
+void TPage::addMessageLine(const Chrome& c) {
+    messageLine = newLabel(Panel1, nullptr, QString(), Fonts::yekan(16), Maroon);
+    messageLine->setObjectName(c.messageName);
+    messageLine->setGeometry(c.messageRect);
+    messageLine->setAlignment(c.messageAlignment);
+    Access::name(messageLine, Access::Kind::Alert, QString());
+    messageLine->hide();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(5000);
+    connect(Timer1, &QTimer::timeout, this, &TPage::Timer1Timer);
+}
+
+QFrame* TPage::addContentPanel(bool banded) {
+    auto* panel = new QFrame(Panel1);
     panel->setObjectName(QStringLiteral("RzPanel1"));
     panel->setGeometry(0, 73, 800, 490);
     panel->setAutoFillBackground(true);
-    QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, LightGold);
-    panel->setPalette(pal);
+    setColour(panel, QPalette::Window, LightGold);
+    if (banded) {
+        panel->setFrameStyle(QFrame::Box | QFrame::Plain);
+        panel->setLineWidth(1);
+        setColour(panel, QPalette::WindowText, Qt::black);
+    }
+    if (messageLine && m_chrome.messageInContent) {
+        messageLine->setParent(panel);
+        messageLine->setGeometry(m_chrome.messageRect.translated(-panel->pos()));
+        messageLine->hide();
+    }
     return panel;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "lib/Route.h"
+
+#include <functional>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -8,36 +11,36 @@
 class ArrowLabel;
 class ClickLabel;
 class NumericEdit;
+class QFrame;
 class QLabel;
 class QTimer;
 
-// What of the shared page chrome a page has, and where. Each page fills one in;
-// the chrome itself is built once, here.
+// Where the shared page chrome of a page stands. Which links and arrows a
+// page has, where they lead and their hints, is the route's (lib/Route.h).
 struct Chrome {
-    enum class Back { None, MainMenu, Login };
-    enum class Of { Login, MainMenu, About, Criteria, Candidates, Weighting, Scoring, Result };
-
     // The chrome of each page of the program.
-    static Chrome of(Of page);
+    static Chrome of(Form page);
 
     QPoint closeAt{788, 51};    // "X"
     QPoint minimiseAt{766, 43}; // "_"
-    Back back = Back::MainMenu;
     QRect backRect{0, 49, 129, 24};
     bool footer = true; // logo and slogan
     QString stepTitle;  // empty: none
     int stepX = 0;
     int stepWidth = 0;
-    QString previousHint; // empty: no previous arrow
-    bool previousShown = true;
-    QString nextHint; // empty: no next arrow
     int nextTop = 568;
     QString messageName; // empty: no message line
-    QRect messageRect;
+    QRect messageRect;   // in the page
+    Qt::Alignment messageAlignment = Qt::AlignCenter;
+    bool messageInContent = false; // the line stands in the content panel
 };
 
 // A page of the program: borderless, 800x610, shown in the page host panel by
 // TLib::show, freed when it closes. Its controls hang on the base panel Panel1.
+//
+// Every handler of a page is connected through on(), and so runs inside
+// guarded(): a database error it raises is reported there, in the message
+// box, and the handler stops; the page stays and the program goes on.
 class TPage : public QWidget {
     Q_OBJECT
 public:
@@ -48,9 +51,9 @@ public:
     // Runs once the page is embedded and visible.
     virtual void FormShow() {}
 
-    // Opens a fresh page of class P in the page host panel (formNo as for
-    // TLib::show) and closes this one if it was shown. Defined in lib/Lib.h.
-    template <class P> bool go(int formNo = -1);
+    // Opens the page that way leads to in the page host panel and closes this
+    // one if it was shown.
+    bool go(const Way& way);
 
     // Shows text on the message line for five seconds.
     void showMessage(const QString& text);
@@ -61,12 +64,29 @@ public:
     // so and stays.
     virtual bool leavePage() { return true; }
 
+    // Runs handler; a database error is reported and ends it. False then.
+    static bool guarded(const std::function<void()>& handler);
+
     // Alt+Left and Alt+Right press the next and previous arrow, Escape the
     // back link; true when the key was one of them and the page has it.
     bool pageKey(const QKeyEvent& event);
 
 protected:
-    void buildChrome(const Chrome& chrome);
+    void buildChrome(Form page);
+
+    // Connects signal of sender to a handler of this page, guarded.
+    template <class Sender, class Signal, class Handler>
+    void on(Sender* sender, Signal signal, Handler handler) {
+        connect(sender, signal, this, [handler] { guarded(handler); });
+    }
+    template <class Sender, class Signal, class P>
+    void on(Sender* sender, Signal signal, void (P::*handler)()) {
+        on(sender, signal, [this, handler] { (static_cast<P*>(this)->*handler)(); });
+    }
+
+    // The event filter of a page's controls, guarded; true when the event was
+    // handled there.
+    virtual bool filterEvent(QObject* watched, QEvent* event);
 
     // The number box of this page that has, or last had, the focus; nullptr for none.
     NumericEdit* focusedBox() const;
@@ -80,13 +100,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
     // The content panel of the step pages: RzPanel1, 800x490 under the header,
-    // in light gold.
-    QWidget* addContentPanel();
+    // in light gold; banded: with a one-pixel black band around it.
+    QFrame* addContentPanel(bool banded = false);
 
-    // Navigation of the chrome; pages override the ones they have.
-    virtual void Label14Click() {}
-    virtual void Label4Click() {}
-    virtual void Label3Click() {}
+    // The chrome's back link and arrows ask these before they take the route's
+    // way: false keeps the page (a page that refuses has said why).
+    virtual bool Label14Click() { return true; }
+    virtual bool Label4Click() { return true; }
+    virtual bool Label3Click() { return true; }
 
     QWidget* Panel1 = nullptr;
     ClickLabel* Label14 = nullptr; // back link
@@ -97,10 +118,15 @@ protected:
     QTimer* Timer1 = nullptr;
 
 private:
+    bool eventFilter(QObject* watched, QEvent* event) final;
+    void leaveBy(bool (TPage::*ask)(), const std::optional<Way> Stop::*way);
+    ArrowLabel* addArrow(const char* caption, const char* name, const Way& way, int left, int top);
+    void addMessageLine(const Chrome& chrome);
     void Timer1Timer();
     void addPageKeys();
 
     ClickLabel* Label5 = nullptr; // "X"
     ClickLabel* Label6 = nullptr; // "_"
-    bool footer = false;
+    Form m_page = Form::Login;
+    Chrome m_chrome;
 };

@@ -1,7 +1,7 @@
 #include "lib/ReportPainter.h"
 
 #include "lib/Fonts.h"
-#include "lib/Vars.h"
+#include "lib/Look.h"
 #include "lib/Widgets.h"
 
 #include <QBuffer>
@@ -29,10 +29,6 @@ constexpr double FooterRoom = 40;
 constexpr double RowHeight = 22;
 constexpr double BarHeight = 17;
 
-const QColor RankColour{0xFF, 0xED, 0xA4};
-const QColor MarkColour{0xFF, 0xCC, 0x00};
-const QColor Ink{0x30, 0x20, 0x00};
-
 // The colour of criterion k in the chart: hues far apart, whatever the number.
 QColor criterionColour(qsizetype k) {
     const int hue = int(k * 137.508) % 360;
@@ -47,7 +43,7 @@ public:
 
     // One line of text in rect, centred vertically; cut where it is too long.
     void line(const QRectF& rect, const QString& text, const QFont& font, Qt::Alignment align,
-              const QColor& colour = Ink) {
+              const QColor& colour = ReportInk) {
         QTextLayout layout(text, font);
         layout.setTextOption(option(align, QTextOption::NoWrap));
         layout.beginLayout();
@@ -72,7 +68,7 @@ public:
             one.beginLayout();
             one.createLine().setLineWidth(width);
             one.endLayout();
-            draw(one, at + QPointF(0, l.y()), Ink);
+            draw(one, at + QPointF(0, l.y()), ReportInk);
         }
         return height;
     }
@@ -254,7 +250,7 @@ private:
     // A framed box with its text centred, as on the result page.
     static void box(Writer& w, QPainter& p, const QRectF& r, const QColor& fill,
                     const QString& text, const QFont& font) {
-        p.setPen(QPen(QColor(0x80, 0x80, 0x80), 0.8));
+        p.setPen(QPen(BoxEdge, 0.8));
         p.setBrush(fill);
         p.drawRect(r);
         p.setBrush(Qt::NoBrush);
@@ -264,10 +260,10 @@ private:
         heading(QStringLiteral("رتبه و نمره نهایی گزینه\u200Cها"));
         for (const Report::Entry& e : content.entries)
             add(RowHeight + 3, false, [=, this](Writer& w, QPainter& p, double top) {
-                box(w, p, QRectF(right - 90, top + 2, 90, RowHeight), RankColour, e.rank, f.text);
+                box(w, p, QRectF(right - 90, top + 2, 90, RowHeight), PaleGold, e.rank, f.text);
                 w.line(QRectF(Margin + 100, top + 2, inner - 200, RowHeight), e.name, f.text,
                        Qt::AlignRight);
-                box(w, p, QRectF(Margin, top + 2, 90, RowHeight), MarkColour, e.mark, f.text);
+                box(w, p, QRectF(Margin, top + 2, 90, RowHeight), Gold, e.mark, f.text);
             });
     }
     void weights() {
@@ -322,7 +318,7 @@ private:
         add(24, true, [=, this](Writer& w, QPainter& p, double top) {
             for (int m = 0; m <= 20; m += 5) {
                 const double x = barRight() - m / 20.0 * barWidth();
-                p.setPen(QPen(QColor(0xC0, 0xA0, 0x60), 0.6));
+                p.setPen(QPen(ReportRule, 0.6));
                 p.drawLine(QPointF(x, top + 18), QPointF(x, top + 23));
                 w.line(QRectF(x - 15, top + 2, 30, 16), QString::number(m), f.small,
                        Qt::AlignHCenter);

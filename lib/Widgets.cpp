@@ -1,6 +1,7 @@
 #include "lib/Widgets.h"
 
 #include "lib/Fonts.h"
+#include "lib/Look.h"
 
 #include <cmath>
 
@@ -137,18 +138,15 @@ void fitToWidth(QLabel* label) {
     label->setFont(font);
 }
 
-QLabel* namedLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
-                   const QColor& colour) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setTextFormat(Qt::PlainText); // names and criteria show as typed, never as markup
-    l->setFont(font);
-    if (colour.isValid()) {
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, colour);
-        l->setPalette(pal);
-    }
-    return l;
+void setUpLabel(QLabel* label, const char* name, const std::optional<QFont>& font,
+                const QColor& colour) {
+    if (name)
+        label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    if (font)
+        label->setFont(*font);
+    if (colour.isValid())
+        setColour(label, QPalette::WindowText, colour);
 }
 
 QWidget* horizontalRule(QWidget* parent, int number, int x1, int x2, int y) {
@@ -156,9 +154,7 @@ QWidget* horizontalRule(QWidget* parent, int number, int x1, int x2, int y) {
     line->setObjectName(QStringLiteral("RzLine%1").arg(number));
     line->setGeometry(x1, y, x2 - x1, 1);
     line->setAutoFillBackground(true);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::WindowText));
-    line->setPalette(pal);
+    setColour(line, QPalette::Window, line->palette().color(QPalette::WindowText));
     return line;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <QLabel>
 #include <QWidget>
 
@@ -17,7 +18,7 @@ class ClickLabel : public QLabel {
     // Clicks it as the mouse does, if it is shown and enabled.
     Q_INVOKABLE void activate();
 
-signals:
+  signals:
     void clicked();
     void entered();
     void left();
@@ -62,9 +63,19 @@ class SvgImage : public QWidget {
 // from the image drawn at scale (1 to 3), or at 0 from the one that fits the device.
 void drawArtwork(QPainter& painter, const QString& resource, const QRectF& rect, int scale = 0);
 
-// A label of a page, named as the page names it.
-QLabel* namedLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
-                   const QColor& colour = QColor());
+// The one way labels are made: a label of class L (a QLabel, a ClickLabel, an
+// ArrowLabel) named name unless that is nullptr, in font unless none is given
+// and in colour when it is valid. Its text shows as plain text, as typed: a
+// name or a criterion is never markup; a caller that wants rich text asks for it.
+void setUpLabel(QLabel* label, const char* name, const std::optional<QFont>& font,
+                const QColor& colour);
+template <class L = QLabel>
+L* newLabel(QWidget* parent, const char* name, const QString& text,
+            const std::optional<QFont>& font = std::nullopt, const QColor& colour = QColor()) {
+    auto* label = new L(text, parent);
+    setUpLabel(label, name, font, colour);
+    return label;
+}
 
 // A black one-pixel rule RzLine<number> from x1 to x2 at y.
 QWidget* horizontalRule(QWidget* parent, int number, int x1, int x2, int y);

@@ -3,9 +3,7 @@
 #include "data/Connection.h"
 #include "data/RtfReader.h"
 #include "lib/Fonts.h"
-#include "lib/Lib.h"
-#include "pages/CriteriaEdit.h"
-#include "pages/MainMenu.h"
+#include "lib/Look.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -16,13 +14,13 @@
 #include <QWheelEvent>
 
 TAboutForm::TAboutForm() : TPage(QStringLiteral("TAboutForm")) {
-    buildChrome(Chrome::of(Chrome::Of::About));
+    buildChrome(Form::About);
 
     auto* panel = new QFrame(Panel1);
     panel->setObjectName(QStringLiteral("RzPanel1"));
     panel->setGeometry(0, 72, 800, 490);
     panel->setStyleSheet(
-        QStringLiteral("#RzPanel1 { background: #FFCC00; border: 1px solid black; }"));
+        QStringLiteral("#RzPanel1 { background: %1; border: 1px solid black; }").arg(Gold.name()));
 
     RichView1 = new QTextBrowser(panel);
     RichView1->setObjectName(QStringLiteral("RichView1"));
@@ -31,7 +29,8 @@ TAboutForm::TAboutForm() : TPage(QStringLiteral("TAboutForm")) {
     RichView1->setLayoutDirection(Qt::RightToLeft);
     RichView1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RichView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    RichView1->setStyleSheet(QStringLiteral("QTextBrowser { background: #FFE88C; }"));
+    RichView1->setStyleSheet(
+        QStringLiteral("QTextBrowser { background: %1; }").arg(LightGold.name()));
     // Tab reaches the text, and the arrow and page keys scroll it.
     RichView1->setFocusPolicy(Qt::TabFocus);
     RichView1->setAccessibleName(QStringLiteral("معرفی نرم\u200Cافزار و مسیر حرکت"));
@@ -49,24 +48,12 @@ void TAboutForm::FormShow() {
 }
 
 // The wheel scrolls the text five lines a notch.
-bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
+bool TAboutForm::filterEvent(QObject* watched, QEvent* event) {
     if (watched != RichView1->viewport() || event->type() != QEvent::Wheel)
-        return TPage::eventFilter(watched, event);
+        return TPage::filterEvent(watched, event);
     auto* wheel = static_cast<QWheelEvent*>(event);
     const int line = QFontMetrics(RichView1->document()->defaultFont()).lineSpacing();
     QScrollBar* bar = RichView1->verticalScrollBar();
     bar->setValue(bar->value() - wheel->angleDelta().y() * 5 * line / 120);
     return true;
-}
-
-void TAboutForm::Label14Click() {
-    go<TMainMenuForm>();
-}
-
-void TAboutForm::Label4Click() {
-    go<TMainMenuForm>();
-}
-
-void TAboutForm::Label3Click() {
-    go<TCriteriaEditForm>(1);
 }

@@ -12,10 +12,7 @@ public:
     void FormShow() override;
 
 protected:
-    void Label14Click() override;
-    void Label4Click() override;
-    void Label3Click() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool filterEvent(QObject* watched, QEvent* event) override;
 
 private:
     QTextBrowser* RichView1;

@@ -4,13 +4,10 @@
 #include "data/Scores.h"
 #include "lib/Access.h"
 #include "lib/Fonts.h"
-#include "lib/Lib.h"
+#include "lib/Look.h"
 #include "lib/NumericEdit.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
-#include "pages/CriteriaWeighting.h"
-#include "pages/MainMenu.h"
-#include "pages/ResultList.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -53,7 +50,7 @@ namespace {
 constexpr int RowHeight = 60;
 
 QLabel* wedgeCaption(QWidget* parent, const char* name, const QString& text, QPoint at) {
-    QLabel* l = namedLabel(parent, name, text, Fonts::yekan(17), DarkGold);
+    QLabel* l = newLabel(parent, name, text, Fonts::yekan(17), DarkGold);
     l->adjustSize();
     l->move(at);
     return l;
@@ -62,7 +59,7 @@ QLabel* wedgeCaption(QWidget* parent, const char* name, const QString& text, QPo
 } // namespace
 
 TAssessmentEditForm::TAssessmentEditForm() : TPage(QStringLiteral("TAssessmentEditForm")) {
-    buildChrome(Chrome::of(Chrome::Of::Scoring));
+    buildChrome(Form::Scoring);
     buildStaticControls();
     Label3->setEnabled(false);
     buildCandidateRows();
@@ -73,21 +70,21 @@ void TAssessmentEditForm::buildStaticControls() {
     RzPanel1 = addContentPanel();
 
     QLabel* intro =
-        namedLabel(RzPanel1, "Label7",
-                   QStringLiteral("کاربر محترم! به گزینه\u200Cهای مدنظر خود بر اساس معیار زیر، "
-                                  "از صفر تا 20 امتیاز بدهید.\nپس از امتیازدهی، به معیار "
-                                  "بعدی بروید."),
-                   Fonts::yekan(17));
+        newLabel(RzPanel1, "Label7",
+                 QStringLiteral("کاربر محترم! به گزینه\u200Cهای مدنظر خود بر اساس معیار زیر، "
+                                "از صفر تا 20 امتیاز بدهید.\nپس از امتیازدهی، به معیار "
+                                "بعدی بروید."),
+                 Fonts::yekan(17));
     intro->setGeometry(0, 11, 800, 52);
     intro->setAlignment(Qt::AlignCenter);
     intro->setWordWrap(true);
     horizontalRule(RzPanel1, 4, 70, 730, 62);
     horizontalRule(RzPanel1, 3, 70, 730, 168);
 
-    Label9 = namedLabel(RzPanel1, "Label9", QString(), Fonts::yekan(17, true));
+    Label9 = newLabel(RzPanel1, "Label9", QString(), Fonts::yekan(17, true));
     Label9->setGeometry(471, 100, 250, 60);
     Label9->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignTop);
-    Label13 = namedLabel(RzPanel1, "Label13", QString(), Fonts::yekan(15));
+    Label13 = newLabel(RzPanel1, "Label13", QString(), Fonts::yekan(15));
     Label13->setGeometry(72, 77, 393, 83);
     Label13->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label13->setWordWrap(true);
@@ -96,7 +93,7 @@ void TAssessmentEditForm::buildStaticControls() {
     nextButton->setObjectName(QStringLiteral("nextButton"));
     nextButton->setGeometry(746, 78, 30, 84);
     nextButton->setAccessibleName(QStringLiteral("معیار بعدی"));
-    connect(nextButton, &WedgeButton::clicked, this, &TAssessmentEditForm::nextButtonClick);
+    on(nextButton, &WedgeButton::clicked, &TAssessmentEditForm::nextButtonClick);
     Label8 = wedgeCaption(RzPanel1, "Label8", QStringLiteral("معیار"), {744, 46});
     Label11 = wedgeCaption(RzPanel1, "Label11", QStringLiteral("بعدی"), {746, 152});
 
@@ -104,7 +101,7 @@ void TAssessmentEditForm::buildStaticControls() {
     BackButton->setObjectName(QStringLiteral("BackButton"));
     BackButton->setGeometry(24, 76, 30, 82);
     BackButton->setAccessibleName(QStringLiteral("معیار قبلی"));
-    connect(BackButton, &WedgeButton::clicked, this, &TAssessmentEditForm::backButtonClick);
+    on(BackButton, &WedgeButton::clicked, &TAssessmentEditForm::backButtonClick);
     Label10 = wedgeCaption(RzPanel1, "Label10", QStringLiteral("معیار"), {26, 46});
     Label12 = wedgeCaption(RzPanel1, "Label12", QStringLiteral("قبلی"), {27, 152});
 
@@ -119,9 +116,7 @@ void TAssessmentEditForm::buildStaticControls() {
     RzComboBox1->setObjectName(QStringLiteral("RzComboBox1"));
     RzComboBox1->setGeometry(376, 569, 145, 21);
     RzComboBox1->hide();
-    connect(RzComboBox1, &QComboBox::activated, this, &TAssessmentEditForm::RzComboBox1Change);
-    // The message reads from the top of its line, so the page's edge does not cut it.
-    messageLine->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    on(RzComboBox1, &QComboBox::activated, &TAssessmentEditForm::RzComboBox1Change);
 }
 
 // Two candidates to a row, the first on the right.
@@ -139,13 +134,12 @@ void TAssessmentEditForm::buildCandidateRows() {
         auto* box = new NumericEdit(half);
         box->setObjectName(QStringLiteral("NE%1").arg(candidates[i].id));
         box->setGeometry(240, 14, 78, 28);
-        connect(box, &NumericEdit::exited, this, [this, box] { EditBoxExit(box); });
+        on(box, &NumericEdit::exited, [this, box] { EditBoxExit(box); });
         box->setProperty("candidate", candidates[i].name);
         Access::nameScoreBox(box, candidates[i].name, QString());
         keyOf.insert(box, candidates[i].id);
         lastBox = box;
-        auto* name = new QLabel(candidates[i].name, half);
-        name->setTextFormat(Qt::PlainText);
+        QLabel* name = newLabel(half, nullptr, candidates[i].name);
         name->setGeometry(0, 13, 224, 41);
         name->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignTop);
     }
@@ -283,19 +277,12 @@ void TAssessmentEditForm::backButtonClick() {
     RzComboBox1Change();
 }
 
-void TAssessmentEditForm::Label14Click() {
-    go<TMainMenuForm>();
-}
-
-void TAssessmentEditForm::Label4Click() {
-    go<TCriteriaWeightingForm>();
-}
-
-void TAssessmentEditForm::Label3Click() {
+// From the last criterion on to the result, once every candidate has a score
+// on the criterion shown; the route sets the step first.
+bool TAssessmentEditForm::Label3Click() {
     if (hasCriterion() && !allCandidatesScored(currentCriterionId())) {
         showMessage(QStringLiteral("همه گزینه ها امتیازدهی نشده است."));
-        return;
+        return false;
     }
-    TLib::updateUserStep(CurrentUserId, 4);
-    go<TResultListForm>(4);
+    return true;
 }

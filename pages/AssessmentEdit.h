@@ -39,9 +39,7 @@ public:
     bool leavePage() override;
 
 protected:
-    void Label14Click() override;
-    void Label4Click() override;
-    void Label3Click() override;
+    bool Label3Click() override;
 
 private:
     void buildStaticControls();

@@ -4,15 +4,12 @@
 #include "lib/Access.h"
 #include "lib/Fonts.h"
 #include "lib/Lib.h"
+#include "lib/Look.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
-#include "pages/CriteriaEdit.h"
-#include "pages/CriteriaWeighting.h"
-#include "pages/MainMenu.h"
 #include "pages/RowCheckBox.h"
 #include "pages/StepOne.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -27,15 +24,9 @@ const QString CouncilQuestion =
 const QString DeleteAllQuestion =
     QStringLiteral("همه گزینه\u200Cها و امتیازهایشان برای همیشه حذف شوند؟");
 
-bool isEnter(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 ClickLabel* link(QWidget* parent, const char* name, const QString& text, int pixels,
                  const QRect& at) {
-    auto* l = new ClickLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFont(Fonts::yekan(pixels));
+    auto* l = newLabel<ClickLabel>(parent, name, text, Fonts::yekan(pixels));
     StepOne::fit(l, at);
     return l;
 }
@@ -52,7 +43,7 @@ void setUnderline(QLabel* label, bool underline) {
 } // namespace
 
 TCandidaEditForm::TCandidaEditForm() : TPage(QStringLiteral("TCandidaEditForm")) {
-    buildChrome(Chrome::of(Chrome::Of::Candidates));
+    buildChrome(Form::Candidates);
     QWidget* panel = addContentPanel();
     StepOne::styleContentPanel(panel);
     StepOne::label(panel, "Label7",
@@ -82,17 +73,13 @@ void TCandidaEditForm::buildStrip() {
     RzEdit1->setGeometry(200, 9, 302, 37);
     RzEdit1->setFont(Fonts::yekan(19));
     rightToLeft(RzEdit1);
-    QPalette pal = RzEdit1->palette();
-    pal.setColor(QPalette::Base, EditYellow);
-    RzEdit1->setPalette(pal);
-    RzEdit1->installEventFilter(this);
+    setColour(RzEdit1, QPalette::Base, EditYellow);
+    on(RzEdit1, &QLineEdit::returnPressed, &TCandidaEditForm::RzEdit1KeyDown);
     Label8->setBuddy(RzEdit1);
     RzEdit1->setAccessibleName(Label8->text());
 
     Label10 = link(strip, "Label10", QStringLiteral("حذف گزینه های موجود"), 16, {52, 15, 134, 24});
-    pal = Label10->palette();
-    pal.setColor(QPalette::WindowText, Qt::black);
-    Label10->setPalette(pal);
+    setColour(Label10, QPalette::WindowText, Qt::black);
     Label11 = link(strip, "Label11",
                    QStringLiteral("در صورتی که «گزیدار» را برای انتخابات شوراها استفاده "
                                   "می\u200Cکنید، بر روی این سطر کلیک کنید!"),
@@ -105,8 +92,8 @@ void TCandidaEditForm::buildStrip() {
     Access::name(Label11, Access::Kind::Button, Label11->text(),
                  QStringLiteral("فهرست پیشنهادی کنار می\u200Cرود و گزینه\u200Cهای خود را وارد "
                                 "می\u200Cکنید."));
-    connect(Label10, &ClickLabel::clicked, this, &TCandidaEditForm::Label10Click);
-    connect(Label11, &ClickLabel::clicked, this, &TCandidaEditForm::Label11Click);
+    on(Label10, &ClickLabel::clicked, &TCandidaEditForm::Label10Click);
+    on(Label11, &ClickLabel::clicked, &TCandidaEditForm::Label11Click);
     for (QWidget* w : std::initializer_list<QWidget*>{Label8, RzEdit1, Label10, Label11})
         w->hide();
 }
@@ -153,7 +140,7 @@ RowCheckBox* TCandidaEditForm::buildBox(QWidget* half, const Candidates::Candida
     box->setGeometry(3, 3, HalfWidth - 3 - 30, RowHeight - 3 - 3);
     box->setChecked(candidate.chosen);
     const int key = candidate.id;
-    connect(box, &QCheckBox::clicked, this, [this, box, key] { updateUserCandida(box, key); });
+    on(box, &QCheckBox::clicked, [this, box, key] { updateUserCandida(box, key); });
     return box;
 }
 
@@ -162,21 +149,10 @@ void TCandidaEditForm::updateUserCandida(RowCheckBox* Sender, int key) {
     Candidates::setChosen(CurrentUserId, key, Sender->isChecked());
 }
 
-bool TCandidaEditForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == RzEdit1 && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (isEnter(key->key())) {
-            RzEdit1KeyDown(key->key(), key->modifiers());
-            return true;
-        }
-    }
-    return TPage::eventFilter(watched, event);
-}
-
 // Enter, with any modifier, adds the candidate typed. The name box is the
 // strip's only box, so the focus stays in it for the next name.
-void TCandidaEditForm::RzEdit1KeyDown(int key, Qt::KeyboardModifiers) {
-    if (isEnter(key) && !RzEdit1->text().isEmpty())
+void TCandidaEditForm::RzEdit1KeyDown() {
+    if (!RzEdit1->text().isEmpty())
         insertUserCandida();
 }
 
@@ -229,16 +205,4 @@ void TCandidaEditForm::LabelMouseEnter(QLabel* Sender) {
 
 void TCandidaEditForm::LabelMouseLeave(QLabel* Sender) {
     setUnderline(Sender, false);
-}
-
-void TCandidaEditForm::Label14Click() {
-    go<TMainMenuForm>();
-}
-
-void TCandidaEditForm::Label4Click() {
-    go<TCriteriaEditForm>();
-}
-
-void TCandidaEditForm::Label3Click() {
-    go<TCriteriaWeightingForm>();
 }

@@ -26,12 +26,6 @@ public:
     // The number of row panels built by the last load.
     int rowCount() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void Label14Click() override;
-    void Label4Click() override;
-    void Label3Click() override;
-
 private:
     void buildStrip();
     void showMode();
@@ -39,7 +33,7 @@ private:
     void buildRow(const Candidates::Candidate& first, const Candidates::Candidate* second);
     RowCheckBox* buildBox(QWidget* half, const Candidates::Candidate& candidate);
     void updateUserCandida(RowCheckBox* Sender, int key);
-    void RzEdit1KeyDown(int key, Qt::KeyboardModifiers shift);
+    void RzEdit1KeyDown(); // Enter in the name box
     void insertUserCandida();
     void Label10Click();
     void Label11Click();

@@ -3,12 +3,9 @@
 #include "data/Criteria.h"
 #include "lib/Access.h"
 #include "lib/Fonts.h"
-#include "lib/Lib.h"
+#include "lib/Look.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
-#include "pages/About.h"
-#include "pages/CandidaEdit.h"
-#include "pages/MainMenu.h"
 #include "pages/RowCheckBox.h"
 #include "pages/StepOne.h"
 
@@ -30,9 +27,7 @@ QWidget* stripPanel(QWidget* strip, const char* name) {
 }
 
 void paintBox(QWidget* box) {
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Base, EditYellow);
-    box->setPalette(pal);
+    setColour(box, QPalette::Base, EditYellow);
     box->setFont(Fonts::yekan(19));
 }
 
@@ -49,7 +44,7 @@ QString typedText(const QPlainTextEdit* memo) {
 } // namespace
 
 TCriteriaEditForm::TCriteriaEditForm() : TPage(QStringLiteral("TCriteriaEditForm")) {
-    buildChrome(Chrome::of(Chrome::Of::Criteria));
+    buildChrome(Form::Criteria);
     QWidget* panel = addContentPanel();
     StepOne::styleContentPanel(panel);
     StepOne::label(panel, "Label7",
@@ -95,11 +90,12 @@ void TCriteriaEditForm::buildStrip() {
     RzEdit1->setGeometry(19, 10, 227, 37);
     paintBox(RzEdit1);
     rightToLeft(RzEdit1);
-    RzEdit1->installEventFilter(this);
     RzEdit1->setAccessibleName(QStringLiteral("معیار جدید"));
     RzEdit1->setAccessibleDescription(
         QStringLiteral("نام معیار را بنویسید و با Enter به زیر معیارها بروید؛ Enter در زیر "
                        "معیارها آن را می\u200Cافزاید."));
+    // Enter moves on to the sub-criteria box.
+    connect(RzEdit1, &QLineEdit::returnPressed, RzMemo1, qOverload<>(&QWidget::setFocus));
     setTabOrder(RzEdit1, RzMemo1);
     Panel6->raise(); // a screen reader reads the criterion's box first, as Tab does
 }
@@ -133,13 +129,10 @@ void TCriteriaEditForm::buildRow(const Criteria::Criterion& criterion) {
     box->setChecked(criterion.chosen);
     box->setAccessibleDescription(criterion.subCriteria);
     const int key = criterion.id;
-    connect(box, &QCheckBox::clicked, this, [this, box, key] { updateUserCriteria(box, key); });
+    on(box, &QCheckBox::clicked, [this, box, key] { updateUserCriteria(box, key); });
 
     QWidget* subHalf = StepOne::half(row, 0, 525);
-    auto* sub = new QLabel(subHalf);
-    sub->setTextFormat(Qt::PlainText);
-    sub->setText(criterion.subCriteria);
-    sub->setFont(subFont);
+    QLabel* sub = newLabel(subHalf, nullptr, criterion.subCriteria, subFont);
     sub->setWordWrap(true);
     sub->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     sub->setGeometry(0, 0, 525, RowHeight);
@@ -150,18 +143,15 @@ void TCriteriaEditForm::updateUserCriteria(RowCheckBox* Sender, int key) {
     Criteria::setChosen(key, Sender->isChecked());
 }
 
-bool TCriteriaEditForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && (watched == RzEdit1 || watched == RzMemo1)) {
+bool TCriteriaEditForm::filterEvent(QObject* watched, QEvent* event) {
+    if (watched == RzMemo1 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (isEnter(key->key())) {
-            if (watched == RzMemo1)
-                RzMemo1KeyDown(key->key(), key->modifiers());
-            else
-                RzMemo1->setFocus(); // Enter moves on to the sub-criteria box
+            RzMemo1KeyDown(key->key(), key->modifiers());
             return true;
         }
     }
-    return TPage::eventFilter(watched, event);
+    return TPage::filterEvent(watched, event);
 }
 
 // Enter, with any modifier, adds the criterion; it never breaks the line.
@@ -183,16 +173,4 @@ void TCriteriaEditForm::insertUserCriteria() {
     buildRow(added);
     ScrollBox1->endRows();
     ScrollBox1->scrollToStrip();
-}
-
-void TCriteriaEditForm::Label14Click() {
-    go<TMainMenuForm>();
-}
-
-void TCriteriaEditForm::Label4Click() {
-    go<TAboutForm>();
-}
-
-void TCriteriaEditForm::Label3Click() {
-    go<TCandidaEditForm>();
 }

@@ -25,10 +25,7 @@ public:
     int rowCount() const;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void Label14Click() override;
-    void Label4Click() override;
-    void Label3Click() override;
+    bool filterEvent(QObject* watched, QEvent* event) override;
 
 private:
     void buildStrip();

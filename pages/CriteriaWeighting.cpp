@@ -3,13 +3,10 @@
 #include "data/Criteria.h"
 #include "lib/Access.h"
 #include "lib/Fonts.h"
-#include "lib/Lib.h"
+#include "lib/Look.h"
 #include "lib/NumericEdit.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
-#include "pages/AssessmentEdit.h"
-#include "pages/CandidaEdit.h"
-#include "pages/MainMenu.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -26,8 +23,7 @@ QWidget* holder(QWidget* row, int left, int width, const QFont& font) {
 }
 
 QLabel* wrapped(QWidget* parent, const QString& text, const QRect& at) {
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
+    QLabel* l = newLabel(parent, nullptr, text);
     l->setGeometry(at);
     l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     l->setWordWrap(true);
@@ -37,22 +33,22 @@ QLabel* wrapped(QWidget* parent, const QString& text, const QRect& at) {
 } // namespace
 
 TCriteriaWeightingForm::TCriteriaWeightingForm() : TPage(QStringLiteral("TCriteriaWeightingForm")) {
-    buildChrome(Chrome::of(Chrome::Of::Weighting));
+    buildChrome(Form::Weighting);
 
     RzPanel1 = addContentPanel();
 
     QLabel* intro =
-        namedLabel(RzPanel1, "Label7",
-                   QStringLiteral("کاربر محترم! به میزان اهمیت هر معیار در نظر شما، معیارها را "
-                                  "به تفکیک از صفر تا 20 وزن\u200Cدهی نمایید."),
-                   Fonts::yekan(17));
+        newLabel(RzPanel1, "Label7",
+                 QStringLiteral("کاربر محترم! به میزان اهمیت هر معیار در نظر شما، معیارها را "
+                                "به تفکیک از صفر تا 20 وزن\u200Cدهی نمایید."),
+                 Fonts::yekan(17));
     intro->setGeometry(0, 11, 800, 26);
     intro->setAlignment(Qt::AlignCenter);
-    namedLabel(RzPanel1, "Label10", QStringLiteral("وزن معیارها"), Fonts::yekan(19))->move(676, 65);
-    namedLabel(RzPanel1, "Label8", QStringLiteral("معیارها"), Fonts::yekan(19))->move(533, 65);
-    QLabel* sub = namedLabel(RzPanel1, "Label9", QStringLiteral("زیر معیارها"), Fonts::yekan(15));
+    newLabel(RzPanel1, "Label10", QStringLiteral("وزن معیارها"), Fonts::yekan(19))->move(676, 65);
+    newLabel(RzPanel1, "Label8", QStringLiteral("معیارها"), Fonts::yekan(19))->move(533, 65);
+    QLabel* sub = newLabel(RzPanel1, "Label9", QStringLiteral("زیر معیارها"), Fonts::yekan(15));
     sub->move(211, 69);
-    sub->setStyleSheet(QStringLiteral("background: #FFEDA4;"));
+    sub->setStyleSheet(QStringLiteral("background: %1;").arg(PaleGold.name()));
     for (QLabel* l : RzPanel1->findChildren<QLabel*>())
         if (l != intro)
             l->adjustSize();
@@ -69,8 +65,6 @@ TCriteriaWeightingForm::TCriteriaWeightingForm() : TPage(QStringLiteral("TCriter
     content->resize(788, 0);
     ScrollBox1->setWidget(content);
     rows = std::make_unique<RowBlocks>(content, RowHeight);
-    // The message reads from the top of its line, so the page's edge does not cut it.
-    messageLine->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
 
 void TCriteriaWeightingForm::FormShow() {
@@ -93,8 +87,7 @@ void TCriteriaWeightingForm::buildWeightRows() {
         Access::nameWeightBox(box, c.title);
         keyOf.insert(box, c.id);
         const int key = c.id;
-        connect(box, &NumericEdit::exited, this,
-                [this, box, key] { updateUserCriteria(box, key); });
+        on(box, &NumericEdit::exited, [this, box, key] { updateUserCriteria(box, key); });
 
         wrapped(holder(row, 745 - 112 - 200, 200, nameFont), c.title, {0, 20, 190, 66});
         wrapped(holder(row, 0, 430, subFont), c.subCriteria,
@@ -131,17 +124,10 @@ bool TCriteriaWeightingForm::leavePage() {
     return !box || updateUserCriteria(box, keyOf.value(box));
 }
 
-void TCriteriaWeightingForm::Label14Click() {
-    go<TMainMenuForm>();
-}
-
-void TCriteriaWeightingForm::Label4Click() {
-    go<TCandidaEditForm>();
-}
-
-void TCriteriaWeightingForm::Label3Click() {
+// The way on is open once every chosen criterion has a weight.
+bool TCriteriaWeightingForm::Label3Click() {
     if (allCriteriaWeighted())
-        go<TAssessmentEditForm>();
-    else
-        showMessage(QStringLiteral("همه معیارها وزن دهی نشده است."));
+        return true;
+    showMessage(QStringLiteral("همه معیارها وزن دهی نشده است."));
+    return false;
 }

@@ -7,7 +7,6 @@
 #include "lib/Look.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
-#include "pages/MainMenu.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -36,9 +35,7 @@ public:
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QFont& font,
               const QRect& at) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFont(font);
+    QLabel* l = newLabel(parent, name, text, font);
     l->setAlignment(Qt::AlignCenter);
     l->setGeometry(at);
     fitToWidth(l);
@@ -48,7 +45,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QFon
 } // namespace
 
 TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
-    buildChrome(Chrome::of(Chrome::Of::Login));
+    buildChrome(Form::Login);
 
     auto image = [this](const char* name, const char* resource, const QRect& at) {
         auto* i = new SvgImage(QString::fromLatin1(resource), Panel1);
@@ -72,8 +69,9 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
     box->setObjectName(QStringLiteral("RzGroupBox1"));
     box->setGeometry(162, 303, 479, 174);
     box->setAccessibleName(QStringLiteral("ورود"));
-    box->setStyleSheet(QStringLiteral(
-        "#RzGroupBox1 { background: #E2B005; border: 1px solid palette(button-text); }"));
+    box->setStyleSheet(
+        QStringLiteral("#RzGroupBox1 { background: %1; border: 1px solid palette(button-text); }")
+            .arg(LoginGold.name()));
     QLabel* prompt = label(box, "Label4", QStringLiteral("لطفاً نام خود را وارد کنید!"),
                            Fonts::yekan(15), {178, 51, 134, 23});
 
@@ -82,7 +80,7 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
     RzEdit1->setGeometry(126, 80, 230, 30);
     RzEdit1->setFont(Fonts::yekan(13));
     rightToLeft(RzEdit1);
-    RzEdit1->setStyleSheet(QStringLiteral("background: #FFFFC6;"));
+    RzEdit1->setStyleSheet(QStringLiteral("background: %1;").arg(EditYellow.name()));
     RzEdit1->installEventFilter(this);
     // What the user puts in the box, typed, pasted or dropped, holds the
     // Arabic letters, so that one name is one user. A suggestion is taken as
@@ -95,7 +93,7 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
         RzEdit1->setText(arabic);
         RzEdit1->setCursorPosition(at);
     });
-    connect(RzEdit1, &QLineEdit::textChanged, this, &TLoginForm::RzEdit1Change);
+    on(RzEdit1, &QLineEdit::textChanged, &TLoginForm::RzEdit1Change);
 
     RzListBox1 = new QListWidget(box);
     RzListBox1->setObjectName(QStringLiteral("RzListBox1"));
@@ -120,7 +118,7 @@ void TLoginForm::FormShow() {
     RzEdit1->setFocus();
 }
 
-bool TLoginForm::eventFilter(QObject* watched, QEvent* event) {
+bool TLoginForm::filterEvent(QObject* watched, QEvent* event) {
     if (watched == RzEdit1 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (RzEdit1KeyDown(key->key()))
@@ -140,7 +138,7 @@ bool TLoginForm::eventFilter(QObject* watched, QEvent* event) {
         takeSuggestion();
         return true;
     }
-    return TPage::eventFilter(watched, event);
+    return TPage::filterEvent(watched, event);
 }
 
 // Returns true when the key was handled here and must not reach the box.
@@ -208,7 +206,7 @@ void TLoginForm::signIn() {
         CurrentUserId = Users::create(name);
         CurrentUserPresident = true;
     }
-    go<TMainMenuForm>();
+    go(*Route::of(Form::Login).next);
 }
 
 void TLoginForm::deleteUser() {

@@ -14,7 +14,7 @@ public:
     void FormShow() override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool filterEvent(QObject* watched, QEvent* event) override;
 
 private:
     void RzEdit1Change();

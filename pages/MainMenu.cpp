@@ -2,58 +2,22 @@
 
 #include "lib/Access.h"
 #include "lib/Fonts.h"
-#include "lib/Lib.h"
-#include "lib/Vars.h"
-#include "lib/Widgets.h"
-#include "pages/About.h"
-#include "pages/CriteriaEdit.h"
-#include "pages/CriteriaWeighting.h"
-#include "pages/Login.h"
-#include "pages/ResultList.h"
+#include "lib/Look.h"
 
-#include <QKeyEvent>
-#include <QLabel>
-#include <QMouseEvent>
-
-MenuTile::MenuTile(const char* name, QWidget* parent) : QFrame(parent) {
+MenuTile::MenuTile(const char* name, QWidget* parent) : ClickLabel(QString(), parent) {
     setObjectName(QString::fromLatin1(name));
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-}
-
-void MenuTile::keyPressEvent(QKeyEvent* event) {
-    if (isPressKey(event))
-        activate();
-    else
-        QFrame::keyPressEvent(event);
 }
 
 void MenuTile::focusInEvent(QFocusEvent* event) {
-    QFrame::focusInEvent(event);
+    ClickLabel::focusInEvent(event);
     if (Access::keyboardMode())
         emit entered();
 }
 
 void MenuTile::focusOutEvent(QFocusEvent* event) {
-    QFrame::focusOutEvent(event);
+    ClickLabel::focusOutEvent(event);
     if (!underMouse())
         emit left();
-}
-
-void MenuTile::mouseReleaseEvent(QMouseEvent* event) {
-    QFrame::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-}
-
-void MenuTile::enterEvent(QEnterEvent* event) {
-    QFrame::enterEvent(event);
-    emit entered();
-}
-
-void MenuTile::leaveEvent(QEvent* event) {
-    QFrame::leaveEvent(event);
-    emit left();
 }
 
 namespace {
@@ -72,8 +36,7 @@ struct TileText {
 
 QLabel* tileLabel(MenuTile* tile, const char* name, const QString& text, int top, int width,
                   int height) {
-    auto* l = new QLabel(text, tile);
-    l->setObjectName(QString::fromLatin1(name));
+    QLabel* l = newLabel(tile, name, text);
     l->setAlignment(Qt::AlignCenter);
     l->setGeometry(0, top, width, height);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -83,7 +46,7 @@ QLabel* tileLabel(MenuTile* tile, const char* name, const QString& text, int top
 } // namespace
 
 TMainMenuForm::TMainMenuForm() : TPage(QStringLiteral("TMainMenuForm")) {
-    buildChrome(Chrome::of(Chrome::Of::MainMenu));
+    buildChrome(Form::MainMenu);
 
     auto* grid = new QWidget(Panel1);
     grid->setObjectName(QStringLiteral("RzGridPanel1"));
@@ -95,16 +58,15 @@ TMainMenuForm::TMainMenuForm() : TPage(QStringLiteral("TMainMenuForm")) {
         {"RzPanel2", 1, 0, "Label3", QStringLiteral("پیش گام"), "Label11",
          QStringLiteral("معرفی نرم\u200Cافزار"), "Label10", QStringLiteral("مسیر حرکت"), 139},
         {"RzPanel3", 0, 1, "Label7", QStringLiteral("گام دوم"), "Label13",
-         QStringLiteral("وزن\u200Cدهی معیارها"), "Label12", QStringLiteral("امتیازدهی گزینه\u200Cها"),
-         141},
+         QStringLiteral("وزن\u200Cدهی معیارها"), "Label12",
+         QStringLiteral("امتیازدهی گزینه\u200Cها"), 141},
         {"RzPanel4", 1, 1, "Label4", QStringLiteral("گام سوم"), "Label15",
          QStringLiteral("دریافت نتیجه"), nullptr, QString(), 0},
     };
     MenuTile* made[4] = {};
-    void (TMainMenuForm::*const clicks[])() = {&TMainMenuForm::RzPanel1Click,
-                                               &TMainMenuForm::RzPanel2Click,
-                                               &TMainMenuForm::RzPanel3Click,
-                                               &TMainMenuForm::RzPanel4Click};
+    void (TMainMenuForm::*const clicks[])() = {
+        &TMainMenuForm::RzPanel1Click, &TMainMenuForm::RzPanel2Click, &TMainMenuForm::RzPanel3Click,
+        &TMainMenuForm::RzPanel4Click};
     for (int i = 0; i < 4; ++i) {
         const TileText& t = tiles[i];
         auto* tile = new MenuTile(t.name, grid);
@@ -119,7 +81,7 @@ TMainMenuForm::TMainMenuForm() : TPage(QStringLiteral("TMainMenuForm")) {
                      t.title + QStringLiteral(": ") + t.line1 +
                          (t.line2Name ? QStringLiteral("، ") + t.line2 : QString()));
         made[i] = tile;
-        connect(tile, &MenuTile::clicked, this, clicks[i]);
+        on(tile, &MenuTile::clicked, clicks[i]);
         connect(tile, &MenuTile::entered, this, [this, tile] { PanelsMouseEnter(tile); });
         connect(tile, &MenuTile::left, this, [this, tile] { PanelsMouseLeave(tile); });
     }
@@ -133,33 +95,34 @@ TMainMenuForm::TMainMenuForm() : TPage(QStringLiteral("TMainMenuForm")) {
 }
 
 void TMainMenuForm::setTileLook(MenuTile* tile, bool highlighted) {
-    tile->setStyleSheet(QStringLiteral("#%1 { border: 2px solid #FFE88C; background: %2; }")
-                            .arg(tile->objectName(), (highlighted ? LightGold : BaseColor).name()));
+    tile->setStyleSheet(QStringLiteral("#%1 { border: 2px solid %2; background: %3; }")
+                            .arg(tile->objectName(), LightGold.name(),
+                                 (highlighted ? LightGold : BaseColor).name()));
     tile->title->setFont(Fonts::pt(QStringLiteral("B Yekan"), highlighted ? 24 : 18));
     for (QLabel* line : tile->lines)
         line->setFont(Fonts::pt(QStringLiteral("B Yekan"), highlighted ? 18 : 11));
 }
 
-void TMainMenuForm::PanelsMouseEnter(MenuTile* tile) { setTileLook(tile, true); }
+void TMainMenuForm::PanelsMouseEnter(MenuTile* tile) {
+    setTileLook(tile, true);
+}
 
-void TMainMenuForm::PanelsMouseLeave(MenuTile* tile) { setTileLook(tile, false); }
+void TMainMenuForm::PanelsMouseLeave(MenuTile* tile) {
+    setTileLook(tile, false);
+}
 
 void TMainMenuForm::RzPanel1Click() {
-    go<TCriteriaEditForm>(1);
+    go(Route::tile(0));
 }
 
 void TMainMenuForm::RzPanel2Click() {
-    go<TAboutForm>(0);
+    go(Route::tile(1));
 }
 
 void TMainMenuForm::RzPanel3Click() {
-    go<TCriteriaWeightingForm>(2);
+    go(Route::tile(2));
 }
 
 void TMainMenuForm::RzPanel4Click() {
-    go<TResultListForm>(4);
-}
-
-void TMainMenuForm::Label14Click() {
-    go<TLoginForm>();
+    go(Route::tile(3));
 }

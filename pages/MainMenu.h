@@ -1,15 +1,14 @@
 #pragma once
 
 #include "lib/Page.h"
-
-#include <QFrame>
+#include "lib/Widgets.h"
 
 class QLabel;
 
-// One of the main menu's four tiles; its labels let the pointer through.
-// Tab reaches it and Enter or Space opens it; it looks as under the pointer
-// while it has the keyboard's focus.
-class MenuTile : public QFrame {
+// One of the main menu's four tiles, clicked as a link is (Tab reaches it,
+// Enter or Space opens it); its labels let the pointer through. It looks as
+// under the pointer while it has the keyboard's focus.
+class MenuTile : public ClickLabel {
     Q_OBJECT
 public:
     MenuTile(const char* name, QWidget* parent);
@@ -19,18 +18,9 @@ public:
     QLabel* title = nullptr;
     QList<QLabel*> lines;
 
-signals:
-    void clicked();
-    void entered();
-    void left();
-
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 };
 
 // The hub: four tiles to the introduction and the three steps.
@@ -38,9 +28,6 @@ class TMainMenuForm : public TPage {
     Q_OBJECT
 public:
     TMainMenuForm();
-
-protected:
-    void Label14Click() override;
 
 private:
     void RzPanel1Click();

@@ -3,12 +3,10 @@
 #include "lib/Access.h"
 #include "lib/BalloonHint.h"
 #include "lib/Fonts.h"
-#include "lib/Lib.h"
+#include "lib/Look.h"
 #include "lib/NumericEdit.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
-#include "pages/AssessmentEdit.h"
-#include "pages/MainMenu.h"
 #include "pages/ResultReport.h"
 #include "ranking/Explain.h"
 #include "ranking/Hints.h"
@@ -36,16 +34,12 @@ QFrame* bandedPanel(QWidget* parent, const char* name) {
     panel->setObjectName(QString::fromLatin1(name));
     panel->setFrameStyle(QFrame::Box | QFrame::Plain);
     panel->setLineWidth(1);
-    QPalette pal = panel->palette();
-    pal.setColor(QPalette::WindowText, Qt::black);
-    panel->setPalette(pal);
+    setColour(panel, QPalette::WindowText, Qt::black);
     return panel;
 }
 
 QLabel* centred(QWidget* parent, const char* name, const QString& text, int pixels) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFont(Fonts::yekan(pixels));
+    QLabel* label = newLabel(parent, name, text, Fonts::yekan(pixels));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;
@@ -57,10 +51,8 @@ QLineEdit* rankBox(QWidget* row, const QString& text, int left, const QColor& co
     box->setGeometry(left, 6, 78, 28);
     box->setAlignment(Qt::AlignCenter);
     box->setEnabled(false);
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Disabled, QPalette::Base, colour);
-    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(0x6D, 0x6D, 0x6D)); // grey, legible
-    box->setPalette(pal);
+    setColour(box, QPalette::Base, colour, QPalette::Disabled);
+    setColour(box, QPalette::Text, FadedText, QPalette::Disabled); // grey, legible
     return box;
 }
 
@@ -70,9 +62,8 @@ class WeightRow : public QWidget {
 public:
     WeightRow(const Ranking::Criterion& c, QWidget* parent)
         : QWidget(parent), key(c.userCriteriaId), box(new NumericEdit(this)),
-          title(new QLabel(c.criteria, this)) {
+          title(newLabel(this, nullptr, c.criteria)) {
         setFixedHeight(40);
-        title->setTextFormat(Qt::PlainText);
         box->setObjectName(QStringLiteral("NE%1").arg(c.userCriteriaId));
         box->setGeometry(10, 6, 78, 28);
         box->setValue(c.weight);
@@ -105,15 +96,14 @@ QString number(double mark) {
 class RankRow : public QWidget {
 public:
     explicit RankRow(QWidget* parent)
-        : QWidget(parent), rank(rankBox(this, QString(), 282, QColor(0xFF, 0xED, 0xA4))),
-          name(new QLabel(this)), mark(rankBox(this, QString(), 17, QColor(0xFF, 0xCC, 0x00))) {
+        : QWidget(parent), rank(rankBox(this, QString(), 282, PaleGold)),
+          name(newLabel(this, nullptr, QString())), mark(rankBox(this, QString(), 17, Gold)) {
         // Tab reaches it, and it reads as one line; its breakdown shows when
         // it has the focus, as under the pointer.
         Access::name(this, Access::Kind::Item, QString());
         setFocusPolicy(Qt::TabFocus);
         setFont(Fonts::yekan(19)); // 14 pt
         name->setGeometry(100, 3, 172, 32);
-        name->setTextFormat(Qt::PlainText);
     }
     // Row i of the ranking.
     void fill(const Ranking::Row& r, int i) {
@@ -137,14 +127,8 @@ private:
 };
 
 TResultListForm::TResultListForm() : TPage(QStringLiteral("TResultListForm")) {
-    buildChrome(Chrome::of(Chrome::Of::Result));
-
-    RzPanel1 = bandedPanel(Panel1, "RzPanel1");
-    RzPanel1->setGeometry(0, 73, 800, 490);
-    RzPanel1->setAutoFillBackground(true);
-    QPalette pal = RzPanel1->palette();
-    pal.setColor(QPalette::Window, LightGold);
-    RzPanel1->setPalette(pal);
+    buildChrome(Form::Result);
+    RzPanel1 = addContentPanel(true);
 
     QLabel* intro = centred(RzPanel1, "Label7",
                             QStringLiteral("کاربر محترم! رتبه\u200Cبندی گزینه\u200Cها بر اساس "
@@ -183,16 +167,9 @@ TResultListForm::TResultListForm() : TPage(QStringLiteral("TResultListForm")) {
     // How many of the chosen pairs have no score, under the ranks column.
     Label17 = centred(RzPanel1, "Label17", QString(), 15);
     Label17->setGeometry(393, 468, 380, 21);
-    QPalette maroon = Label17->palette();
-    maroon.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x00));
-    Label17->setPalette(maroon);
+    setColour(Label17, QPalette::WindowText, Maroon);
     Label17->setWordWrap(false);
     Label17->hide();
-
-    // The message line stands under the weights column.
-    messageLine->setParent(RzPanel1);
-    messageLine->setGeometry(25, 468, 312, 24);
-    messageLine->hide();
 
     FormCreate();
     addReportLink();
@@ -257,9 +234,8 @@ void TResultListForm::buildWeights(const QList<Ranking::Criterion>& criteria) {
         weightRows.insert(c.userCriteriaId, row);
         NumericEdit* box = row->box;
         const int key = c.userCriteriaId;
-        connect(box, &NumericEdit::entered, this, [this, box] { editOnenter(box); });
-        connect(box, &NumericEdit::exited, this,
-                [this, box, key] { updateUserCriteria(box, key); });
+        on(box, &NumericEdit::entered, [this, box] { editOnenter(box); });
+        on(box, &NumericEdit::exited, [this, box, key] { updateUserCriteria(box, key); });
     }
     placeWeights(criteria);
     // No rows, no panel: the heading stands alone.
@@ -349,9 +325,9 @@ void TResultListForm::rebuild(int changedId, Ranking::Inputs in) {
     ScrollBox2->ensureWidgetVisible(target);
 }
 
-bool TResultListForm::eventFilter(QObject* watched, QEvent* event) {
+bool TResultListForm::filterEvent(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::ToolTip || (watched != RzPanel2 && watched != RzPanel3))
-        return TPage::eventFilter(watched, event);
+        return TPage::filterEvent(watched, event);
     auto* help = static_cast<QHelpEvent*>(event);
     auto* column = static_cast<QWidget*>(watched);
     const QWidget* under = column->childAt(help->pos());
@@ -430,12 +406,8 @@ QString TResultListForm::weightHint(const NumericEdit& box) const {
 // The report of the ranking: a link in the footer, Ctrl+S to save it and
 // Ctrl+P to print it. A weight being typed is stored first, as on leaving its box.
 void TResultListForm::addReportLink() {
-    auto* link = new ClickLabel(QStringLiteral("ذخیره و چاپ نتیجه"), Panel1);
-    link->setObjectName(QStringLiteral("ReportLink"));
-    link->setFont(Fonts::yekan(16));
-    QPalette pal = link->palette();
-    pal.setColor(QPalette::WindowText, Cream);
-    link->setPalette(pal);
+    auto* link = newLabel<ClickLabel>(Panel1, "ReportLink", QStringLiteral("ذخیره و چاپ نتیجه"),
+                                      Fonts::yekan(16), Cream);
     link->setGeometry(330, 568, 150, 24);
     link->setAlignment(Qt::AlignCenter);
     fitToWidth(link);
@@ -446,17 +418,9 @@ void TResultListForm::addReportLink() {
             act(this);
         };
     };
-    connect(link, &ClickLabel::clicked, this, report(&ResultReport::offer));
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, this,
-            report(&ResultReport::save));
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated, this,
-            report(&ResultReport::print));
-}
-
-void TResultListForm::Label14Click() {
-    go<TMainMenuForm>();
-}
-
-void TResultListForm::Label4Click() {
-    go<TAssessmentEditForm>();
+    on(link, &ClickLabel::clicked, report(&ResultReport::offer));
+    on(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated,
+       report(&ResultReport::save));
+    on(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated,
+       report(&ResultReport::print));
 }

@@ -24,9 +24,7 @@ public:
     ~TResultListForm() override;
 
 protected:
-    void Label14Click() override;
-    void Label4Click() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool filterEvent(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
@@ -40,7 +38,7 @@ private:
     bool updateUserCriteria(NumericEdit* box, int key);
     void rebuild(int changedId, Ranking::Inputs in);
     using Format = QString (*)(const Ranking::Inputs&, const QList<qsizetype>&, qsizetype,
-                              const QList<int>& missing);
+                               const QList<int>& missing);
     QString rankHint(const RankRow& row, Format format);
     void focusHint(QWidget* old, QWidget* now);
     QString weightHint(const NumericEdit& box) const;

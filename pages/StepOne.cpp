@@ -2,7 +2,7 @@
 
 #include "lib/Access.h"
 #include "lib/Fonts.h"
-#include "lib/Vars.h"
+#include "lib/Widgets.h"
 
 #include <algorithm>
 #include <QFrame>
@@ -18,9 +18,7 @@ void styleContentPanel(QWidget* panel) {
 }
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, int pixels, const QRect& at) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFont(Fonts::yekan(pixels));
+    QLabel* l = newLabel(parent, name, text, Fonts::yekan(pixels));
     fit(l, at);
     return l;
 }

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 TestDb::TestDb(const QString& seedSql) {
     QDir().mkpath(folder());
@@ -21,9 +22,13 @@ TestDb::TestDb(const QString& seedSql) {
     CurrentUserPresident = false;
 }
 
-TestDb::~TestDb() { Connection::close(); }
+TestDb::~TestDb() {
+    Connection::close();
+}
 
-QString TestDb::folder() const { return m_dir.filePath(QStringLiteral("DB")); }
+QString TestDb::folder() const {
+    return m_dir.filePath(QStringLiteral("DB"));
+}
 
 QString TestDb::delivered() {
     QFile f(QStringLiteral(GOZIDAR_SUGGESTIONS));
@@ -33,9 +38,14 @@ QString TestDb::delivered() {
 }
 
 ErrorCatcher::ErrorCatcher()
-    : m_previous(Application::setErrorReporter([this](const QString& e) { errors << e; })) {}
+    : m_previous(Application::setErrorReporter([this](const QString& e) { errors << e; })) {
+    // Every error is caught where its handler is connected, never in the event dispatch.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("escaped the handler")));
+}
 
-ErrorCatcher::~ErrorCatcher() { Application::setErrorReporter(m_previous); }
+ErrorCatcher::~ErrorCatcher() {
+    Application::setErrorReporter(m_previous);
+}
 
 Host::Host() : m_window(new QWidget) {
     m_window->resize(800, 610);
@@ -54,10 +64,13 @@ Host::~Host() {
     settle();
 }
 
-QWidget* Host::panel() const { return m_panel; }
+QWidget* Host::panel() const {
+    return m_panel;
+}
 
 QWidget* Host::page() const {
-    const QList<TPage*> pages = m_panel->findChildren<TPage*>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<TPage*> pages =
+        m_panel->findChildren<TPage*>(QString(), Qt::FindDirectChildrenOnly);
     for (auto it = pages.rbegin(); it != pages.rend(); ++it)
         if ((*it)->isVisible())
             return *it;
@@ -89,7 +102,7 @@ void answerDialogWithKey(Qt::Key key) {
 }
 
 QWidget* signIn(Host& host, const QString& name) {
-    TLib::show<TLoginForm>(host.panel(), -1);
+    TLib::show<TLoginForm>(host.panel());
     auto* edit = host.page()->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
     edit->setText(name);
     QTest::keyClick(edit, Qt::Key_Return);

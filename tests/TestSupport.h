@@ -27,7 +27,8 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Collects the errors the application would show in its message box.
+// Collects the errors the application would show in its message box; the
+// test fails if one of them reaches the application's event dispatch.
 class ErrorCatcher {
 public:
     ErrorCatcher();

@@ -142,7 +142,7 @@ private slots:
     // alone; every page on the way reads right to a screen reader.
     void keyboardRoad() {
         TestDb db;
-        TLib::show<TLoginForm>(host->panel(), -1);
+        TLib::show<TLoginForm>(host->panel());
         checkTree();
         type(QStringLiteral("رأی‌دهنده"));
         press(Qt::Key_Return);
@@ -213,7 +213,7 @@ private slots:
     void pageKeysMeetTheGates() {
         TestDb db;
         signIn(*host, QStringLiteral("v"));
-        TLib::show<TAssessmentEditForm>(host->panel(), -1);
+        TLib::show<TAssessmentEditForm>(host->panel());
         settle();
         press(Qt::Key_Left, Qt::AltModifier);
         press(Qt::Key_PageDown);
@@ -229,7 +229,7 @@ private slots:
     void ownListByKeys() {
         TestDb db;
         signIn(*host, QStringLiteral("v"));
-        TLib::show<TCandidaEditForm>(host->panel(), -1);
+        TLib::show<TCandidaEditForm>(host->panel());
         settle();
         QVERIFY(tabToName(QStringLiteral("Label11")));
         answerYesByKeys();
@@ -268,7 +268,7 @@ private slots:
                     ->findChild<QWidget*>(QStringLiteral("RzPanel2"))
                     ->styleSheet()
                     .contains("#000000"));
-        TLib::show<TCriteriaWeightingForm>(host->panel(), -1);
+        TLib::show<TCriteriaWeightingForm>(host->panel());
         settle();
         QCOMPARE(text("Label3"), QColor(Qt::black));
         press(Look::HighContrastKey);
@@ -297,7 +297,7 @@ private slots:
         QTest::mouseClick(page(), Qt::LeftButton, {}, QPoint(400, 600));
         QVERIFY(!mark->isVisible());
 
-        TLib::show<TCriteriaWeightingForm>(host->panel(), -1);
+        TLib::show<TCriteriaWeightingForm>(host->panel());
         settle();
         auto* box = page()->findChild<NumericEdit*>();
         QTest::mouseClick(box, Qt::LeftButton);

@@ -99,7 +99,7 @@ private slots:
         Host host;
         TCriteriaEditForm* page = open(host);
         QVERIFY(page);
-        QCOMPARE(TLib::getUserStep(1), 2);
+        QCOMPARE(TLib::getUserStep(1), Step::Weighting);
         QCOMPARE(page->rowCount(), 3);
         const QList<RowCheckBox*> list = boxes(page);
         QCOMPARE(list.size(), 3);

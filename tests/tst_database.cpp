@@ -209,7 +209,7 @@ private slots:
         TestDb db;
         ErrorCatcher errors;
         Host host;
-        TLib::show<TLoginForm>(host.panel(), -1);
+        TLib::show<TLoginForm>(host.panel());
         QWidget* login = host.page();
         auto* edit = login->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
         edit->setText(QStringLiteral("name"));
@@ -368,7 +368,7 @@ private slots:
         TestDb db;
         ErrorCatcher errors;
         Host host;
-        TLib::show<TLoginForm>(host.panel(), -1);
+        TLib::show<TLoginForm>(host.panel());
         QWidget* login = host.page();
         exec(QStringLiteral("DROP TABLE UserCandidates"));
         auto* edit = login->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));

@@ -84,7 +84,7 @@ QStringList storedUsers() {
 }
 
 QLineEdit* nameBox(Host& host) {
-    TLib::show<TLoginForm>(host.panel(), -1);
+    TLib::show<TLoginForm>(host.panel());
     settle();
     auto* edit = host.page()->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
     edit->setFocus();

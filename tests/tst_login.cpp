@@ -21,7 +21,7 @@ class TestLogin : public QObject {
         QLineEdit* edit;
         QListWidget* list;
         LoginPage() {
-            TLib::show<TLoginForm>(host.panel(), -1);
+            TLib::show<TLoginForm>(host.panel());
             edit = host.page()->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
             list = host.page()->findChild<QListWidget*>(QStringLiteral("RzListBox1"));
             edit->setFocus();

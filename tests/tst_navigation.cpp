@@ -6,6 +6,8 @@
 #include "lib/BalloonHint.h"
 #include "lib/Lib.h"
 #include "lib/NumericEdit.h"
+#include "lib/Look.h"
+#include "lib/Route.h"
 #include "lib/Vars.h"
 #include "pages/About.h"
 #include "pages/AssessmentEdit.h"
@@ -15,7 +17,6 @@
 #include "pages/MainMenu.h"
 #include "pages/ResultList.h"
 
-#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -26,6 +27,36 @@
 
 class TestNavigation : public QObject {
     Q_OBJECT
+
+    static QString className(Form page) {
+        static const char* const names[] = {"TLoginForm",          "TMainMenuForm",
+                                            "TAboutForm",          "TCriteriaEditForm",
+                                            "TCandidaEditForm",    "TCriteriaWeightingForm",
+                                            "TAssessmentEditForm", "TResultListForm"};
+        return QString::fromLatin1(names[int(page)]);
+    }
+
+    // User 1, signed in at that step, with one criterion and one candidate,
+    // chosen, weighted and scored with value.
+    static void scoredUser(int step, int value) {
+        exec(QStringLiteral("INSERT INTO Users (UserId, Name, Step) VALUES (1, 'u', ?)"), {step});
+        exec(QStringLiteral("INSERT INTO UserCriteria (UserId, Criteria, Weghit, Show) "
+                            "VALUES (1, 'c', ?, 1)"),
+             {value});
+        exec(QStringLiteral("INSERT INTO UserCandidates (UserId, Name, Show) VALUES (1, 'n', 1)"));
+        exec(QStringLiteral("INSERT INTO Assessment SELECT 1, UserCriteriaId, UserCandidateId, ? "
+                            "FROM UserCriteria, UserCandidates"),
+             {value});
+        CurrentUserId = 1;
+    }
+
+    // Shows the page of that class in the host.
+    static bool open(Host& host, const QString& name) {
+        for (int p = 0; p <= int(Form::Result); ++p)
+            if (className(Form(p)) == name)
+                return TLib::show(Form(p), host.panel());
+        return false;
+    }
 
     static int newUser(int step) {
         const int id = Users::create(QStringLiteral("u%1").arg(step));
@@ -67,7 +98,7 @@ private slots:
                 QTest::keyClick(focusIn(dialog), Qt::Key_Return);
             });
         }
-        QCOMPARE(TLib::show<TAboutForm>(host.panel(), formNo), shown);
+        QCOMPARE(TLib::show<TAboutForm>(host.panel(), Step(formNo)), shown);
         QCOMPARE(host.page() != nullptr, shown);
         QCOMPARE(Users::step(id), stepAfter);
         if (!shown)
@@ -76,8 +107,8 @@ private slots:
 
     void unknownUserHasStepZero() {
         TestDb db;
-        QCOMPARE(TLib::getUserStep(42), 0);
-        TLib::updateUserStep(42, 3); // creates no row
+        QCOMPARE(TLib::getUserStep(42), Step::Introduction);
+        TLib::updateUserStep(42, Step::Scoring); // creates no row
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Users")), 0);
     }
 
@@ -173,7 +204,7 @@ private slots:
     void messageLineHidesAfterFirstPeriod() {
         TestDb db;
         Host host;
-        TLib::show<TCriteriaWeightingForm>(host.panel(), -1);
+        TLib::show<TCriteriaWeightingForm>(host.panel());
         auto* page = qobject_cast<TPage*>(host.page());
         auto* line = page->findChild<QLabel*>(QStringLiteral("Label11"));
         QVERIFY(line && !line->isVisible());
@@ -204,72 +235,62 @@ private slots:
         QCOMPARE(balloon->shownText(), QString());
     }
 
-    // Every link that needs no step: it opens its page, closes this one and
-    // raises nothing, even for a user at step 0.
-    void ungatedLinks_data() {
-        QTest::addColumn<QString>("from");
-        QTest::addColumn<QString>("link");
-        QTest::addColumn<QString>("to");
-        const QString menu = QStringLiteral("TMainMenuForm");
-        QTest::newRow("introduction, back") << "TAboutForm"
-                                            << "Label14" << menu;
-        QTest::newRow("criteria, back") << "TCriteriaEditForm"
-                                        << "Label14" << menu;
-        QTest::newRow("criteria, previous") << "TCriteriaEditForm"
-                                            << "Label4"
-                                            << "TAboutForm";
-        QTest::newRow("criteria, next") << "TCriteriaEditForm"
-                                        << "Label3"
-                                        << "TCandidaEditForm";
-        QTest::newRow("candidates, back") << "TCandidaEditForm"
-                                          << "Label14" << menu;
-        QTest::newRow("candidates, previous") << "TCandidaEditForm"
-                                              << "Label4"
-                                              << "TCriteriaEditForm";
-        QTest::newRow("candidates, next") << "TCandidaEditForm"
-                                          << "Label3"
-                                          << "TCriteriaWeightingForm";
-        QTest::newRow("weighting, back") << "TCriteriaWeightingForm"
-                                         << "Label14" << menu;
-        QTest::newRow("weighting, previous") << "TCriteriaWeightingForm"
-                                             << "Label4"
-                                             << "TCandidaEditForm";
-        QTest::newRow("scoring, back") << "TAssessmentEditForm"
-                                       << "Label14" << menu;
-        QTest::newRow("scoring, previous") << "TAssessmentEditForm"
-                                           << "Label4"
-                                           << "TCriteriaWeightingForm";
-        QTest::newRow("result, back") << "TResultListForm"
-                                      << "Label14" << menu;
-        QTest::newRow("result, previous") << "TResultListForm"
-                                          << "Label4"
-                                          << "TAssessmentEditForm";
-    }
-    void ungatedLinks() {
-        QFETCH(QString, from);
-        QFETCH(QString, link);
-        QFETCH(QString, to);
-        TestDb db;
-        Host host;
-        const int id = newUser(0);
-        const QHash<QString, std::function<bool()>> open{
-            {"TAboutForm", [&] { return TLib::show<TAboutForm>(host.panel(), -1); }},
-            {"TCriteriaEditForm", [&] { return TLib::show<TCriteriaEditForm>(host.panel(), -1); }},
-            {"TCandidaEditForm", [&] { return TLib::show<TCandidaEditForm>(host.panel(), -1); }},
-            {"TCriteriaWeightingForm",
-             [&] { return TLib::show<TCriteriaWeightingForm>(host.panel(), -1); }},
-            {"TAssessmentEditForm",
-             [&] { return TLib::show<TAssessmentEditForm>(host.panel(), -1); }},
-            {"TResultListForm", [&] { return TLib::show<TResultListForm>(host.panel(), -1); }},
+    // Every way of the route, by its link, arrow or tile, for a user who has
+    // given every weight and score: it opens its page and closes this one, or
+    // is refused by the gate, the page staying; the step is raised as the gate
+    // says. The rows are read from the route itself.
+    void everyWay_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("step");
+        const auto rows = [](Form from, const char* control, const Way& way) {
+            QList<int> steps{0};
+            if (way.gated && Route::gate(way) != Step::Introduction)
+                steps << int(Route::gate(way)) << 5;
+            for (int step : steps)
+                QTest::addRow("%s, %s, at %d", qPrintable(className(from)), control, step)
+                    << int(from) << QString::fromLatin1(control) << step;
         };
-        QVERIFY(open.value(from)());
+        for (int p = int(Form::MainMenu); p <= int(Form::Result); ++p) {
+            const Stop& stop = Route::of(Form(p));
+            if (stop.back)
+                rows(Form(p), "Label14", *stop.back);
+            if (stop.previous && stop.previous->shown)
+                rows(Form(p), "Label4", *stop.previous);
+            if (stop.next && !stop.next->hint.isEmpty())
+                rows(Form(p), "Label3", *stop.next);
+        }
+        for (int i = 0; i < Route::TileCount; ++i)
+            rows(Form::MainMenu, qPrintable(QStringLiteral("RzPanel%1").arg(i + 1)),
+                 Route::tile(i));
+    }
+    void everyWay() {
+        QFETCH(int, from);
+        QFETCH(QString, control);
+        QFETCH(int, step);
+        TestDb db{QString()};
+        ErrorCatcher errors;
+        scoredUser(step, 9);
+        const Stop& stop = Route::of(Form(from));
+        const Way& way = control == QLatin1String("Label14")  ? *stop.back
+                         : control == QLatin1String("Label4") ? *stop.previous
+                         : control == QLatin1String("Label3")
+                             ? *stop.next
+                             : Route::tile(control.back().digitValue() - 1);
+        const int set = way.sets == Step::None ? step : int(way.sets);
+        const int needs = int(Route::gate(way));
+        const bool opens = needs <= set;
+        Host host;
+        QVERIFY(TLib::show(Form(from), host.panel()));
         QPointer<QWidget> page = host.page();
-        QCOMPARE(page->objectName(), from);
-        QTest::mouseClick(page->findChild<QWidget*>(link), Qt::LeftButton);
+        if (!opens)
+            answerDialogWithKey(Qt::Key_Return);
+        QTest::mouseClick(page->findChild<QWidget*>(control), Qt::LeftButton);
         settle();
-        QCOMPARE(host.page()->objectName(), to);
-        QVERIFY(!page);
-        QCOMPARE(Users::step(id), 0);
+        QCOMPARE(host.page()->objectName(), className(opens ? way.to : Form(from)));
+        QCOMPARE(page.isNull(), opens);
+        QCOMPARE(Users::step(1), opens && needs == set ? set + 1 : set);
+        QVERIFY(errors.errors.isEmpty());
     }
 
     // A number typed over 18 and the page left at once, by a link, an arrow or
@@ -309,25 +330,12 @@ private slots:
         QFETCH(QString, to);
         TestDb db{QString()};
         ErrorCatcher errors;
-        exec(QStringLiteral("INSERT INTO Users (UserId, Name, Step) VALUES (1, 'u', 5)"));
-        exec(QStringLiteral("INSERT INTO UserCriteria (UserId, Criteria, Weghit, Show) "
-                            "VALUES (1, 'c', 18, 1)"));
-        exec(QStringLiteral("INSERT INTO UserCandidates (UserId, Name, Show) VALUES (1, 'n', 1)"));
-        exec(QStringLiteral("INSERT INTO Assessment SELECT 1, UserCriteriaId, UserCandidateId, 18 "
-                            "FROM UserCriteria, UserCandidates"));
-        CurrentUserId = 1;
+        scoredUser(5, 18);
         const QString stored = page == QLatin1String("TAssessmentEditForm")
                                    ? QStringLiteral("SELECT Assessment FROM Assessment")
                                    : QStringLiteral("SELECT Weghit FROM UserCriteria");
         Host host;
-        const QHash<QString, std::function<bool()>> open{
-            {"TCriteriaWeightingForm",
-             [&] { return TLib::show<TCriteriaWeightingForm>(host.panel(), -1); }},
-            {"TAssessmentEditForm",
-             [&] { return TLib::show<TAssessmentEditForm>(host.panel(), -1); }},
-            {"TResultListForm", [&] { return TLib::show<TResultListForm>(host.panel(), -1); }},
-        };
-        QVERIFY(open.value(page)());
+        QVERIFY(open(host, page));
         QPointer<QWidget> shown = host.page();
         auto* box = shown->findChild<NumericEdit*>();
         QTest::mouseClick(box, Qt::LeftButton);
@@ -405,25 +413,9 @@ private slots:
         QFETCH(QString, back);
         TestDb db{QString()};
         ErrorCatcher errors;
-        const int id = newUser(5);
-        exec(QStringLiteral("INSERT INTO UserCriteria (UserId, Criteria, Weghit, Show) "
-                            "VALUES (?, 'c', 3, 1)"),
-             {id});
-        exec(QStringLiteral("INSERT INTO UserCandidates (UserId, Name, Show) VALUES (?, 'n', 1)"),
-             {id});
-        exec(QStringLiteral("INSERT INTO Assessment SELECT ?, UserCriteriaId, UserCandidateId, 9 "
-                            "FROM UserCriteria, UserCandidates"),
-             {id});
+        scoredUser(5, 9);
         Host host;
-        const QHash<QString, std::function<bool()>> open{
-            {"TMainMenuForm", [&] { return TLib::show<TMainMenuForm>(host.panel(), -1); }},
-            {"TCriteriaEditForm", [&] { return TLib::show<TCriteriaEditForm>(host.panel(), -1); }},
-            {"TCriteriaWeightingForm",
-             [&] { return TLib::show<TCriteriaWeightingForm>(host.panel(), -1); }},
-            {"TAssessmentEditForm",
-             [&] { return TLib::show<TAssessmentEditForm>(host.panel(), -1); }},
-        };
-        QVERIFY(open.value(from)());
+        QVERIFY(open(host, from));
         QPointer<QWidget> page = host.page();
         exec(QStringLiteral("DROP TABLE %1").arg(table));
         QTest::mouseClick(page->findChild<QWidget*>(link), Qt::LeftButton);
@@ -443,7 +435,7 @@ private slots:
     void introductionText() {
         TestDb db;
         Host host;
-        TLib::show<TAboutForm>(host.panel(), -1);
+        TLib::show<TAboutForm>(host.panel());
         auto* view = host.page()->findChild<QTextBrowser*>(QStringLiteral("RichView1"));
         QCOMPARE(view->document()->documentMargin(), QTextDocument().documentMargin());
         view->setPlainText(QStringList(200, QStringLiteral("سطر")).join(u'\n'));

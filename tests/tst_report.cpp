@@ -356,7 +356,7 @@ void TestReport::resultPageSavesAndOffers() {
     QTemporaryDir dir;
     Host host;
     CurrentUserId = deliveredUser(QStringLiteral("سارا امینی"));
-    QVERIFY(TLib::show<TResultListForm>(host.panel(), 4));
+    QVERIFY(TLib::show<TResultListForm>(host.panel(), Step::Result));
     QWidget* page = host.page();
     auto* link = page->findChild<QLabel*>(QStringLiteral("ReportLink"));
     QVERIFY(link && link->isVisible());

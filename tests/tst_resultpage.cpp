@@ -177,7 +177,7 @@ void TestResultPage::building() {
     TestDb db{QString()};
     Data data;
     Host host;
-    QVERIFY(TLib::show<TResultListForm>(host.panel(), 4));
+    QVERIFY(TLib::show<TResultListForm>(host.panel(), Step::Result));
     QWidget* page = host.page();
     QCOMPARE(weights(page),
              (QStringList{box(data.b) + "=20", box(data.a) + "=4", box(data.c) + "=0"}));
@@ -231,7 +231,7 @@ void TestResultPage::unscoredPairsAreTold() {
              {e, data.candidates[0]});
     }
     Host host;
-    TLib::show<TResultListForm>(host.panel(), 4);
+    TLib::show<TResultListForm>(host.panel(), Step::Result);
     QWidget* page = host.page();
     auto* notice = page->findChild<QLabel*>(QStringLiteral("Label17"));
     QCOMPARE(notice->isVisible(), pairs > 0);
@@ -264,7 +264,7 @@ void TestResultPage::changedWeightMovesItsRowAndReranks() {
     Data data;
     Data::score(data.c, data.candidates[3], 20);
     Host host;
-    TLib::show<TResultListForm>(host.panel(), 4);
+    TLib::show<TResultListForm>(host.panel(), Step::Result);
     QWidget* page = host.page();
     QPointer<NumericEdit> left = enterBox(page, data.c);
     retype(left, typed);
@@ -293,7 +293,7 @@ void TestResultPage::closingRightAfterAChange() {
     TestDb db{QString()};
     Data data;
     Host host;
-    TLib::show<TResultListForm>(host.panel(), 4);
+    TLib::show<TResultListForm>(host.panel(), Step::Result);
     QWidget* page = host.page();
     retype(enterBox(page, data.a), QStringLiteral("7"));
     QTest::mouseClick(page->findChild<NumericEdit*>(box(data.b)), Qt::LeftButton);
@@ -309,7 +309,7 @@ void TestResultPage::loneCriterionStoredOnTab() {
     Data data;
     exec(QStringLiteral("UPDATE UserCriteria SET Show = 0 WHERE UserCriteriaId <> ?"), {data.b});
     Host host;
-    TLib::show<TResultListForm>(host.panel(), 4);
+    TLib::show<TResultListForm>(host.panel(), Step::Result);
     QWidget* page = host.page();
     NumericEdit* e = enterBox(page, data.b);
     retype(e, QStringLiteral("3"));
@@ -335,7 +335,7 @@ void TestResultPage::firstFocusByAnyRoute() {
     TestDb db{QString()};
     Data data;
     Host host;
-    TLib::show<TResultListForm>(host.panel(), 4);
+    TLib::show<TResultListForm>(host.panel(), Step::Result);
     QWidget* page = host.page();
     auto* e = page->findChild<NumericEdit*>(box(data.b));
     if (reason == Qt::MouseFocusReason)
@@ -362,7 +362,7 @@ void TestResultPage::unchangedValueWritesNothing() {
     TestDb db{QString()};
     Data data;
     Host host;
-    TLib::show<TResultListForm>(host.panel(), 4);
+    TLib::show<TResultListForm>(host.panel(), Step::Result);
     QWidget* page = host.page();
     const qint64 before = changesSoFar();
     QPointer<NumericEdit> e = enterBox(page, data.a);
@@ -389,7 +389,7 @@ void TestResultPage::refusedValue() {
     TestDb db{QString()};
     Data data;
     Host host;
-    TLib::show<TResultListForm>(host.panel(), 4);
+    TLib::show<TResultListForm>(host.panel(), Step::Result);
     QWidget* page = host.page();
     const QStringList ranked = ranks(page);
     const qint64 before = changesSoFar();
@@ -412,7 +412,7 @@ void TestResultPage::noChosenCriterion() {
     Data data;
     exec(QStringLiteral("UPDATE UserCriteria SET Show = 0"));
     Host host;
-    TLib::show<TResultListForm>(host.panel(), 4);
+    TLib::show<TResultListForm>(host.panel(), Step::Result);
     QWidget* page = host.page();
     QVERIFY(page->findChild<QLabel*>(QStringLiteral("Label9"))->isVisible());
     QVERIFY(page->findChild<QLabel*>(QStringLiteral("Label10"))->isVisible());
@@ -432,7 +432,7 @@ void TestResultPage::hints() {
     exec(QStringLiteral("UPDATE UserCriteria SET Criteria = 'B<br>' WHERE Criteria = 'B'"));
     exec(QStringLiteral("UPDATE UserCriteria SET Criteria = 'A %1' WHERE Criteria = 'A'"));
     Host host;
-    TLib::show<TResultListForm>(host.panel(), 4);
+    TLib::show<TResultListForm>(host.panel(), Step::Result);
     QWidget* page = host.page();
     auto* column = page->findChild<QWidget*>(QStringLiteral("RzPanel2"));
     const QList<QLineEdit*> boxes = column->findChildren<QLineEdit*>(); // rank, mark, rank ...

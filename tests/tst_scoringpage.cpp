@@ -60,7 +60,7 @@ struct Page {
     Host host;
     TPage* page;
     Page() {
-        TLib::show<TAssessmentEditForm>(host.panel(), -1);
+        TLib::show<TAssessmentEditForm>(host.panel());
         page = qobject_cast<TPage*>(host.page());
         if (!QTest::qWaitForWindowActive(page->window()))
             qWarning("the page's window is not active");

@@ -22,7 +22,7 @@ class TestUserText : public QObject {
     Q_OBJECT
 
     template <class P> static QStringList shownTexts(Host& host) {
-        TLib::show<P>(host.panel(), -1);
+        TLib::show<P>(host.panel());
         settle();
         QStringList texts;
         for (QLabel* l : host.page()->findChildren<QLabel*>())
@@ -59,11 +59,11 @@ private slots:
         CurrentUserPresident = false; // the candidate page's name box shows
         Host host;
         if (page == QLatin1String("TLoginForm"))
-            TLib::show<TLoginForm>(host.panel(), -1);
+            TLib::show<TLoginForm>(host.panel());
         else if (page == QLatin1String("TCriteriaEditForm"))
-            TLib::show<TCriteriaEditForm>(host.panel(), -1);
+            TLib::show<TCriteriaEditForm>(host.panel());
         else
-            TLib::show<TCandidaEditForm>(host.panel(), -1);
+            TLib::show<TCandidaEditForm>(host.panel());
         auto* edit = host.page()->findChild<QWidget*>(box);
         QVERIFY(edit->isVisible());
         edit->setFocus();

@@ -43,7 +43,7 @@ QVariant weightOf(int id) {
 }
 
 TPage* openPage(Host& host) {
-    TLib::show<TCriteriaWeightingForm>(host.panel(), -1);
+    TLib::show<TCriteriaWeightingForm>(host.panel());
     auto* page = qobject_cast<TPage*>(host.page());
     if (!QTest::qWaitForWindowActive(page->window()))
         qWarning("the page's window is not active");
