@@ -29,8 +29,6 @@ void RowBlocks::place(QWidget* row, int left, int width) {
         m_pending << row;
     ++m_count;
     m_last = row;
-    if (m_setup)
-        m_setup(row);
 }
 
 void RowBlocks::finish() {

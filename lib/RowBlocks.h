@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -9,9 +8,9 @@ class QScrollArea;
 
 // The rows of a long list: panels of one height at fixed places, one under
 // the other, named "PA" (or another prefix) and their index, standing in
-// blocks of fifty. A
-// painted or moved row is then weighed against the rows of its block, not
-// against every row of the list, and the list is emptied block by block.
+// blocks of fifty. A painted or moved row is then weighed against the rows of
+// its block, not against every row of the list, and the list is emptied block
+// by block.
 class RowBlocks {
 public:
     static constexpr int PerBlock = 50;
@@ -19,10 +18,6 @@ public:
     // Rows of rowHeight pixels in host, which holds nothing else; named
     // prefix and their index, unnamed with an empty prefix.
     RowBlocks(QWidget* host, int rowHeight, const QString& prefix = QStringLiteral("PA"));
-
-    // Called with every new row once it is placed (focus, names for the
-    // screen readers and the like).
-    void setRowSetup(std::function<void(QWidget* row)> setup) { m_setup = std::move(setup); }
 
     // The next row, a Row made with its block as parent, left to left + width
     // in its block. A block is built hidden and shown once it is full or
@@ -52,7 +47,6 @@ private:
     QList<QWidget*> m_blocks;
     QList<QWidget*> m_pending; // rows added to a block already shown
     QWidget* m_last = nullptr;
-    std::function<void(QWidget*)> m_setup;
 };
 
 // The look every list's scroll box shares: no frame, no focus of its own,
