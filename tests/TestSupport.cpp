@@ -9,8 +9,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 
@@ -77,15 +80,89 @@ QWidget* Host::page() const {
     return nullptr;
 }
 
-void answerDialog(std::function<void(QWidget*)> act) {
+namespace {
+
+int g_pending = 0; // answers waiting for a dialog
+
+// Names the test function running now, with its data row.
+QString runningTest() {
+    const char* fn = QTest::currentTestFunction();
+    const char* tag = QTest::currentDataTag();
+    return QString::fromLatin1(fn ? fn : "") + QLatin1Char('(') +
+           QString::fromLatin1(tag ? tag : "") + QLatin1Char(')');
+}
+
+void fail(const QString& message) {
+    QTest::qFail(qPrintable(message), __FILE__, __LINE__);
+}
+
+// The texts a dialog shows, for a failure message.
+QString textsOf(QWidget* dialog) {
+    QStringList texts;
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        if (!label->text().isEmpty())
+            texts << label->text();
+    return texts.join(QStringLiteral(" | "));
+}
+
+class DialogWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show || g_pending > 0 || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!w->isWindow() || !w->isModal())
+            return false;
+        const QString message = QStringLiteral("an unexpected dialog was shown: ") + textsOf(w);
+        qCritical("%s", qPrintable(message));
+        fail(message);
+        if (qobject_cast<QDialog*>(w))
+            QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
+        else
+            QMetaObject::invokeMethod(w, "close", Qt::QueuedConnection);
+        return false;
+    }
+};
+
+} // namespace
+
+void failOnUnexpectedDialogs() {
+    qApp->installEventFilter(new DialogWatch(qApp));
+}
+
+int pendingAnswers() {
+    return g_pending;
+}
+
+void answerDialog(std::function<void(QWidget*)> act, int timeoutMs) {
     auto* timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
+    const QString owner = runningTest();
+    QElapsedTimer clock;
+    clock.start();
+    ++g_pending;
+    QObject::connect(timer, &QTimer::timeout, [timer, act, owner, clock, timeoutMs] {
+        QString failure;
+        QWidget* dialog = nullptr;
+        if (runningTest() != owner)
+            failure = QStringLiteral("no dialog came for the answer asked for in ") + owner +
+                      QStringLiteral(" before it ended");
+        else if (!(dialog = QApplication::activeModalWidget()) && clock.elapsed() > timeoutMs)
+            failure = QStringLiteral("no dialog came within %1 ms for the answer asked for in ")
+                          .arg(timeoutMs) +
+                      owner;
+        if (!dialog && failure.isEmpty())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        --g_pending;
+        if (!failure.isEmpty())
+            fail(failure);
+        else
             act(dialog);
-        }
     });
     timer->start();
 }
@@ -97,8 +174,8 @@ QWidget* focusIn(QWidget* dialog) {
     return dialog->focusWidget() ? dialog->focusWidget() : dialog;
 }
 
-void answerDialogWithKey(Qt::Key key) {
-    answerDialog([key](QWidget* dialog) { QTest::keyClick(focusIn(dialog), key); });
+void answerDialogWithKey(Qt::Key key, int timeoutMs) {
+    answerDialog([key](QWidget* dialog) { QTest::keyClick(focusIn(dialog), key); }, timeoutMs);
 }
 
 QWidget* signIn(Host& host, const QString& name) {

@@ -2,6 +2,8 @@
 
 #include "lib/Application.h"
 
+#include <functional>
+#include <memory>
 #include <QList>
 #include <QPair>
 #include <QStringList>
@@ -9,8 +11,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
-#include <functional>
-#include <memory>
 
 // A fresh DB folder with an empty database of every table, for one test.
 // seedSql (optional) runs once the tables exist; by default the delivered
@@ -55,12 +55,22 @@ private:
 };
 
 // Answers the next modal dialog from a timer: calls act(dialog) once one is
-// active. Returns at once; the answer comes while the dialog runs.
-void answerDialog(std::function<void(QWidget*)> act);
+// active. Returns at once; the answer comes while the dialog runs. The answer
+// belongs to the test function that asked for it: if no dialog comes within
+// timeoutMs, or that test function ends first, the test fails and act never runs.
+void answerDialog(std::function<void(QWidget*)> act, int timeoutMs = 5000);
 // The widget of dialog that has the keyboard focus (the dialog itself if none).
 QWidget* focusIn(QWidget* dialog);
 // Presses a key on the next modal dialog.
-void answerDialogWithKey(Qt::Key key);
+void answerDialogWithKey(Qt::Key key, int timeoutMs = 5000);
+
+// Fails the running test with the texts of every modal dialog shown while no
+// answer waits for one, and rejects the dialog, so an unexpected question or
+// error box ends in a failure with its text instead of a hang. Installed by
+// GOZIDAR_TEST_MAIN.
+void failOnUnexpectedDialogs();
+// The answers still waiting when the test program ends; main fails on any.
+int pendingAnswers();
 
 // Signs in as a user of that name through the real login page; returns the main menu.
 QWidget* signIn(Host& host, const QString& name);
@@ -93,5 +103,11 @@ void settle();
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
         TestClass tc;                                                                              \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        return QTest::qExec(&tc, argc, argv);                                                      \
+        failOnUnexpectedDialogs();                                                                 \
+        const int failed = QTest::qExec(&tc, argc, argv);                                          \
+        if (pendingAnswers() > 0) {                                                                \
+            qCritical("an answer to a dialog was still waiting when the tests ended");             \
+            return failed ? failed : 1;                                                            \
+        }                                                                                          \
+        return failed;                                                                             \
     }

@@ -242,6 +242,18 @@ private slots:
         QCOMPARE(page.edit->text(), QStringLiteral("ac"));
         QVERIFY(!QApplication::activeModalWidget());
     }
+
+    void newUserAfterADeletionTakesOneAboveTheLargest() {
+        TestDb db;
+        for (const char* name : {"a", "b", "c"})
+            Users::create(QString::fromLatin1(name));
+        Users::remove(1);
+        Host host;
+        signIn(host, QStringLiteral("d"));
+        QCOMPARE(CurrentUserId, 4);
+        QCOMPARE(column(QStringLiteral("SELECT UserId || Name FROM Users ORDER BY UserId")),
+                 (QStringList{"2b", "3c", "4d"}));
+    }
 };
 
 GOZIDAR_TEST_MAIN(TestLogin)

@@ -171,6 +171,7 @@ private slots:
     void refusedValue();
     void noChosenCriterion();
     void hints();
+    void failedRerankKeepsWeightAndRanking();
 };
 
 void TestResultPage::building() {
@@ -475,6 +476,32 @@ void TestResultPage::hints() {
     QCOMPARE(hintOn(page->findChild<QWidget*>(QStringLiteral("PA0"))->findChild<QLabel*>()),
              QStringList{"(no hint)"});
     QCOMPARE(hintOn(page->findChild<QLabel*>(QStringLiteral("Label9"))), QStringList{"(no hint)"});
+}
+// When the new ranking cannot be written, the weight stays with the ranking it made.
+void TestResultPage::failedRerankKeepsWeightAndRanking() {
+    TestDb db{QString()};
+    Data data;
+    ErrorCatcher caught;
+    Host host;
+    TLib::show<TResultListForm>(host.panel(), Step::Result);
+    QWidget* page = host.page();
+    const QString table = QStringLiteral(
+        "SELECT group_concat(UserCandidateId || ':' || Result, ' ') FROM ResultTable");
+    Query before(table);
+    QVERIFY(before.next());
+    const QString stored = before.at(0).toString();
+    exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ResultTable "
+                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    NumericEdit* e = enterBox(page, data.a);
+    retype(e, QStringLiteral("7"));
+    QTest::keyClick(e, Qt::Key_Tab);
+    settle();
+    QCOMPARE(caught.errors.size(), 1);
+    QVERIFY(caught.errors.first().contains(QStringLiteral("disk full")));
+    QCOMPARE(Data::weight(data.a), QVariant(4));
+    Query after(table);
+    QVERIFY(after.next());
+    QCOMPARE(after.at(0).toString(), stored);
 }
 
 GOZIDAR_TEST_MAIN(TestResultPage)

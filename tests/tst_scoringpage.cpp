@@ -479,6 +479,32 @@ private slots:
         QVERIFY(errors.errors.isEmpty());
     }
 
+    // Back on a criterion already scored: its scores are shown again, and
+    // nothing is written twice.
+    void backToAScoredCriterion() {
+        TestDb db{QString()};
+        ErrorCatcher errors;
+        user();
+        const int c1 = criterion(QStringLiteral("c1"));
+        criterion(QStringLiteral("c2"));
+        const int a = candidate(QStringLiteral("a"));
+        const int b = candidate(QStringLiteral("b"));
+        Page p;
+        p.score(a, QStringLiteral("5"));
+        p.score(b, QStringLiteral("6"));
+        p.click(QStringLiteral("nextButton"));
+        QCOMPARE(p.criterion(), QStringLiteral("c2"));
+        p.click(QStringLiteral("BackButton"));
+        QCOMPARE(p.criterion(), QStringLiteral("c1"));
+        QCOMPARE(p.box(a)->text(), QStringLiteral("5"));
+        QCOMPARE(p.box(b)->text(), QStringLiteral("6"));
+        QCOMPARE(scoreOf(c1, a), QVariant(5));
+        QCOMPARE(scoreOf(c1, b), QVariant(6));
+        QCOMPARE(rows(), 4);
+        QCOMPARE(p.message(), QString());
+        QVERIFY(errors.errors.isEmpty());
+    }
+
 private:
     static QString host(const Page& p) { return p.host.page()->objectName(); }
 };
