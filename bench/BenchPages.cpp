@@ -3,12 +3,11 @@
 #include "bench/BenchCases.h"
 #include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
-#include "data/Assessments.h"
 #include "data/Candidates.h"
 #include "data/Connection.h"
 #include "data/Criteria.h"
+#include "data/Scores.h"
 #include "data/Users.h"
-#include "data/Weighting.h"
 #include "lib/Application.h"
 #include "lib/Lib.h"
 #include "lib/Route.h"
@@ -16,6 +15,9 @@
 
 #include <cstdio>
 #include <QHash>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
 
 namespace BenchPages {
 
@@ -81,13 +83,12 @@ void statements(const QString& page, int user) {
     } else if (page == QLatin1String("candidates")) {
         Candidates::ofUser(user);
     } else if (page == QLatin1String("weighting")) {
-        Weighting::chosen(user);
+        Criteria::chosen(user, Criteria::Order::Created);
     } else {
-        const int first = Assessments::criteria(user).first().id;
-        Assessments::candidates(user);
-        Assessments::ensureRows(user, first);
-        Assessments::subCriteria(first);
-        Assessments::scores(user, first);
+        const int first = Criteria::chosen(user, Criteria::Order::Created).first().id;
+        Candidates::chosen(user);
+        Scores::ensureRows(user, first);
+        Scores::onCriterion(user, first);
     }
 }
 
@@ -140,11 +141,40 @@ Measured measure(BenchSupport::Host& host, const PageCase& c, int user, int rows
     return m;
 }
 
+// One criterion added on the criteria page of a user with rows criteria, by
+// Enter in the sub-criteria box, until the page is laid out and painted again.
+// Baseline: its statement alone. Every run adds one more.
+BenchRow addCriterion(BenchSupport::Host& host, int user, int rows) {
+    BenchRow row{
+        QStringLiteral("3. criteria page, one added to %L1 criteria / its statement").arg(rows),
+        {},
+        {},
+        BenchRow::Target::Milliseconds,
+        50};
+    CurrentUserId = user;
+    BenchPages::show(QStringLiteral("criteria"), host.panel);
+    settle();
+    auto* edit = host.page()->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
+    auto* memo = host.page()->findChild<QPlainTextEdit*>(QStringLiteral("RzMemo1"));
+    for (int i = 0; i < 15; ++i) {
+        row.baseline << timed(
+            [&] { Criteria::add(user, QStringLiteral("bench"), QStringLiteral("")); });
+        edit->setText(QStringLiteral("new %1").arg(i));
+        row.samples << timed([&] {
+            QTest::keyClick(memo, Qt::Key_Return);
+            settle();
+        });
+    }
+    host.clear();
+    return row;
+}
+
 } // namespace
 
 QList<BenchRow> pages(const QString& root) {
     BenchData::makeFolder(BenchSupport::folder(root, "pages"));
-    QList<BenchData::User> users{{1, 2000, 2000, false}, {2, 10000, 10000, false}};
+    QList<BenchData::User> users{
+        {1, 2000, 2000, false}, {2, 10000, 10000, false}, {3, 1000, 1000, false}};
     for (int id = 10; id < 20; ++id) // other users' rows among theirs
         users << BenchData::User{id, 100, 20};
     BenchData::addUsers(users);
@@ -160,6 +190,7 @@ QList<BenchRow> pages(const QString& root) {
         rows << growthRow(QStringLiteral("first visit 2,000 -> 10,000"), small.first, large.first,
                           5, 5);
     }
+    rows << addCriterion(host, 3, 1000);
     Connection::close();
     return rows;
 }

@@ -2,8 +2,10 @@
 #include "bench/BenchCases.h"
 #include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
-#include "data/Assessments.h"
+#include "data/Candidates.h"
 #include "data/Connection.h"
+#include "data/Criteria.h"
+#include "data/Scores.h"
 #include "data/Users.h"
 #include "lib/Application.h"
 #include "lib/Lib.h"
@@ -144,10 +146,10 @@ int roadOnce(QElapsedTimer& clock, int& argc, char** argv, const QString& folder
     next(host, *Route::of(Form::Candidates).next);
     next(host, *Route::of(Form::Weighting).next);
     int score = 0;
-    for (const Assessments::Item& k : Assessments::criteria(CurrentUserId)) {
-        Assessments::ensureRows(CurrentUserId, k.id);
-        for (const Assessments::Item& c : Assessments::candidates(CurrentUserId))
-            Assessments::set(CurrentUserId, k.id, c.id, score++ % 21);
+    for (const Criteria::Criterion& k : Criteria::chosen(CurrentUserId, Criteria::Order::Created)) {
+        Scores::ensureRows(CurrentUserId, k.id);
+        for (const Candidates::Candidate& c : Candidates::chosen(CurrentUserId))
+            Scores::set(CurrentUserId, k.id, c.id, score++ % 21);
     }
     next(host, *Route::of(Form::Scoring).next);
     for (int i = 0; i < 3; ++i) {

@@ -17,16 +17,24 @@ void deleteEveryCandidateOf(int userId) {
     exec(QStringLiteral("DELETE FROM UserCandidates WHERE UserId = ?"), {userId});
 }
 
+QList<Candidate> read(const QString& where, int userId) {
+    Query q(QStringLiteral("SELECT UserCandidateId, Name, Show FROM UserCandidates WHERE ") +
+                where + QStringLiteral(" ORDER BY UserCandidateId"),
+            {userId});
+    QList<Candidate> list;
+    while (q.next()) // by position: thousands of rows
+        list.append({q.at(0).toInt(), q.at(1).toString(), q.at(2).toBool()});
+    return list;
+}
+
 } // namespace
 
 QList<Candidate> ofUser(int userId) {
-    Query q(QStringLiteral("SELECT UserCandidateId, Name, Show FROM UserCandidates "
-                           "WHERE UserId = ? ORDER BY UserCandidateId"),
-            {userId});
-    QList<Candidate> list;
-    while (q.next())
-        list.append({q.toInt("UserCandidateId"), q.text("Name"), q.toBool("Show")});
-    return list;
+    return read(QStringLiteral("UserId = ?"), userId);
+}
+
+QList<Candidate> chosen(int userId) {
+    return read(QStringLiteral("UserId = ? AND Show = 1"), userId);
 }
 
 void setChosen(int userId, int userCandidateId, bool chosen) {

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-// A user's candidates (UserCandidates) as step one lists, ticks, adds and deletes them.
+// A user's candidates (table UserCandidates): listed, ticked, added and deleted.
 namespace Candidates {
 
 struct Candidate {
@@ -14,6 +14,9 @@ struct Candidate {
 
 // Every candidate of the user, ticked or not, oldest first.
 QList<Candidate> ofUser(int userId);
+
+// The user's chosen candidates (Show true), oldest first.
+QList<Candidate> chosen(int userId);
 
 // Stores whether the candidate is chosen. Leaving him out deletes the user's
 // scores of him on every criterion, in the same transaction.

@@ -4,20 +4,51 @@
 
 namespace Criteria {
 
-QList<Criterion> ofUser(int userId) {
-    Query q(QStringLiteral("SELECT UserCriteriaId, Criteria, SubCriteria, Show FROM UserCriteria "
-                           "WHERE UserId = ? ORDER BY UserCriteriaId"),
+namespace {
+
+QList<Criterion> read(const QString& where, const QString& order, int userId) {
+    Query q(QStringLiteral("SELECT UserCriteriaId, Criteria, SubCriteria, Weghit, Show "
+                           "FROM UserCriteria WHERE ") +
+                where + QStringLiteral(" ORDER BY ") + order,
             {userId});
     QList<Criterion> list;
-    while (q.next())
-        list.append({q.toInt("UserCriteriaId"), q.text("Criteria"), q.text("SubCriteria"),
-                     q.toBool("Show")});
+    while (q.next()) { // by position: thousands of rows
+        Criterion c{q.at(0).toInt(), q.at(1).toString(), q.at(2).toString(), {}, q.at(4).toBool()};
+        if (const QVariant w = q.at(3); !w.isNull())
+            c.weight = w.toInt();
+        list << c;
+    }
     return list;
+}
+
+} // namespace
+
+QList<Criterion> ofUser(int userId) {
+    return read(QStringLiteral("UserId = ?"), QStringLiteral("UserCriteriaId"), userId);
+}
+
+QList<Criterion> chosen(int userId, Order order) {
+    return read(QStringLiteral("UserId = ? AND Show = 1"),
+                order == Order::Heaviest
+                    ? QStringLiteral("COALESCE(Weghit, 0) DESC, UserCriteriaId")
+                    : QStringLiteral("UserCriteriaId"),
+                userId);
+}
+
+bool allWeighted(int userId) {
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM UserCriteria "
+                                 "WHERE UserId = ? AND Show = 1 AND Weghit IS NULL"),
+                  {userId}) == 0;
 }
 
 void setChosen(int userCriteriaId, bool chosen) {
     exec(QStringLiteral("UPDATE UserCriteria SET Show = ? WHERE UserCriteriaId = ?"),
          {chosen, userCriteriaId});
+}
+
+void setWeight(int userCriteriaId, int weight) {
+    exec(QStringLiteral("UPDATE UserCriteria SET Weghit = ? WHERE UserCriteriaId = ?"),
+         {weight, userCriteriaId});
 }
 
 int add(int userId, const QString& title, const QString& subCriteria) {

@@ -1,23 +1,39 @@
 #pragma once
 
+#include <optional>
 #include <QList>
 #include <QString>
 
-// A user's criteria (UserCriteria) as step one lists, ticks and adds them.
+// A user's criteria (table UserCriteria): listed, ticked, added and weighted.
 namespace Criteria {
 
 struct Criterion {
     int id = 0; // UserCriteriaId
     QString title;
     QString subCriteria;
-    bool chosen = false; // Show
+    std::optional<int> weight; // Weghit; nullopt while not weighted
+    bool chosen = false;       // Show
+};
+
+enum class Order {
+    Created,  // oldest first
+    Heaviest, // heaviest first, an empty weight as 0, equal weights oldest first
 };
 
 // Every criterion of the user, ticked or not, oldest first.
 QList<Criterion> ofUser(int userId);
 
+// The user's chosen criteria (Show true) in that order.
+QList<Criterion> chosen(int userId, Order order);
+
+// True when none of the user's chosen criteria lacks a weight (also with none).
+bool allWeighted(int userId);
+
 // Stores whether the criterion is chosen; its weight and scores stay as they are.
 void setChosen(int userCriteriaId, bool chosen);
+
+// Stores weight (0 to 20) on the criterion.
+void setWeight(int userCriteriaId, int weight);
 
 // Adds a chosen criterion without a weight; returns its key.
 int add(int userId, const QString& title, const QString& subCriteria);

@@ -1,6 +1,7 @@
 #include "pages/AssessmentEdit.h"
 
-#include "data/Assessments.h"
+#include "data/Candidates.h"
+#include "data/Scores.h"
 #include "lib/Access.h"
 #include "lib/Fonts.h"
 #include "lib/Look.h"
@@ -45,6 +46,8 @@ void WedgeButton::keyPressEvent(QKeyEvent* event) {
 }
 
 namespace {
+
+constexpr int RowHeight = 60;
 
 QLabel* wedgeCaption(QWidget* parent, const char* name, const QString& text, QPoint at) {
     QLabel* l = newLabel(parent, name, text, Fonts::yekan(17), DarkGold);
@@ -102,15 +105,12 @@ void TAssessmentEditForm::buildStaticControls() {
     Label10 = wedgeCaption(RzPanel1, "Label10", QStringLiteral("معیار"), {26, 46});
     Label12 = wedgeCaption(RzPanel1, "Label12", QStringLiteral("قبلی"), {27, 152});
 
-    ScrollBox1 = new QScrollArea(RzPanel1);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1 = listScrollBox(new QScrollArea(RzPanel1));
     ScrollBox1->setGeometry(1, 200, 788, 289);
-    ScrollBox1->setFrameShape(QFrame::NoFrame);
-    ScrollBox1->setFocusPolicy(Qt::NoFocus);
-    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ScrollBox1->setWidgetResizable(true);
-    ScrollBox1->setWidget(new QWidget);
-    ScrollBox1->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget;
+    content->resize(788, 0);
+    ScrollBox1->setWidget(content);
+    rows = std::make_unique<RowBlocks>(content, RowHeight);
 
     RzComboBox1 = new QComboBox(Panel1);
     RzComboBox1->setObjectName(QStringLiteral("RzComboBox1"));
@@ -119,46 +119,37 @@ void TAssessmentEditForm::buildStaticControls() {
     on(RzComboBox1, &QComboBox::activated, &TAssessmentEditForm::RzComboBox1Change);
 }
 
+// Two candidates to a row, the first on the right.
 void TAssessmentEditForm::buildCandidateRows() {
-    const QList<Assessments::Item> candidates = Assessments::candidates(CurrentUserId);
-    QWidget* rows = ScrollBox1->widget();
-    rows->setMinimumHeight(60 * int((candidates.size() + 1) / 2));
-    // The rows stand in blocks of fifty, so that painting a row does not weigh
-    // it against a thousand siblings.
-    constexpr int PerBlock = 50;
-    QWidget* block = nullptr;
+    static const QFont rowFont = Fonts::pt(QStringLiteral("B Yekan"), 16);
+    const QList<Candidates::Candidate> candidates = Candidates::chosen(CurrentUserId);
     QWidget* row = nullptr;
-    for (int i = 0; i < candidates.size(); ++i) {
-        const int j = i / 2;
-        if (i % (2 * PerBlock) == 0) {
-            block = new QWidget(rows);
-            block->setGeometry(0, 60 * j, 788, 60 * PerBlock);
-        }
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
         if (i % 2 == 0) {
-            row = new QWidget(block);
-            row->setObjectName(QStringLiteral("PA%1").arg(j));
-            row->setGeometry(1, 60 * (j % PerBlock), 780, 60);
-            row->setFont(Fonts::pt(QStringLiteral("B Yekan"), 16));
+            row = rows->add(1, 780);
+            row->setFont(rowFont);
         }
         auto* half = new QWidget(row);
-        half->setGeometry(i % 2 == 0 ? 390 : 0, 0, 390, 60);
+        half->setGeometry(i % 2 == 0 ? 390 : 0, 0, 390, RowHeight);
         auto* box = new NumericEdit(half);
-        box->setObjectName(QStringLiteral("NE%1").arg(candidates.at(i).id));
+        box->setObjectName(QStringLiteral("NE%1").arg(candidates[i].id));
         box->setGeometry(240, 14, 78, 28);
         on(box, &NumericEdit::exited, [this, box] { EditBoxExit(box); });
-        box->setProperty("candidate", candidates.at(i).name);
-        Access::nameScoreBox(box, candidates.at(i).name, QString());
-        boxes << box;
-        lastName = box->objectName();
-        QLabel* name = newLabel(half, nullptr, candidates.at(i).name);
+        box->setProperty("candidate", candidates[i].name);
+        Access::nameScoreBox(box, candidates[i].name, QString());
+        keyOf.insert(box, candidates[i].id);
+        lastBox = box;
+        QLabel* name = newLabel(half, nullptr, candidates[i].name);
         name->setGeometry(0, 13, 224, 41);
         name->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignTop);
     }
+    rows->finish();
 }
 
 void TAssessmentEditForm::loadCriteriaList() {
-    for (const Assessments::Item& c : Assessments::criteria(CurrentUserId))
-        RzComboBox1->addItem(c.name, QString::number(c.id));
+    criteria = Criteria::chosen(CurrentUserId, Criteria::Order::Created);
+    for (const Criteria::Criterion& c : std::as_const(criteria))
+        RzComboBox1->addItem(c.title, c.id);
     RzComboBox1->setCurrentIndex(RzComboBox1->count() > 0 ? 0 : -1);
 }
 
@@ -172,7 +163,7 @@ bool TAssessmentEditForm::hasCriterion() const {
 }
 
 int TAssessmentEditForm::currentCriterionId() const {
-    return RzComboBox1->currentData().toString().toInt();
+    return RzComboBox1->currentData().toInt();
 }
 
 // With no criterion at all the page is at its end as well: there is nothing to score.
@@ -213,10 +204,11 @@ void TAssessmentEditForm::RzComboBox1Change() {
     const int id = currentCriterionId();
     ensureAssessmentRows(id);
     Label9->setText(RzComboBox1->currentText());
-    Label13->setText(Assessments::subCriteria(id));
-    const QHash<int, int> scores = Assessments::scores(CurrentUserId, id);
-    for (NumericEdit* box : boxes) {
-        const auto found = scores.constFind(box->objectName().mid(2).toInt());
+    Label13->setText(criteria[RzComboBox1->currentIndex()].subCriteria);
+    const QHash<int, int> scores = Scores::onCriterion(CurrentUserId, id);
+    for (auto it = keyOf.cbegin(); it != keyOf.cend(); ++it) {
+        NumericEdit* box = it.key();
+        const auto found = scores.constFind(it.value());
         box->setValue(found == scores.cend() ? std::nullopt : std::optional<qint64>(*found));
         if (QAccessible::isActive()) // read only by assistive technology
             Access::nameScoreBox(box, box->property("candidate").toString(), Label9->text());
@@ -228,11 +220,11 @@ void TAssessmentEditForm::RzComboBox1Change() {
 }
 
 void TAssessmentEditForm::ensureAssessmentRows(int criterionId) {
-    Assessments::ensureRows(CurrentUserId, criterionId);
+    Scores::ensureRows(CurrentUserId, criterionId);
 }
 
 bool TAssessmentEditForm::allCandidatesScored(int criterionId) {
-    return Assessments::allScored(CurrentUserId, criterionId);
+    return Scores::allScored(CurrentUserId, criterionId);
 }
 
 bool TAssessmentEditForm::isValidScore(qint64 value) {
@@ -240,8 +232,7 @@ bool TAssessmentEditForm::isValidScore(qint64 value) {
 }
 
 void TAssessmentEditForm::EditBoxExit(NumericEdit* box) {
-    if (storeScore(box) && !box->isEmpty() && box->objectName() == lastName &&
-        nextButton->isVisible())
+    if (storeScore(box) && !box->isEmpty() && box == lastBox && nextButton->isVisible())
         nextButton->setFocus();
 }
 
@@ -251,8 +242,7 @@ bool TAssessmentEditForm::storeScore(NumericEdit* box) {
         return true;
     const std::optional<qint64> score = box->value();
     if (score && isValidScore(*score)) {
-        Assessments::set(CurrentUserId, currentCriterionId(), box->objectName().mid(2).toInt(),
-                         int(*score));
+        Scores::set(CurrentUserId, currentCriterionId(), keyOf.value(box), int(*score));
         return true;
     }
     showMessage(QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد."));

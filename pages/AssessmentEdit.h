@@ -1,8 +1,12 @@
 #pragma once
 
+#include "data/Criteria.h"
 #include "lib/Page.h"
+#include "lib/RowBlocks.h"
 
+#include <memory>
 #include <QAbstractButton>
+#include <QHash>
 
 class NumericEdit;
 class QComboBox;
@@ -65,6 +69,8 @@ private:
     WedgeButton* BackButton = nullptr;
     QScrollArea* ScrollBox1 = nullptr;
     QComboBox* RzComboBox1 = nullptr;
-    QList<NumericEdit*> boxes;
-    QString lastName;
+    std::unique_ptr<RowBlocks> rows;
+    QList<Criteria::Criterion> criteria; // in the order of RzComboBox1
+    QHash<NumericEdit*, int> keyOf;      // the candidate of each score box
+    const NumericEdit* lastBox = nullptr;
 };

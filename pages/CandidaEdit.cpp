@@ -54,7 +54,7 @@ TCandidaEditForm::TCandidaEditForm() : TPage(QStringLiteral("TCandidaEditForm"))
     StepOne::label(panel, "Label9", QStringLiteral("گزینه های انتخاب"), 21, {348, 65, 135, 32});
     StepOne::rule(panel, "RzLine4", {15, 52, 761, 20});
     StepOne::rule(panel, "RzLine3", {15, 88, 761, 20});
-    ScrollBox1 = new StepOne::RowArea(panel);
+    ScrollBox1 = new StepOne::RowArea(panel, RowHeight);
     ScrollBox1->setGeometry(1, 103, 788, 386);
     buildStrip();
 
@@ -111,22 +111,24 @@ void TCandidaEditForm::showMode() {
         RzEdit1->setFocus();
 }
 
+int TCandidaEditForm::rowCount() const {
+    return ScrollBox1->rows().count();
+}
+
 void TCandidaEditForm::loadUserCandida() {
-    counter = 0;
-    const QList<Candidates::Candidate> candidates = Candidates::ofUser(CurrentUserId);
+    const QList<Candidates::Candidate> list = Candidates::ofUser(CurrentUserId);
     ScrollBox1->beginRows();
-    for (qsizetype k = 0; k < candidates.size(); k += 2) {
-        buildRow(candidates[k], k + 1 < candidates.size() ? &candidates[k + 1] : nullptr);
-        ++counter;
-    }
-    ScrollBox1->endRows(counter * RowHeight);
+    for (qsizetype k = 0; k < list.size(); k += 2)
+        buildRow(list[k], k + 1 < list.size() ? &list[k + 1] : nullptr);
+    candidates = list.size();
+    ScrollBox1->endRows();
 }
 
 // The first candidate on the right, the second, if any, on the left.
 void TCandidaEditForm::buildRow(const Candidates::Candidate& first,
                                 const Candidates::Candidate* second) {
     static const QFont rowFont = Fonts::pt(QStringLiteral("B Yekan"), 16);
-    QWidget* row = ScrollBox1->newRow(counter, 24, 2 * HalfWidth, RowHeight);
+    QWidget* row = ScrollBox1->rows().add(24, 2 * HalfWidth);
     row->setFont(rowFont);
     buildBox(StepOne::half(row, HalfWidth, HalfWidth), first);
     if (second)
@@ -137,13 +139,14 @@ RowCheckBox* TCandidaEditForm::buildBox(QWidget* half, const Candidates::Candida
     auto* box = new RowCheckBox(candidate.name, candidate.id, false, half);
     box->setGeometry(3, 3, HalfWidth - 3 - 30, RowHeight - 3 - 3);
     box->setChecked(candidate.chosen);
-    on(box, &QCheckBox::clicked, [this, box] { updateUserCandida(box); });
+    const int key = candidate.id;
+    on(box, &QCheckBox::clicked, [this, box, key] { updateUserCandida(box, key); });
     return box;
 }
 
-void TCandidaEditForm::updateUserCandida(RowCheckBox* Sender) {
+void TCandidaEditForm::updateUserCandida(RowCheckBox* Sender, int key) {
     TickUndoneOnFailure undo(Sender);
-    Candidates::setChosen(CurrentUserId, Sender->key(), Sender->isChecked());
+    Candidates::setChosen(CurrentUserId, key, Sender->isChecked());
 }
 
 // Enter, with any modifier, adds the candidate typed. The name box is the
@@ -153,9 +156,19 @@ void TCandidaEditForm::RzEdit1KeyDown() {
         insertUserCandida();
 }
 
+// The new candidate is the user's newest: he takes the left half of the last
+// row, or a row of his own under the others.
 void TCandidaEditForm::insertUserCandida() {
-    Candidates::add(CurrentUserId, RzEdit1->text());
-    reload();
+    const Candidates::Candidate added{Candidates::add(CurrentUserId, RzEdit1->text()),
+                                      RzEdit1->text(), true};
+    if (candidates % 2 == 1)
+        buildBox(StepOne::half(ScrollBox1->rows().last(), 0, HalfWidth), added)
+            ->parentWidget()
+            ->show();
+    else
+        buildRow(added, nullptr);
+    ++candidates;
+    ScrollBox1->endRows();
     RzEdit1->clear();
     ScrollBox1->scrollToStrip();
 }
@@ -183,7 +196,6 @@ void TCandidaEditForm::deleteAllUserCandida() {
 }
 
 void TCandidaEditForm::reload() {
-    ScrollBox1->destroyRows(counter);
     loadUserCandida();
 }
 

@@ -24,7 +24,7 @@ public:
     void FormShow() override;
 
     // The number of row panels built by the last load.
-    int rowCount() const { return counter; }
+    int rowCount() const;
 
 private:
     void buildStrip();
@@ -32,7 +32,7 @@ private:
     void loadUserCandida();
     void buildRow(const Candidates::Candidate& first, const Candidates::Candidate* second);
     RowCheckBox* buildBox(QWidget* half, const Candidates::Candidate& candidate);
-    void updateUserCandida(RowCheckBox* Sender);
+    void updateUserCandida(RowCheckBox* Sender, int key);
     void RzEdit1KeyDown(); // Enter in the name box
     void insertUserCandida();
     void Label10Click();
@@ -47,5 +47,5 @@ private:
     QLineEdit* RzEdit1 = nullptr;
     ClickLabel* Label10 = nullptr;
     ClickLabel* Label11 = nullptr;
-    int counter = 0;
+    qsizetype candidates = 0; // in the rows shown
 };

@@ -58,7 +58,7 @@ TCriteriaEditForm::TCriteriaEditForm() : TPage(QStringLiteral("TCriteriaEditForm
     StepOne::label(panel, "Label9", QStringLiteral("زیر معیارها"), 19, {228, 66, 76, 29});
     StepOne::rule(panel, "RzLine4", {15, 52, 530, 20});
     StepOne::rule(panel, "RzLine3", {15, 88, 530, 20});
-    ScrollBox1 = new StepOne::RowArea(panel);
+    ScrollBox1 = new StepOne::RowArea(panel, RowHeight);
     ScrollBox1->setGeometry(1, 103, 788, 386);
     buildStrip();
 }
@@ -104,22 +104,23 @@ void TCriteriaEditForm::FormShow() {
     loadUserCriteria();
 }
 
+int TCriteriaEditForm::rowCount() const {
+    return ScrollBox1->rows().count();
+}
+
 void TCriteriaEditForm::loadUserCriteria() {
     const QList<Criteria::Criterion> criteria = Criteria::ofUser(CurrentUserId);
     ScrollBox1->beginRows();
-    counter = 0;
-    for (const Criteria::Criterion& c : criteria) {
+    for (const Criteria::Criterion& c : criteria)
         buildRow(c);
-        ++counter;
-    }
-    ScrollBox1->endRows(counter * RowHeight);
+    ScrollBox1->endRows();
 }
 
 void TCriteriaEditForm::buildRow(const Criteria::Criterion& criterion) {
     static const QFont titleFont = Fonts::pt(QStringLiteral("B Yekan"), 13, true);
     static const QFont subFont = Fonts::pt(QStringLiteral("B Yekan"), 12);
     const int width = ScrollBox1->width() - 17;
-    QWidget* row = ScrollBox1->newRow(counter, 0, width, RowHeight);
+    QWidget* row = ScrollBox1->rows().add(0, width);
 
     QWidget* titleHalf = StepOne::half(row, width - 247, 247);
     auto* box = new RowCheckBox(criterion.title, criterion.id, true, titleHalf);
@@ -127,7 +128,8 @@ void TCriteriaEditForm::buildRow(const Criteria::Criterion& criterion) {
     box->setFont(titleFont);
     box->setChecked(criterion.chosen);
     box->setAccessibleDescription(criterion.subCriteria);
-    on(box, &QCheckBox::clicked, [this, box] { updateUserCriteria(box); });
+    const int key = criterion.id;
+    on(box, &QCheckBox::clicked, [this, box, key] { updateUserCriteria(box, key); });
 
     QWidget* subHalf = StepOne::half(row, 0, 525);
     QLabel* sub = newLabel(subHalf, nullptr, criterion.subCriteria, subFont);
@@ -136,9 +138,9 @@ void TCriteriaEditForm::buildRow(const Criteria::Criterion& criterion) {
     sub->setGeometry(0, 0, 525, RowHeight);
 }
 
-void TCriteriaEditForm::updateUserCriteria(RowCheckBox* Sender) {
+void TCriteriaEditForm::updateUserCriteria(RowCheckBox* Sender, int key) {
     TickUndoneOnFailure undo(Sender);
-    Criteria::setChosen(Sender->key(), Sender->isChecked());
+    Criteria::setChosen(key, Sender->isChecked());
 }
 
 bool TCriteriaEditForm::filterEvent(QObject* watched, QEvent* event) {
@@ -162,11 +164,13 @@ void TCriteriaEditForm::RzMemo1KeyDown(int key, Qt::KeyboardModifiers) {
     RzEdit1->setFocus();
 }
 
+// The new criterion is the user's newest: its row goes under the others.
 void TCriteriaEditForm::insertUserCriteria() {
-    Criteria::add(CurrentUserId, RzEdit1->text(), typedText(RzMemo1));
-    ScrollBox1->destroyRows(counter);
+    Criteria::Criterion added{0, RzEdit1->text(), typedText(RzMemo1), std::nullopt, true};
+    added.id = Criteria::add(CurrentUserId, added.title, added.subCriteria);
     RzEdit1->clear();
     RzMemo1->clear();
-    loadUserCriteria();
+    buildRow(added);
+    ScrollBox1->endRows();
     ScrollBox1->scrollToStrip();
 }

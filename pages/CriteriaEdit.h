@@ -22,7 +22,7 @@ public:
     void FormShow() override;
 
     // The number of rows built by the last load.
-    int rowCount() const { return counter; }
+    int rowCount() const;
 
 protected:
     bool filterEvent(QObject* watched, QEvent* event) override;
@@ -31,12 +31,11 @@ private:
     void buildStrip();
     void loadUserCriteria();
     void buildRow(const Criteria::Criterion& criterion);
-    void updateUserCriteria(RowCheckBox* Sender);
+    void updateUserCriteria(RowCheckBox* Sender, int key);
     void RzMemo1KeyDown(int key, Qt::KeyboardModifiers shift);
     void insertUserCriteria();
 
     StepOne::RowArea* ScrollBox1;
     QLineEdit* RzEdit1 = nullptr;
     QPlainTextEdit* RzMemo1 = nullptr;
-    int counter = 0;
 };

@@ -1,7 +1,6 @@
 #include "pages/CriteriaWeighting.h"
 
-#include "data/Weighting.h"
-#include "data/Weights.h"
+#include "data/Criteria.h"
 #include "lib/Access.h"
 #include "lib/Fonts.h"
 #include "lib/Look.h"
@@ -13,6 +12,8 @@
 #include <QScrollArea>
 
 namespace {
+
+constexpr int RowHeight = 80;
 
 QWidget* holder(QWidget* row, int left, int width, const QFont& font) {
     auto* h = new QWidget(row);
@@ -58,17 +59,12 @@ TCriteriaWeightingForm::TCriteriaWeightingForm() : TPage(QStringLiteral("TCriter
     horizontalRule(RzPanel1, 4, 25, 445, 62);
     horizontalRule(RzPanel1, 3, 25, 445, 98);
 
-    ScrollBox1 = new QScrollArea(RzPanel1);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1 = listScrollBox(new QScrollArea(RzPanel1));
     ScrollBox1->setGeometry(1, 103, 788, 386);
-    ScrollBox1->setFrameShape(QFrame::NoFrame);
-    ScrollBox1->setFocusPolicy(Qt::NoFocus);
-    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ScrollBox1->setWidgetResizable(true);
-    auto* rows = new QWidget;
-    rows->setAutoFillBackground(false);
-    ScrollBox1->setWidget(rows);
-    ScrollBox1->viewport()->setAutoFillBackground(false);
+    auto* content = new QWidget;
+    content->resize(788, 0);
+    ScrollBox1->setWidget(content);
+    rows = std::make_unique<RowBlocks>(content, RowHeight);
 }
 
 void TCriteriaWeightingForm::FormShow() {
@@ -76,42 +72,28 @@ void TCriteriaWeightingForm::FormShow() {
 }
 
 void TCriteriaWeightingForm::buildWeightRows() {
-    QWidget* rows = ScrollBox1->widget();
-    const QList<Weighting::Criterion> criteria = Weighting::chosen(CurrentUserId);
-    rows->setMinimumHeight(80 * int(criteria.size()));
-    // The rows stand in blocks of fifty, shown once filled, so that painting a
-    // row does not weigh it against a thousand siblings.
-    constexpr int PerBlock = 50;
-    QWidget* block = nullptr;
-    for (int i = 0; i < criteria.size(); ++i) {
-        if (i % PerBlock == 0) {
-            if (block)
-                block->show();
-            block = new QWidget(rows);
-            block->setGeometry(0, 80 * i, 788, 80 * PerBlock);
-        }
-        const Weighting::Criterion& c = criteria.at(i);
-        auto* row = new QWidget(block);
-        row->setObjectName(QStringLiteral("PA%1").arg(i));
-        row->setGeometry(24, 80 * (i % PerBlock), 745, 80);
-
-        QWidget* weight = holder(row, 745 - 112, 112, Fonts::pt(QStringLiteral("B Yekan"), 14));
+    static const QFont weightFont = Fonts::pt(QStringLiteral("B Yekan"), 14);
+    static const QFont nameFont = Fonts::pt(QStringLiteral("B Yekan"), 11, true);
+    static const QFont subFont = Fonts::pt(QStringLiteral("B Yekan"), 10);
+    rows->clear();
+    keyOf.clear();
+    for (const Criteria::Criterion& c : Criteria::chosen(CurrentUserId, Criteria::Order::Created)) {
+        QWidget* row = rows->add(24, 745);
+        QWidget* weight = holder(row, 745 - 112, 112, weightFont);
         weight->setProperty("hint", QStringLiteral("P%1").arg(c.id));
         auto* box = new NumericEdit(weight);
         box->setGeometry(5, 20, 78, 28);
         box->setValue(c.weight);
-        Access::nameWeightBox(box, c.name);
-        on(box, &NumericEdit::exited, [this, box] { updateUserCriteria(box); });
+        Access::nameWeightBox(box, c.title);
+        keyOf.insert(box, c.id);
+        const int key = c.id;
+        on(box, &NumericEdit::exited, [this, box, key] { updateUserCriteria(box, key); });
 
-        QWidget* name =
-            holder(row, 745 - 112 - 200, 200, Fonts::pt(QStringLiteral("B Yekan"), 11, true));
-        wrapped(name, c.name, {0, 20, 190, 66});
-
-        QWidget* subs = holder(row, 0, 430, Fonts::pt(QStringLiteral("B Yekan"), 10));
-        wrapped(subs, c.subCriteria, {3, 3, 430 - 3 - 20, 80 - 3 - 3});
+        wrapped(holder(row, 745 - 112 - 200, 200, nameFont), c.title, {0, 20, 190, 66});
+        wrapped(holder(row, 0, 430, subFont), c.subCriteria,
+                {3, 3, 430 - 3 - 20, RowHeight - 3 - 3});
     }
-    if (block)
-        block->show();
+    rows->finish();
 }
 
 bool TCriteriaWeightingForm::isValidWeight(qint64 value) {
@@ -119,17 +101,16 @@ bool TCriteriaWeightingForm::isValidWeight(qint64 value) {
 }
 
 bool TCriteriaWeightingForm::allCriteriaWeighted() {
-    return Weighting::allWeighted(CurrentUserId);
+    return Criteria::allWeighted(CurrentUserId);
 }
 
 // True when the box's weight was stored or it is empty.
-bool TCriteriaWeightingForm::updateUserCriteria(NumericEdit* box) {
+bool TCriteriaWeightingForm::updateUserCriteria(NumericEdit* box, int key) {
     if (box->isEmpty())
         return true;
     const std::optional<qint64> weight = box->value();
     if (weight && isValidWeight(*weight)) {
-        const int id = box->parentWidget()->property("hint").toString().mid(1).toInt();
-        Weights::set(id, int(*weight));
+        Criteria::setWeight(key, int(*weight));
         return true;
     }
     showMessage(QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد."));
@@ -140,7 +121,7 @@ bool TCriteriaWeightingForm::updateUserCriteria(NumericEdit* box) {
 
 bool TCriteriaWeightingForm::leavePage() {
     NumericEdit* box = focusedBox();
-    return !box || updateUserCriteria(box);
+    return !box || updateUserCriteria(box, keyOf.value(box));
 }
 
 // The way on is open once every chosen criterion has a weight.

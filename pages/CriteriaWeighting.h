@@ -1,6 +1,10 @@
 #pragma once
 
 #include "lib/Page.h"
+#include "lib/RowBlocks.h"
+
+#include <memory>
+#include <QHash>
 
 class NumericEdit;
 class QScrollArea;
@@ -19,10 +23,12 @@ protected:
 
 private:
     void buildWeightRows();
-    bool updateUserCriteria(NumericEdit* box);
+    bool updateUserCriteria(NumericEdit* box, int key);
     static bool isValidWeight(qint64 value);
     static bool allCriteriaWeighted();
 
     QWidget* RzPanel1 = nullptr;
     QScrollArea* ScrollBox1 = nullptr;
+    std::unique_ptr<RowBlocks> rows;
+    QHash<NumericEdit*, int> keyOf; // the criterion of each weight box
 };

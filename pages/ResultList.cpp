@@ -9,9 +9,9 @@
 #include "lib/Widgets.h"
 #include "pages/ResultReport.h"
 #include "ranking/Explain.h"
+#include "ranking/Hints.h"
 #include "ranking/Report.h"
 
-#include <numeric>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -27,7 +27,6 @@ namespace {
 constexpr int FocusHintDelay = 100; // ms, as the pointer's hints
 
 const QString WeightOutOfRange = QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد.");
-const QString NotScored = QStringLiteral("امتیاز داده نشده و صفر حساب شده است.");
 
 // A panel with a one-pixel black band around it.
 QFrame* bandedPanel(QWidget* parent, const char* name) {
@@ -62,7 +61,8 @@ QLineEdit* rankBox(QWidget* row, const QString& text, int left, const QColor& co
 class WeightRow : public QWidget {
 public:
     WeightRow(const Ranking::Criterion& c, QWidget* parent)
-        : QWidget(parent), box(new NumericEdit(this)), title(newLabel(this, nullptr, c.criteria)) {
+        : QWidget(parent), key(c.userCriteriaId), box(new NumericEdit(this)),
+          title(newLabel(this, nullptr, c.criteria)) {
         setFixedHeight(40);
         box->setObjectName(QStringLiteral("NE%1").arg(c.userCriteriaId));
         box->setGeometry(10, 6, 78, 28);
@@ -70,6 +70,7 @@ public:
         Access::nameWeightBox(box, c.criteria);
         title->setWordWrap(true);
     }
+    const int key; // the criterion's
     NumericEdit* const box;
 
 protected:
@@ -89,100 +90,6 @@ QString number(double mark) {
     return Report::markText(mark);
 }
 
-// A hint's lines are never broken: the hint is as wide as its longest line.
-const QString HintStart = QStringLiteral("<div dir=\"rtl\" style=\"white-space: nowrap\">");
-
-QString quoted(const QString& name) {
-    return QStringLiteral("«%1»").arg(name.toHtmlEscaped());
-}
-
-// The hint of a rank row: the mark, each criterion's weight and score, and
-// how far the next one stands below. The rich text engine lays the columns of
-// a table out from the left whatever the direction, so the cells are written
-// in the order they are seen: score, weight, criterion; the table stands
-// against the right edge.
-// A score the candidate was never given (missing: those criteria's keys)
-// counts as 0 and is marked so.
-QString breakdownHint(const Ranking::Inputs& in, const QList<qsizetype>& order, qsizetype place,
-                      const QList<int>& missing) {
-    const Explain::Breakdown b = Explain::breakdown(in, order, place);
-    // The parts stand heaviest first, equal weights as in the inputs.
-    QList<qsizetype> byWeight(in.criteria.size());
-    std::iota(byWeight.begin(), byWeight.end(), 0);
-    std::stable_sort(byWeight.begin(), byWeight.end(), [&in](qsizetype x, qsizetype y) {
-        return in.criteria[x].weight > in.criteria[y].weight;
-    });
-    QString rows = QStringLiteral("<tr><th>&nbsp;امتیاز&nbsp;</th><th>&nbsp;وزن&nbsp;</th>"
-                                  "<th align=\"right\">معیار</th></tr>");
-    for (qsizetype i = 0; i < b.parts.size(); ++i) {
-        const Explain::Part& p = b.parts[i];
-        const bool none = missing.contains(in.criteria[byWeight[i]].userCriteriaId);
-        rows += QStringLiteral("<tr><td align=\"center\">%1</td><td align=\"center\">%2</td>"
-                               "<td>%3</td></tr>")
-                    .arg(QString::number(p.score) + (none ? QStringLiteral("*") : QString()),
-                         QString::number(p.weight), p.criteria.toHtmlEscaped());
-    }
-    QString next;
-    if (b.next >= 0) {
-        const QString name = quoted(in.candidates[b.next].name);
-        next =
-            b.gap > 0
-                ? QStringLiteral("فاصله تا رتبه بعد (%1): %2 نمره").arg(name, number(b.gap))
-                : QStringLiteral("هم\u200Cنمره با رتبه بعد (%1)، ولی زودتر ثبت شده است.").arg(name);
-    }
-    return HintStart +
-           QStringLiteral("<b>نمره %1 از 20</b>"
-                          "<table align=\"right\" cellspacing=\"0\" cellpadding=\"1\">%2</table>"
-                          "%3%4</div>")
-               .arg(number(b.mark), rows, next,
-                    missing.isEmpty() ? QString() : QStringLiteral("<br>* ") + NotScored);
-}
-
-// The same breakdown as one text for a screen reader, criterion by criterion.
-QString breakdownText(const Ranking::Inputs& in, const QList<qsizetype>& order, qsizetype place,
-                      const QList<int>& missing) {
-    const Explain::Breakdown b = Explain::breakdown(in, order, place);
-    QStringList parts{QStringLiteral("نمره %1 از 20").arg(number(b.mark))};
-    for (const Explain::Part& p : b.parts)
-        parts << QStringLiteral("%1: وزن %2، امتیاز %3")
-                     .arg(p.criteria, QString::number(p.weight), QString::number(p.score));
-    if (b.next >= 0)
-        parts << (b.gap > 0 ? QStringLiteral("فاصله تا رتبه بعد، %1: %2 نمره")
-                                  .arg(in.candidates[b.next].name, number(b.gap))
-                            : QStringLiteral("هم\u200Cنمره با رتبه بعد، %1، ولی زودتر ثبت شده است.")
-                                  .arg(in.candidates[b.next].name));
-    QStringList none;
-    for (const Ranking::Criterion& k : in.criteria)
-        if (missing.contains(k.userCriteriaId))
-            none << k.criteria;
-    if (!none.isEmpty())
-        parts
-            << QStringLiteral("بی امتیاز و صفر حساب شده: %1").arg(none.join(QStringLiteral("، ")));
-    return parts.join(QStringLiteral(". "));
-}
-
-// The hint of a weight box: who is first, and the nearest weight of this
-// criterion that would put another in his place, if any.
-QString firmnessHint(const Ranking::Inputs& in, qsizetype k) {
-    const Explain::Firmness f = Explain::firmness(in, k);
-    if (f.first < 0)
-        return QString();
-    QString text =
-        HintStart + QStringLiteral("رتبه اول: %1<br>").arg(quoted(in.candidates[f.first].name));
-    if (f.weight < 0) {
-        text += QStringLiteral("تغییر وزن این معیار به\u200Cتنهایی (از صفر تا 20)، رتبه اول را "
-                               "از او نمی\u200Cگیرد.");
-    } else {
-        const int change = f.weight - in.criteria[k].weight;
-        text += QStringLiteral("اگر وزن این معیار %1 شود (%2 واحد %3)، %4 اول می\u200Cشود.")
-                    .arg(f.weight)
-                    .arg(std::abs(change))
-                    .arg(change < 0 ? QStringLiteral("کمتر") : QStringLiteral("بیشتر"),
-                         quoted(in.candidates[f.rival].name));
-    }
-    return text + QStringLiteral("</div>");
-}
-
 } // namespace
 
 // A rank row: rank, candidate's name and mark, right to left.
@@ -195,8 +102,7 @@ public:
         // it has the focus, as under the pointer.
         Access::name(this, Access::Kind::Item, QString());
         setFocusPolicy(Qt::TabFocus);
-        setGeometry(0, 0, 380, 40); // clipped to the column
-        setFont(Fonts::yekan(19));  // 14 pt
+        setFont(Fonts::yekan(19)); // 14 pt
         name->setGeometry(100, 3, 172, 32);
     }
     // Row i of the ranking.
@@ -240,6 +146,7 @@ TResultListForm::TResultListForm() : TPage(QStringLiteral("TResultListForm")) {
                         QStringLiteral("رتبه و نمره نهایی گزینه\u200Cها"), "RzPanel2");
     ScrollBox1->resize(380, 397);
     RzPanel2 = ScrollBox1->widget()->findChild<QFrame*>(QStringLiteral("RzPanel2"));
+    rankBlocks = std::make_unique<RowBlocks>(RzPanel2, 40, QString());
     RzPanel2->setAccessibleName(QStringLiteral("رتبه و نمره نهایی گزینه\u200Cها"));
     ScrollBox2 = column("ScrollBox2", 25, "Label10", QStringLiteral("وزن معیارها"), "RzPanel3");
     ScrollBox2->resize(312, 397);
@@ -304,84 +211,68 @@ QScrollArea* TResultListForm::column(const char* name, int left, const char* tit
 void TResultListForm::FormCreate() {
     inputs = Ranking::compute(CurrentUserId); // with the chosen criteria, heaviest first
     // a change of weight leaves it as it is
-    unscored = Results::unscored(CurrentUserId, inputs.criteria, inputs.candidates);
+    unscored = Ranking::unscored(CurrentUserId, inputs);
     buildWeights(inputs.criteria);
     buildRanks(Ranking::read());
     qsizetype pairs = 0;
     for (const QList<int>& criteria : std::as_const(unscored))
         pairs += criteria.size();
     if (pairs > 0) {
-        Label17->setText(QStringLiteral("%1 ").arg(pairs) + NotScored);
+        Label17->setText(Hints::unscoredLine(pairs));
         fitToWidth(Label17);
         Label17->show();
     }
 }
 
+// The weight rows are built once, hidden until the column is full, so that
+// the column is laid out once, not once a row. A change of weight puts the
+// same rows in the new order.
 void TResultListForm::buildWeights(const QList<Ranking::Criterion>& criteria) {
-    ccounter = 0;
+    RzPanel3->hide();
     for (const Ranking::Criterion& c : criteria) {
         auto* row = new WeightRow(c, RzPanel3);
-        row->setObjectName(QStringLiteral("PA%1").arg(ccounter));
-        RzPanel3->layout()->addWidget(row);
-        row->show(); // now, not once the layout gets to it: it may take the focus at once
+        weightRows.insert(c.userCriteriaId, row);
         NumericEdit* box = row->box;
+        const int key = c.userCriteriaId;
         on(box, &NumericEdit::entered, [this, box] { editOnenter(box); });
-        on(box, &NumericEdit::exited, [this, box] { updateUserCriteria(box); });
-        ++ccounter;
+        on(box, &NumericEdit::exited, [this, box, key] { updateUserCriteria(box, key); });
     }
+    placeWeights(criteria);
     // No rows, no panel: the heading stands alone.
-    RzPanel3->setVisible(ccounter > 0);
+    RzPanel3->setVisible(!criteria.isEmpty());
+}
+
+// Row i of the column shows criteria[i] with its weight.
+void TResultListForm::placeWeights(const QList<Ranking::Criterion>& criteria) {
+    QLayout* column = RzPanel3->layout();
+    while (QLayoutItem* item = column->takeAt(0))
+        delete item;
+    for (qsizetype i = 0; i < criteria.size(); ++i) {
+        auto* row = static_cast<WeightRow*>(weightRows.value(criteria[i].userCriteriaId));
+        row->setObjectName(QStringLiteral("PA%1").arg(i));
+        if (row->box->value() != std::optional<qint64>(criteria[i].weight))
+            row->box->setValue(criteria[i].weight);
+        column->addWidget(row);
+    }
 }
 
 // The rank rows are filled again from the top. They are kept, not built
 // anew: with thousands of candidates that is what keeps a change instant.
-// They stand in blocks of fifty, so that a box whose text changes is not
-// weighed against thousands of siblings when the page is repainted.
 void TResultListForm::buildRanks(const QList<Ranking::Row>& rows) {
-    constexpr int PerBlock = 50;
     if (rankRows.size() != rows.size()) {
-        for (QWidget* block :
-             RzPanel2->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            block->deleteLater();
+        rankBlocks->clear();
         rankRows.clear();
-        QList<QWidget*> blocks;
-        for (int i = 0; i < rows.size(); ++i) {
-            if (i % PerBlock == 0) {
-                blocks << new QWidget(RzPanel2);
-                blocks.last()->setGeometry(0, 40 * i, 380, 40 * PerBlock);
-            }
-            rankRows << new RankRow(blocks.last());
-            rankRows.last()->move(0, 40 * (i % PerBlock));
-        }
-        for (int i = 0; i < rows.size(); ++i)
-            rankRows[i]->fill(rows[i], i);
-        for (QWidget* block : blocks)
-            block->show(); // with its rows, filled
-        RzPanel2->setFixedHeight(40 * int(rows.size()) + 2);
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            rankRows << rankBlocks->add<RankRow>(0, 380); // clipped to the column
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            rankRows[i]->fill(rows[i], int(i));
+        rankBlocks->finish(); // with its rows, filled
+        RzPanel2->setFixedHeight(rankBlocks->height() + 2);
     } else {
-        for (int i = 0; i < rows.size(); ++i)
-            rankRows[i]->fill(rows[i], i);
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            rankRows[i]->fill(rows[i], int(i));
     }
     RzPanel2->setVisible(!rows.isEmpty());
-}
-
-// Takes the rows out of the weights column, still alive: the box just left is
-// among them, and its exit handling is still running.
-QList<QWidget*> TResultListForm::takeWeightRows() {
-    QList<QWidget*> rows;
-    for (int i = 0; i < ccounter; ++i)
-        if (auto* row = RzPanel3->findChild<QWidget*>(QStringLiteral("PA%1").arg(i),
-                                                      Qt::FindDirectChildrenOnly))
-            rows << row;
-    for (QWidget* row : rows) {
-        row->setObjectName(QString());
-        for (NumericEdit* box : row->findChildren<NumericEdit*>()) {
-            box->setObjectName(QString()); // the new box of its criterion takes the name
-            box->blockSignals(true);       // a row on its way out handles no focus
-        }
-        row->parentWidget()->layout()->removeWidget(row);
-    }
-    return rows;
 }
 
 void TResultListForm::editOnenter(NumericEdit* box) {
@@ -389,7 +280,7 @@ void TResultListForm::editOnenter(NumericEdit* box) {
 }
 
 // True when the box's weight was stored, or needs no storing.
-bool TResultListForm::updateUserCriteria(NumericEdit* box) {
+bool TResultListForm::updateUserCriteria(NumericEdit* box, int key) {
     const std::optional<qint64> v = box->value();
     if (!v) // an empty box stores nothing
         return true;
@@ -402,15 +293,14 @@ bool TResultListForm::updateUserCriteria(NumericEdit* box) {
     }
     if (*v == defaultInt)
         return true;
-    const int id = box->objectName().mid(2).toInt();
     // stored and ranked again, all or nothing
-    rebuild(id, Ranking::reweigh(CurrentUserId, id, int(*v)));
+    rebuild(key, Ranking::reweigh(CurrentUserId, key, int(*v)));
     return true;
 }
 
 bool TResultListForm::leavePage() {
     NumericEdit* box = focusedBox();
-    return !box || updateUserCriteria(box);
+    return !box || updateUserCriteria(box, static_cast<WeightRow*>(box->parentWidget())->key);
 }
 
 // Both columns again, from the stored weights and the new ranking. All is read
@@ -420,26 +310,19 @@ void TResultListForm::rebuild(int changedId, Ranking::Inputs in) {
 
     // The focus goes on to the criterion the user moved to, by Tab, Enter or
     // a click, wherever its row now stands; else it stays with the one changed.
-    int focusId = changedId;
     auto* target = qobject_cast<NumericEdit*>(QApplication::focusWidget());
-    if (target && RzPanel3->isAncestorOf(target))
-        focusId = target->objectName().mid(2).toInt();
+    if (!target || !RzPanel3->isAncestorOf(target))
+        target = static_cast<WeightRow*>(weightRows.value(changedId))->box;
 
-    const QList<QWidget*> old = takeWeightRows();
     inputs = std::move(in);
     ordered.reset();
     BalloonHint::instance()->hideHint(); // it told of the figures before
-    buildWeights(inputs.criteria);
+    placeWeights(inputs.criteria);
     buildRanks(ranks);
     RzPanel3->layout()->activate();
-    if (auto* box = RzPanel3->findChild<NumericEdit*>(QStringLiteral("NE%1").arg(focusId))) {
-        box->setFocus(Qt::TabFocusReason);
-        ScrollBox2->ensureWidgetVisible(box);
-    }
-    for (QWidget* row : old) {
-        row->hide();
-        row->deleteLater(); // never delete now: the box just left is still in use
-    }
+    if (!target->hasFocus())
+        target->setFocus(Qt::TabFocusReason);
+    ScrollBox2->ensureWidgetVisible(target);
 }
 
 bool TResultListForm::filterEvent(QObject* watched, QEvent* event) {
@@ -455,7 +338,9 @@ bool TResultListForm::filterEvent(QObject* watched, QEvent* event) {
             row = dynamic_cast<const RankRow*>(under);
     else
         box = qobject_cast<const NumericEdit*>(under);
-    const QString text = row ? rankHint(*row, breakdownHint) : box ? weightHint(*box) : QString();
+    const QString text = row   ? rankHint(*row, Hints::breakdown)
+                         : box ? weightHint(*box)
+                               : QString();
     if (text.isEmpty()) {
         BalloonHint::instance()->hideHint();
         event->ignore();
@@ -480,7 +365,7 @@ void TResultListForm::focusHint(QWidget*, QWidget* now) {
     if (!row && !(box && RzPanel3->isAncestorOf(box)))
         return;
     if (row)
-        row->setAccessibleDescription(rankHint(*row, breakdownText));
+        row->setAccessibleDescription(rankHint(*row, Hints::breakdownText));
     if (!Access::keyboardMode())
         return;
     const QPointer<QWidget> focused = now;
@@ -490,7 +375,7 @@ void TResultListForm::focusHint(QWidget*, QWidget* now) {
         if (!focused || QApplication::focusWidget() != focused || Access::pointerMoves() != moves ||
             !BalloonHint::instance()->shownText().isEmpty())
             return;
-        const QString text = row ? rankHint(*row, breakdownHint) : weightHint(*box);
+        const QString text = row ? rankHint(*row, Hints::breakdown) : weightHint(*box);
         if (text.isEmpty())
             return;
         BalloonHint::instance()->showHint(
@@ -511,10 +396,10 @@ QString TResultListForm::rankHint(const RankRow& row, Format format) {
 
 // The firmness of the first place on the criterion of that weight box.
 QString TResultListForm::weightHint(const NumericEdit& box) const {
-    const int id = box.objectName().mid(2).toInt();
+    const int id = static_cast<const WeightRow*>(box.parentWidget())->key;
     for (qsizetype k = 0; k < inputs.criteria.size(); ++k)
         if (inputs.criteria[k].userCriteriaId == id)
-            return firmnessHint(inputs, k);
+            return Hints::firmness(inputs, k);
     return QString();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "lib/Page.h"
+#include "lib/RowBlocks.h"
 #include "ranking/Ranking.h"
 
+#include <memory>
 #include <optional>
 
 class NumericEdit;
@@ -30,10 +32,10 @@ private:
     QScrollArea* column(const char* name, int left, const char* title, const QString& text,
                         const char* panel);
     void buildWeights(const QList<Ranking::Criterion>& criteria);
+    void placeWeights(const QList<Ranking::Criterion>& criteria);
     void buildRanks(const QList<Ranking::Row>& rows);
-    QList<QWidget*> takeWeightRows();
     void editOnenter(NumericEdit* box);
-    bool updateUserCriteria(NumericEdit* box);
+    bool updateUserCriteria(NumericEdit* box, int key);
     void rebuild(int changedId, Ranking::Inputs in);
     using Format = QString (*)(const Ranking::Inputs&, const QList<qsizetype>&, qsizetype,
                                const QList<int>& missing);
@@ -46,8 +48,9 @@ private:
     QScrollArea* ScrollBox2 = nullptr; // weights, on the left
     QFrame* RzPanel2 = nullptr;
     QFrame* RzPanel3 = nullptr;
-    qint64 defaultInt = 0; // the value of the weight box when it last got the focus
-    int ccounter = 0;      // rows in the weights column
+    qint64 defaultInt = 0;           // the value of the weight box when it last got the focus
+    QHash<int, QWidget*> weightRows; // by criterion key
+    std::unique_ptr<RowBlocks> rankBlocks;
     QList<RankRow*> rankRows;
     Ranking::Inputs inputs;                  // what the ranks shown were computed from
     std::optional<QList<qsizetype>> ordered; // their order, worked out for the first hint

@@ -5,12 +5,8 @@
 #include <QTextOption>
 
 RowCheckBox::RowCheckBox(const QString& caption, int key, bool wordWrap, QWidget* parent)
-    : QCheckBox(caption, parent), m_wordWrap(wordWrap) {
+    : QCheckBox(caption, parent), m_key(key), m_wordWrap(wordWrap) {
     setProperty("hint", QStringLiteral("CB%1").arg(key));
-}
-
-int RowCheckBox::key() const {
-    return property("hint").toString().mid(2).toInt();
 }
 
 QRect RowCheckBox::captionRect(const QRect& indicator) const {

@@ -3,17 +3,16 @@
 #include <exception>
 #include <QCheckBox>
 
-// The check box of a criterion or candidate row. Its hidden hint ("CB" and the
-// record's key, in the property "hint") finds the record again when it is
-// clicked. The caption is drawn as plain text, exactly as stored (an '&' is no
-// mnemonic), optionally word-wrapped; box and caption are centred vertically,
+// The check box of a criterion or candidate row, with the hidden hint "CB"
+// and the record's key in the property "hint". The caption is drawn as plain text, exactly as
+// stored (an '&' is no mnemonic), optionally word-wrapped; box and caption are centred vertically,
 // and the whole box takes the click.
 class RowCheckBox : public QCheckBox {
 public:
     RowCheckBox(const QString& caption, int key, bool wordWrap, QWidget* parent);
 
-    // The record's key: the hint from its third character on.
-    int key() const;
+    // The record's key.
+    int key() const { return m_key; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -23,6 +22,7 @@ private:
     QRect captionRect(const QRect& indicator) const;
     Qt::Alignment captionAlignment() const;
 
+    int m_key;
     bool m_wordWrap;
 };
 

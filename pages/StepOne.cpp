@@ -38,7 +38,8 @@ QFrame* rule(QWidget* parent, const char* name, const QRect& at) {
     return line;
 }
 
-RowArea::RowArea(QWidget* parent) : QScrollArea(parent) {
+RowArea::RowArea(QWidget* parent, int rowHeight)
+    : QScrollArea(parent), m_rows(new QWidget), m_blocks(m_rows, rowHeight) {
     setObjectName(QStringLiteral("ScrollBox1"));
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus); // its rows take the focus, not the area
@@ -53,7 +54,7 @@ RowArea::RowArea(QWidget* parent) : QScrollArea(parent) {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     m_layout->addStretch(1);
-    m_rows = new QWidget(content);
+    m_rows->setParent(content);
     m_rows->setObjectName(QStringLiteral("rows"));
     m_strip = new QWidget(content);
     m_strip->setObjectName(QStringLiteral("Panel5"));
@@ -67,31 +68,23 @@ RowArea::RowArea(QWidget* parent) : QScrollArea(parent) {
 // Showing the rows all at once, not one by one, keeps a long list quick.
 void RowArea::beginRows() {
     m_rows->hide();
+    m_blocks.clear();
+    m_rows->setGeometry(0, 0, width(), 0);
 }
 
-void RowArea::endRows(int height) {
-    m_rows->setGeometry(0, 0, width(), height);
-    m_layout->setContentsMargins(0, height, 0, 0);
+void RowArea::endRows() {
+    m_blocks.finish();
+    m_rows->setGeometry(0, 0, width(), m_blocks.height());
+    m_layout->setContentsMargins(0, m_blocks.height(), 0, 0);
     m_rows->show();
 }
 
-QWidget* RowArea::newRow(int index, int left, int width, int height) {
-    auto* row = new QWidget(m_rows);
-    row->setObjectName(QStringLiteral("PA") + QString::number(index));
-    row->setGeometry(left, index * height, width, height);
-    return row;
-}
-
 void RowArea::scrollToStrip() {
-    // Queued behind the layout request of the new rows.
+    // The strip is placed under the new rows now; the box scrolls once it
+    // knows how far, behind the layout request that tells it.
+    m_layout->activate();
     QMetaObject::invokeMethod(
         this, [this] { ensureWidgetVisible(m_strip, 0, 0); }, Qt::QueuedConnection);
-}
-
-void RowArea::destroyRows(int count) {
-    for (int i = 0; i < count; ++i)
-        delete m_rows->findChild<QWidget*>(QStringLiteral("PA") + QString::number(i),
-                                           Qt::FindDirectChildrenOnly);
 }
 
 QWidget* half(QWidget* row, int left, int width) {

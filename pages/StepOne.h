@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lib/RowBlocks.h"
+
 #include <QRect>
 #include <QScrollArea>
 
@@ -19,31 +21,31 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int pixels
 void fit(QLabel* label, const QRect& at);
 QFrame* rule(QWidget* parent, const char* name, const QRect& at);
 
-// ScrollBox1: row panels at fixed places one under the other, named "PA" and
-// their index, and the input strip Panel5 (55 high, full width) below the last
-// row, or at the bottom of the visible area while the rows are fewer.
+// ScrollBox1: the rows of the list (RowBlocks) and the input strip Panel5
+// (55 high, full width) below the last row, or at the bottom of the visible
+// area while the rows are fewer.
 class RowArea : public QScrollArea {
 public:
-    explicit RowArea(QWidget* parent);
+    RowArea(QWidget* parent, int rowHeight);
 
     QWidget* strip() const { return m_strip; }
+    RowBlocks& rows() { return m_blocks; }
+    const RowBlocks& rows() const { return m_blocks; }
 
-    // Rows are built between these two calls: hidden while they are made, then
-    // shown at once, with room for rows of that total height above the strip.
+    // A whole list is built between these two calls: hidden while it is made,
+    // then shown at once. A row added to a list already shown needs only
+    // endRows() after it.
     void beginRows();
-    void endRows(int height);
-    // A fresh row panel with that index, top = index * height.
-    QWidget* newRow(int index, int left, int width, int height);
+    void endRows();
     // Scrolls the strip into view once the rows have been laid out, so the
     // box that keeps the focus after an addition stays in sight.
     void scrollToStrip();
-    // Destroys the row panels PA0 to PA(count - 1), found by name.
-    void destroyRows(int count);
 
 private:
     QVBoxLayout* m_layout;
     QWidget* m_rows;
     QWidget* m_strip;
+    RowBlocks m_blocks;
 };
 
 // A plain panel for the halves of a row.

@@ -1,8 +1,10 @@
 #include "ranking/Ranking.h"
 
+#include "data/Candidates.h"
 #include "data/Connection.h"
+#include "data/Criteria.h"
 #include "data/Results.h"
-#include "data/Weights.h"
+#include "data/Scores.h"
 
 #include <bit>
 #include <cmath>
@@ -165,13 +167,34 @@ qint64 Inputs::total(qsizetype candidate) const {
     return t;
 }
 
+namespace {
+
+template <class Item, int Item::*key> QList<int> keysOf(const QList<Item>& items) {
+    QList<int> keys;
+    keys.reserve(items.size());
+    for (const Item& i : items)
+        keys << i.*key;
+    return keys;
+}
+
+} // namespace
+
+QList<int> Inputs::criterionKeys() const {
+    return keysOf<Criterion, &Criterion::userCriteriaId>(criteria);
+}
+
+QList<int> Inputs::candidateKeys() const {
+    return keysOf<Candidate, &Candidate::userCandidateId>(candidates);
+}
+
 Inputs inputs(int userId) {
     Inputs in;
-    in.criteria = Results::chosenCriteria(userId);
+    in.criteria = chosenCriteria(userId);
     if (!in.criteria.isEmpty())
-        in.candidates = Results::chosenCandidates(userId);
+        for (const Candidates::Candidate& c : Candidates::chosen(userId))
+            in.candidates.append({c.id, c.name});
     if (!in.candidates.isEmpty())
-        in.scores = Results::chosenScores(userId, in.criteria, in.candidates);
+        in.scores = Scores::table(userId, in.criterionKeys(), in.candidateKeys());
     return in;
 }
 
@@ -184,10 +207,14 @@ Inputs compute(int userId) {
 
 Inputs reweigh(int userId, int userCriteriaId, int weight) {
     Transaction t;
-    Weights::set(userCriteriaId, weight);
+    Criteria::setWeight(userCriteriaId, weight);
     Inputs in = fill(userId);
     t.commit();
     return in;
+}
+
+QHash<int, QList<int>> unscored(int userId, const Inputs& in) {
+    return Scores::unscored(userId, in.criterionKeys(), in.candidateKeys());
 }
 
 QList<Row> read() {
@@ -195,7 +222,10 @@ QList<Row> read() {
 }
 
 QList<Criterion> chosenCriteria(int userId) {
-    return Results::chosenCriteria(userId);
+    QList<Criterion> out;
+    for (const Criteria::Criterion& c : Criteria::chosen(userId, Criteria::Order::Heaviest))
+        out.append({c.id, c.title, c.weight.value_or(0)});
+    return out;
 }
 
 } // namespace Ranking

@@ -2,6 +2,7 @@
 
 #include "data/Results.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -11,9 +12,19 @@
 // all users share: compute() replaces it, read() lists it best mark first.
 namespace Ranking {
 
-using Row = Results::Row;
-using Criterion = Results::Criterion;
-using Candidate = Results::Candidate;
+using Row = Results::Row; // a row of ResultTable
+
+// A chosen criterion as the ranking weighs it: an empty weight counts as 0.
+struct Criterion {
+    int userCriteriaId = 0;
+    QString criteria;
+    int weight = 0;
+};
+
+struct Candidate {
+    int userCandidateId = 0;
+    QString name;
+};
 
 // What a ranking is computed from: the chosen criteria heaviest first, the
 // chosen candidates by key and every candidate's score on every criterion, a
@@ -31,6 +42,9 @@ struct Inputs {
     qint64 weights() const;
     // T: the candidate's sum of weight x score.
     qint64 total(qsizetype candidate) const;
+    // The keys of the criteria and of the candidates, in their order.
+    QList<int> criterionKeys() const;
+    QList<int> candidateKeys() const;
 };
 
 // total / weights rounded to two decimals exactly as in extended floating point
@@ -53,6 +67,10 @@ Inputs reweigh(int userId, int userCriteriaId, int weight);
 // userId's chosen criteria, candidates and their scores, from the database.
 // Candidates are read only when a criterion is chosen, scores only when both are.
 Inputs inputs(int userId);
+
+// The pairs of in's candidates and criteria that have no score, by candidate
+// key: the keys of the criteria he has no score on.
+QHash<int, QList<int>> unscored(int userId, const Inputs& in);
 
 // Every row of ResultTable, best mark first, equal marks by UserCandidateId.
 QList<Row> read();

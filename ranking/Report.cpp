@@ -1,6 +1,5 @@
 #include "ranking/Report.h"
 
-#include "data/Results.h"
 #include "data/Users.h"
 
 #include <QCalendar>
@@ -93,8 +92,7 @@ Content build(const QString& user, QDate day, const Ranking::Inputs& in,
 
 Content of(int userId, QDate day) {
     const Ranking::Inputs in = Ranking::inputs(userId);
-    return build(Users::name(userId), day, in, Ranking::read(),
-                 Results::unscored(userId, in.criteria, in.candidates));
+    return build(Users::name(userId), day, in, Ranking::read(), Ranking::unscored(userId, in));
 }
 
 QString fileName(const QString& user, QDate day) {

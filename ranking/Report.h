@@ -44,7 +44,7 @@ struct Content {
 
 // rows: the ranking as the result page shows it (Ranking::read); in: what it
 // was computed from; unscored: by candidate key, the keys of the criteria he
-// has no score on (Results::unscored).
+// has no score on (Ranking::unscored).
 Content build(const QString& user, QDate day, const Ranking::Inputs& in,
               const QList<Ranking::Row>& rows, const QHash<int, QList<int>>& unscored);
 

@@ -6,8 +6,8 @@
 //   faultchild write DB     creates one user as an unprivileged user; prints "stored" or
 //                           "error" and the message
 #include "data/Connection.h"
+#include "data/Criteria.h"
 #include "data/Users.h"
-#include "data/Weights.h"
 
 #include <cstdio>
 #include <QCoreApplication>
@@ -41,7 +41,7 @@ int actions() {
             QStringLiteral("SELECT MIN(UserCriteriaId) FROM UserCriteria WHERE UserId = ?"), {id}));
         const int weight = i % 21;
         say(QStringLiteral("begin weight %1 %2").arg(id).arg(weight));
-        Weights::set(criterion, weight);
+        Criteria::setWeight(criterion, weight);
         say(QStringLiteral("done weight %1 %2").arg(id).arg(weight));
 
         // Never the newest user, so no id is given out twice.

@@ -233,7 +233,7 @@ private slots:
         QVERIFY(q.value("Family").isNull() && q.value("Pic").isNull());
         QCOMPARE(count("SELECT COUNT(*) FROM Assessment WHERE UserId = 1"), 0);
 
-        QVERIFY(!oldRow);
+        QVERIFY(oldRow); // the row shown stays, the new name beside the old one
         QCOMPARE(page->rowCount(), 1);
         const QList<RowCheckBox*> list = boxes(page);
         QCOMPARE(list.size(), 2);

@@ -213,7 +213,7 @@ private slots:
         QVERIFY(q.value("Weghit").isNull());
         QCOMPARE(q.toInt("Show"), 1);
 
-        QVERIFY(!oldRow); // the old rows are gone, four fresh ones built
+        QVERIFY(oldRow); // the rows shown stay, the new one stands under them
         QCOMPARE(page->rowCount(), 4);
         for (int i = 0; i < 4; ++i)
             QCOMPARE(page->findChildren<QWidget*>(QStringLiteral("PA%1").arg(i)).size(), 1);

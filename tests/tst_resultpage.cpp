@@ -273,7 +273,7 @@ void TestResultPage::changedWeightMovesItsRowAndReranks() {
         QTest::mouseClick(page->findChild<NumericEdit*>(box(data.a)), Qt::LeftButton);
     else
         QTest::keyClick(left, Qt::Key_Backtab); // back to A's box, the one above
-    QVERIFY(left); // released only later, never under its own exit handling
+    QVERIFY(left); // the rows are kept, never deleted under their own exit handling
     QCOMPARE(Data::weight(data.c), QVariant(18));
     QCOMPARE(weights(page),
              (QStringList{box(data.b) + "=20", box(data.c) + "=18", box(data.a) + "=4"}));
@@ -281,10 +281,10 @@ void TestResultPage::changedWeightMovesItsRowAndReranks() {
              (QStringList{QStringLiteral("رتبه 1|f1|8.57"), QStringLiteral("رتبه 2|x|8"),
                           QStringLiteral("رتبه 3|y|7.14"), QStringLiteral("رتبه 4|z|0.67"),
                           QStringLiteral("رتبه 5|f2|0")}));
-    // The focus is where the user sent it, on that criterion's new box.
+    // The focus is where the user sent it, on that criterion's box.
     QCOMPARE(QApplication::focusWidget()->objectName(), box(data.a));
     settle();
-    QVERIFY(!left);
+    QVERIFY(left);
     QCOMPARE(page->findChildren<NumericEdit*>().size(), 3);
     QCOMPARE(ranks(page).size(), 12);
 }

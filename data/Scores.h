@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+
+// The scores of the candidates on the criteria (table Assessment), each
+// between 0 and 20 or empty.
+namespace Scores {
+
+// Gives every chosen candidate of the user a row on the criterion, with no
+// score, where it has none yet. One statement; an existing row is kept as it is.
+void ensureRows(int userId, int userCriteriaId);
+
+// The stored scores on the criterion by candidate key; a missing row or no
+// score is absent from the map.
+QHash<int, int> onCriterion(int userId, int userCriteriaId);
+
+// Stores score (0 to 20) of the candidate on the criterion.
+void set(int userId, int userCriteriaId, int candidateId, int score);
+
+// True when no row of the user on the criterion lacks a score (also with no rows).
+bool allScored(int userId, int userCriteriaId);
+
+// The score of every candidate on every criterion, candidate by candidate,
+// each in the order of the criteria; 0 where there is none or it is empty.
+QList<int> table(int userId, const QList<int>& criterionKeys, const QList<int>& candidateKeys);
+
+// The pairs of these candidates and criteria of userId that have no score,
+// by candidate key: the keys of the criteria he has no score on.
+QHash<int, QList<int>> unscored(int userId, const QList<int>& criterionKeys,
+                                const QList<int>& candidateKeys);
+
+} // namespace Scores

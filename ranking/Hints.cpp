@@ -1,0 +1,120 @@
+#include "ranking/Hints.h"
+
+#include "ranking/Explain.h"
+#include "ranking/Report.h"
+
+#include <algorithm>
+#include <numeric>
+#include <QStringList>
+
+namespace Hints {
+
+namespace {
+
+const QString NotScored = QStringLiteral("امتیاز داده نشده و صفر حساب شده است.");
+
+QString number(double mark) {
+    return Report::markText(mark);
+}
+
+// A hint's lines are never broken: the hint is as wide as its longest line.
+const QString HintStart = QStringLiteral("<div dir=\"rtl\" style=\"white-space: nowrap\">");
+
+QString quoted(const QString& name) {
+    return QStringLiteral("«%1»").arg(name.toHtmlEscaped());
+}
+
+} // namespace
+
+// The hint of a rank row: the mark, each criterion's weight and score, and
+// how far the next one stands below. The rich text engine lays the columns of
+// a table out from the left whatever the direction, so the cells are written
+// in the order they are seen: score, weight, criterion; the table stands
+// against the right edge.
+// A score the candidate was never given (missing: those criteria's keys)
+// counts as 0 and is marked so.
+QString breakdown(const Ranking::Inputs& in, const QList<qsizetype>& order, qsizetype place,
+                  const QList<int>& missing) {
+    const Explain::Breakdown b = Explain::breakdown(in, order, place);
+    // The parts stand heaviest first, equal weights as in the inputs.
+    QList<qsizetype> byWeight(in.criteria.size());
+    std::iota(byWeight.begin(), byWeight.end(), 0);
+    std::stable_sort(byWeight.begin(), byWeight.end(), [&in](qsizetype x, qsizetype y) {
+        return in.criteria[x].weight > in.criteria[y].weight;
+    });
+    QString rows = QStringLiteral("<tr><th>&nbsp;امتیاز&nbsp;</th><th>&nbsp;وزن&nbsp;</th>"
+                                  "<th align=\"right\">معیار</th></tr>");
+    for (qsizetype i = 0; i < b.parts.size(); ++i) {
+        const Explain::Part& p = b.parts[i];
+        const bool none = missing.contains(in.criteria[byWeight[i]].userCriteriaId);
+        rows += QStringLiteral("<tr><td align=\"center\">%1</td><td align=\"center\">%2</td>"
+                               "<td>%3</td></tr>")
+                    .arg(QString::number(p.score) + (none ? QStringLiteral("*") : QString()),
+                         QString::number(p.weight), p.criteria.toHtmlEscaped());
+    }
+    QString next;
+    if (b.next >= 0) {
+        const QString name = quoted(in.candidates[b.next].name);
+        next =
+            b.gap > 0
+                ? QStringLiteral("فاصله تا رتبه بعد (%1): %2 نمره").arg(name, number(b.gap))
+                : QStringLiteral("هم\u200Cنمره با رتبه بعد (%1)، ولی زودتر ثبت شده است.").arg(name);
+    }
+    return HintStart +
+           QStringLiteral("<b>نمره %1 از 20</b>"
+                          "<table align=\"right\" cellspacing=\"0\" cellpadding=\"1\">%2</table>"
+                          "%3%4</div>")
+               .arg(number(b.mark), rows, next,
+                    missing.isEmpty() ? QString() : QStringLiteral("<br>* ") + NotScored);
+}
+
+// The same breakdown as one text for a screen reader, criterion by criterion.
+QString breakdownText(const Ranking::Inputs& in, const QList<qsizetype>& order, qsizetype place,
+                      const QList<int>& missing) {
+    const Explain::Breakdown b = Explain::breakdown(in, order, place);
+    QStringList parts{QStringLiteral("نمره %1 از 20").arg(number(b.mark))};
+    for (const Explain::Part& p : b.parts)
+        parts << QStringLiteral("%1: وزن %2، امتیاز %3")
+                     .arg(p.criteria, QString::number(p.weight), QString::number(p.score));
+    if (b.next >= 0)
+        parts << (b.gap > 0 ? QStringLiteral("فاصله تا رتبه بعد، %1: %2 نمره")
+                                  .arg(in.candidates[b.next].name, number(b.gap))
+                            : QStringLiteral("هم\u200Cنمره با رتبه بعد، %1، ولی زودتر ثبت شده است.")
+                                  .arg(in.candidates[b.next].name));
+    QStringList none;
+    for (const Ranking::Criterion& k : in.criteria)
+        if (missing.contains(k.userCriteriaId))
+            none << k.criteria;
+    if (!none.isEmpty())
+        parts
+            << QStringLiteral("بی امتیاز و صفر حساب شده: %1").arg(none.join(QStringLiteral("، ")));
+    return parts.join(QStringLiteral(". "));
+}
+
+// The hint of a weight box: who is first, and the nearest weight of this
+// criterion that would put another in his place, if any.
+QString firmness(const Ranking::Inputs& in, qsizetype k) {
+    const Explain::Firmness f = Explain::firmness(in, k);
+    if (f.first < 0)
+        return QString();
+    QString text =
+        HintStart + QStringLiteral("رتبه اول: %1<br>").arg(quoted(in.candidates[f.first].name));
+    if (f.weight < 0) {
+        text += QStringLiteral("تغییر وزن این معیار به\u200Cتنهایی (از صفر تا 20)، رتبه اول را "
+                               "از او نمی\u200Cگیرد.");
+    } else {
+        const int change = f.weight - in.criteria[k].weight;
+        text += QStringLiteral("اگر وزن این معیار %1 شود (%2 واحد %3)، %4 اول می\u200Cشود.")
+                    .arg(f.weight)
+                    .arg(std::abs(change))
+                    .arg(change < 0 ? QStringLiteral("کمتر") : QStringLiteral("بیشتر"),
+                         quoted(in.candidates[f.rival].name));
+    }
+    return text + QStringLiteral("</div>");
+}
+
+QString unscoredLine(qsizetype pairs) {
+    return QStringLiteral("%1 ").arg(pairs) + NotScored;
+}
+
+} // namespace Hints
