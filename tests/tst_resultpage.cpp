@@ -465,6 +465,9 @@ void TestResultPage::hints() {
     retype(enterBox(page, data.c), QStringLiteral("18"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     settle();
+    // The box that Tab reached shows its own hint a moment later: let it come
+    // first, so that it does not replace the hint asked for below.
+    (void)QTest::qWaitFor([] { return !BalloonHint::instance()->shownText().isEmpty(); }, 1000);
     page->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"))->ensureWidgetVisible(names[0]);
     QCOMPARE(hintOn(boxes[1]), breakdown("8.57", {"B<br>:20:0*", "C:18:20", "A %1:4:0*"},
                                          QStringLiteral("فاصله تا رتبه بعد («x»): 0.57 نمره")));
