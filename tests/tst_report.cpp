@@ -389,13 +389,13 @@ void TestReport::resultPageSavesAndOffers() {
     QCOMPARE(asked, QStringLiteral("ReportChoice"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 
+#ifdef Q_OS_WIN
+    QSKIP("the print dialog of Windows is the system's own, which no test can answer");
+#endif
     answerDialog([&](QWidget* w) {
         asked = QString::fromLatin1(w->metaObject()->className());
         QTest::keyClick(w, Qt::Key_Escape);
     });
-#ifdef Q_OS_WIN
-    QSKIP("the print dialog of Windows is the system's own, which no test can answer");
-#endif
     QApplication::setActiveWindow(page->window());
     QTest::keyClick(page, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(asked, QStringLiteral("QPrintDialog"));
