@@ -76,7 +76,8 @@ const char16_t* const FolderMissing = u"پوشه DB که پایگاه داده �
 const char16_t* const FileGone = u"فایل پایگاه داده در مدتی که برنامه باز بود پاک یا "
                                  u"جابه‌جا "
                                  u"شد.";
-const char16_t* const FileReadOnly = u"فایل پایگاه داده فقط‌خواندنی است و نمی‌توان چیزی در "
+const char16_t* const FileReadOnly = u"فایل پایگاه داده فقط‌خواندنی است و نمی‌توان چیزی "
+                                     u"در "
                                      u"آن "
                                      u"ذخیره کرد.";
 const char16_t* const FolderReadOnly =
@@ -90,10 +91,12 @@ const char16_t* const CannotOpen =
     u"و نوشتن آن را دارید.";
 const char16_t* const DiskError = u"خواندن یا نوشتن فایل پایگاه داده ممکن نشد (خطای دیسک).";
 const char16_t* const Damaged = u"فایل پایگاه داده آسیب دیده است یا پایگاه داده این برنامه نیست.";
-const char16_t* const DiskFull = u"دیسک پر است و نمی‌توان چیز دیگری در پایگاه داده "
-                                 u"ذخیره "
-                                 u"کرد.";
-const char16_t* const Newer = u"این پایگاه داده را نسخه تازه‌تری از برنامه ساخته است "
+const char16_t* const DiskFull =
+    u"دیسک پر است و نمی‌توان چیز دیگری در پایگاه داده "
+    u"ذخیره "
+    u"کرد.";
+const char16_t* const Newer = u"این پایگاه داده را نسخه تازه‌تری از برنامه ساخته "
+                              u"است "
                               u"و "
                               u"این "
                               u"نسخه نمی‌تواند با آن کار کند.";
