@@ -60,6 +60,20 @@ struct Link {
     FileId file;
     quint64 number = 0;
     QHash<QString, std::vector<sqlite3_stmt*>> idle;
+
+    ~Link() { shut(); }
+    // Finalizes the kept statements and closes the connection; statements
+    // still in use finalize themselves, and the connection goes with the last.
+    void shut() {
+        for (const std::vector<sqlite3_stmt*>& kept : std::as_const(idle))
+            for (sqlite3_stmt* stmt : kept)
+                sqlite3_finalize(stmt);
+        idle.clear();
+        sqlite3_close_v2(db);
+        db = nullptr;
+        file = {};
+        ++number;
+    }
 };
 Link conn;
 // The texts kept at most: the program has a few dozen statements; texts made
@@ -76,10 +90,11 @@ const char16_t* const FolderMissing = u"پوشه DB که پایگاه داده �
 const char16_t* const FileGone = u"فایل پایگاه داده در مدتی که برنامه باز بود پاک یا "
                                  u"جابه‌جا "
                                  u"شد.";
-const char16_t* const FileReadOnly = u"فایل پایگاه داده فقط‌خواندنی است و نمی‌توان چیزی "
-                                     u"در "
-                                     u"آن "
-                                     u"ذخیره کرد.";
+const char16_t* const FileReadOnly =
+    u"فایل پایگاه داده فقط‌خواندنی است و نمی‌توان چیزی "
+    u"در "
+    u"آن "
+    u"ذخیره کرد.";
 const char16_t* const FolderReadOnly =
     u"پوشه DB فقط‌خواندنی است و نمی‌توان چیزی در پایگاه "
     u"داده درون آن ذخیره کرد.";
@@ -95,11 +110,12 @@ const char16_t* const DiskFull =
     u"دیسک پر است و نمی‌توان چیز دیگری در پایگاه داده "
     u"ذخیره "
     u"کرد.";
-const char16_t* const Newer = u"این پایگاه داده را نسخه تازه‌تری از برنامه ساخته "
-                              u"است "
-                              u"و "
-                              u"این "
-                              u"نسخه نمی‌تواند با آن کار کند.";
+const char16_t* const Newer =
+    u"این پایگاه داده را نسخه تازه‌تری از برنامه ساخته "
+    u"است "
+    u"و "
+    u"این "
+    u"نسخه نمی‌تواند با آن کار کند.";
 const char16_t* const Failed = u"این کار در پایگاه داده انجام نشد.";
 } // namespace Says
 
@@ -300,15 +316,7 @@ QString databasePath() {
 }
 
 void close() {
-    for (const std::vector<sqlite3_stmt*>& kept : std::as_const(conn.idle))
-        for (sqlite3_stmt* stmt : kept)
-            sqlite3_finalize(stmt);
-    conn.idle.clear();
-    // Statements still in use finalize themselves; the connection goes with the last.
-    sqlite3_close_v2(conn.db);
-    conn.db = nullptr;
-    conn.file = {};
-    ++conn.number;
+    conn.shut();
 }
 
 } // namespace Connection

@@ -381,6 +381,33 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM UserCriteria")), 0);
     }
 
+    // Statements are kept prepared by their text: the same text run again
+    // while the first is still read from stands apart from it, and one still
+    // open when the connection closes goes with it, never into the next one.
+    void sameStatementTwiceAndAcrossAClose() {
+        TestDb db;
+        for (const char* name : {"a", "b", "c"})
+            Users::create(QString::fromLatin1(name));
+        const QString sql = QStringLiteral("SELECT Name FROM Users ORDER BY UserId");
+        Query outer(sql);
+        QVERIFY(outer.next());
+        QCOMPARE(outer.text("Name"), QStringLiteral("a"));
+        {
+            Query inner(sql);
+            QStringList all;
+            while (inner.next())
+                all << inner.textAt(0);
+            QCOMPARE(all, (QStringList{"a", "b", "c"}));
+        }
+        QVERIFY(outer.next());
+        QCOMPARE(outer.textAt(0), QStringLiteral("b"));
+        Connection::close();
+        Query again(sql);
+        QVERIFY(again.next());
+        QCOMPARE(again.textAt(0), QStringLiteral("a"));
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Users")), 3);
+    }
+
     void keysRiseAndAreNeverReused() {
         TestDb db;
         const int a = Users::create(QStringLiteral("a"));
