@@ -18,7 +18,7 @@ windows | test-windows) exec tools/windows.sh "$mode" ;;
 *) echo "usage: $0 run|test|test-sanitize|test-portable|windows|test-windows" >&2; exit 2 ;;
 esac
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev
           libgl1-mesa-dev fonts-noto-core fonts-dejavu-core libsqlite3-dev)
 [ "$mode" != run ] && packages+=(xvfb xauth clang libclang-rt-14-dev sqlite3 poppler-utils)
 [ "$mode" = test-portable ] && packages+=(debootstrap xdotool imagemagick)

@@ -92,15 +92,15 @@ private:
                       "WHERE a.UserId = ? AND k.Show = 1"};
 };
 
-// The same scan through Qt Sql, as the program reads.
-void qtScan(int userId) {
+// The same scan through data/'s Query, read by place and type as the program reads.
+void programScan(int userId) {
     Query q(QStringLiteral("SELECT a.Usercanditaeid, a.Assessment, k.Weghit FROM Assessment a "
                            "JOIN UserCriteria k ON k.UserCriteriaId = a.UserCriteriaId "
                            "WHERE a.UserId = ? AND k.Show = 1"),
             {userId});
     std::unordered_map<int, qint64> totals;
     while (q.next())
-        totals[q.at(0).toInt()] += q.at(1).toLongLong() * q.at(2).toLongLong();
+        totals[q.intAt(0)] += q.int64At(1) * q.int64At(2);
     if (totals.empty())
         qFatal("the scan found no scores");
 }
@@ -125,11 +125,11 @@ QList<BenchRow> sizeRows(Floor& floor, const Size& s) {
                1.3};
     BenchRow readRow{
         QStringLiteral("     of which the reading back"), {}, {}, BenchRow::Target::None, 0};
-    BenchRow qt{QStringLiteral("     [compare] scan and sum alone, Qt Sql / C"),
-                {},
-                {},
-                BenchRow::Target::None,
-                0};
+    BenchRow scan{QStringLiteral("     [compare] scan and sum alone, data/ / C"),
+                  {},
+                  {},
+                  BenchRow::Target::None,
+                  0};
     Ranking::compute(user); // the page cache and the statements warm
     floor.rank(user);
     for (int i = 0; i < s.runs; ++i) {
@@ -144,10 +144,10 @@ QList<BenchRow> sizeRows(Floor& floor, const Size& s) {
         });
         r.samples.last() += read;
         readRow.samples << read;
-        qt.samples << timed([&] { qtScan(user); });
-        qt.baseline << timed([&] { floor.scan(user); });
+        scan.samples << timed([&] { programScan(user); });
+        scan.baseline << timed([&] { floor.scan(user); });
     }
-    return {r, readRow, qt};
+    return {r, readRow, scan};
 }
 
 } // namespace

@@ -23,7 +23,7 @@ QList<Candidate> read(const QString& where, int userId) {
             {userId});
     QList<Candidate> list;
     while (q.next()) // by position: thousands of rows
-        list.append({q.at(0).toInt(), q.at(1).toString(), q.at(2).toBool()});
+        list.append({q.intAt(0), q.textAt(1), q.intAt(2) != 0});
     return list;
 }
 

@@ -5,19 +5,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlRecord>
+#include <QHash>
 #include <QUrl>
+#include <sqlite3.h>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
 
 namespace {
-
-const char* const ConnectionName = "gozidar";
-QString dbFolder;
 
 // The file the open connection reads, so that a file deleted or put back
 // while the program runs is noticed before the next statement.
@@ -27,74 +24,123 @@ struct FileId {
     quint64 inode = 0;
     bool operator==(const FileId&) const = default;
 };
-FileId openedFile;
-// The last failure came from the file: the next statement opens it afresh
-// (a connection opened on a read-only file stays read-only, for example).
-bool reopen = false;
 
-FileId fileId(const QString& path) {
+FileId fileId(const QString& path, const QByteArray& encoded) {
     FileId id;
 #ifdef Q_OS_UNIX
+    Q_UNUSED(path);
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+    if (::stat(encoded.constData(), &st) == 0)
         id = FileId{true, quint64(st.st_dev), quint64(st.st_ino)};
 #else
+    Q_UNUSED(encoded);
     id.known = QFileInfo(path).isFile();
 #endif
     return id;
 }
 
+// Where the database is, set with the folder.
+struct Place {
+    QString folder;
+    QString path;
+    QByteArray encodedPath;
+};
+
+Place placeOf(const QString& folder) {
+    const QString path = QDir(folder).filePath(QStringLiteral("gozidar.db"));
+    return {folder, path, QFile::encodeName(path)};
+}
+Place place = placeOf(QString());
+
+// The open connection and the statements it keeps prepared, by their text.
+// number counts the connections opened: a statement of one closed since is
+// finalized when it comes back, never kept.
+struct Link {
+    sqlite3* db = nullptr;
+    FileId file;
+    quint64 number = 0;
+    QHash<QString, std::vector<sqlite3_stmt*>> idle;
+
+    ~Link() { shut(); }
+    // Finalizes the kept statements and closes the connection; statements
+    // still in use finalize themselves, and the connection goes with the last.
+    void shut() {
+        for (const std::vector<sqlite3_stmt*>& kept : std::as_const(idle))
+            for (sqlite3_stmt* stmt : kept)
+                sqlite3_finalize(stmt);
+        idle.clear();
+        sqlite3_close_v2(db);
+        db = nullptr;
+        file = {};
+        ++number;
+    }
+};
+Link conn;
+// The texts kept at most: the program has a few dozen statements; texts made
+// on the fly (by tests, say) beyond that are prepared each time.
+constexpr qsizetype MostKept = 128;
+// The last failure came from the file: the next statement opens it afresh
+// (a connection opened on a read-only file stays read-only, for example).
+bool reopen = false;
+
 // The sentences the user reads first, one for each kind of failure.
 namespace Says {
 const char16_t* const FileMissing = u"فایل پایگاه داده پیدا نشد.";
 const char16_t* const FolderMissing = u"پوشه DB که پایگاه داده در آن است پیدا نشد.";
-const char16_t* const FileGone = u"فایل پایگاه داده در مدتی که برنامه باز بود پاک یا جابه‌جا "
+const char16_t* const FileGone = u"فایل پایگاه داده در مدتی که برنامه باز بود پاک یا "
+                                 u"جابه‌جا "
                                  u"شد.";
-const char16_t* const FileReadOnly = u"فایل پایگاه داده فقط‌خواندنی است و نمی‌توان چیزی در آن "
-                                     u"ذخیره کرد.";
-const char16_t* const FolderReadOnly = u"پوشه DB فقط‌خواندنی است و نمی‌توان چیزی در پایگاه "
-                                       u"داده درون آن ذخیره کرد.";
+const char16_t* const FileReadOnly =
+    u"فایل پایگاه داده فقط‌خواندنی است و نمی‌توان چیزی "
+    u"در "
+    u"آن "
+    u"ذخیره کرد.";
+const char16_t* const FolderReadOnly =
+    u"پوشه DB فقط‌خواندنی است و نمی‌توان چیزی در پایگاه "
+    u"داده درون آن ذخیره کرد.";
 const char16_t* const Locked = u"برنامه دیگری پایگاه داده را در دست دارد و آن را قفل کرده "
                                u"است. آن برنامه را ببندید و دوباره امتحان کنید.";
-const char16_t* const CannotOpen = u"فایل پایگاه داده باز نمی‌شود. بررسی کنید که اجازه "
-                                   u"خواندن "
-                                   u"و نوشتن آن را دارید.";
+const char16_t* const CannotOpen =
+    u"فایل پایگاه داده باز نمی‌شود. بررسی کنید که اجازه "
+    u"خواندن "
+    u"و نوشتن آن را دارید.";
 const char16_t* const DiskError = u"خواندن یا نوشتن فایل پایگاه داده ممکن نشد (خطای دیسک).";
 const char16_t* const Damaged = u"فایل پایگاه داده آسیب دیده است یا پایگاه داده این برنامه نیست.";
-const char16_t* const DiskFull = u"دیسک پر است و نمی‌توان چیز دیگری در پایگاه داده ذخیره "
-                                 u"کرد.";
-const char16_t* const Newer = u"این پایگاه داده را نسخه تازه‌تری از برنامه ساخته است و "
-                              u"این "
-                              u"نسخه نمی‌تواند با آن کار کند.";
+const char16_t* const DiskFull =
+    u"دیسک پر است و نمی‌توان چیز دیگری در پایگاه داده "
+    u"ذخیره "
+    u"کرد.";
+const char16_t* const Newer =
+    u"این پایگاه داده را نسخه تازه‌تری از برنامه ساخته "
+    u"است "
+    u"و "
+    u"این "
+    u"نسخه نمی‌تواند با آن کار کند.";
 const char16_t* const Failed = u"این کار در پایگاه داده انجام نشد.";
 } // namespace Says
 
-// The sentence for the engine's result codes that come from the file rather
-// than from a statement; empty for the others.
-const char16_t* problem(const QSqlError& error) {
-    bool ok = false;
-    const int extended = error.nativeErrorCode().toInt(&ok);
-    if (!ok)
-        return nullptr;
-    if (extended == 1544) // SQLITE_READONLY_DIRECTORY: no journal can be made beside the file
+// The sentence for the engine's extended result codes that come from the file
+// rather than from a statement; empty for the others.
+const char16_t* problem(int extended) {
+    if (extended == SQLITE_READONLY_DIRECTORY) // no journal can be made beside the file
         return Says::FolderReadOnly;
-    if (extended == 1032) // SQLITE_READONLY_DBMOVED: the open file was deleted or replaced
+    if (extended == SQLITE_READONLY_DBMOVED) // the open file was deleted or replaced
         return Says::FileGone;
     switch (extended & 0xFF) { // the primary code
-    case 5:                    // SQLITE_BUSY
-    case 6:                    // SQLITE_LOCKED
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
         return Says::Locked;
-    case 8: // SQLITE_READONLY
+    case SQLITE_READONLY:
         return Says::FileReadOnly;
-    case 3:  // SQLITE_PERM
-    case 14: // SQLITE_CANTOPEN
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
         return Says::CannotOpen;
-    case 10: // SQLITE_IOERR
+    case SQLITE_IOERR:
         return Says::DiskError;
-    case 11: // SQLITE_CORRUPT
-    case 26: // SQLITE_NOTADB
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
         return Says::Damaged;
-    case 13: // SQLITE_FULL
+    case SQLITE_FULL:
         return Says::DiskFull;
     default:
         return nullptr;
@@ -109,89 +155,145 @@ const char16_t* problem(const QSqlError& error) {
     throw DbError(text);
 }
 
-[[noreturn]] void fail(const QSqlError& error) {
-    const char16_t* known = problem(error);
+[[noreturn]] void fail(int extended, const QString& engineText) {
+    const char16_t* known = problem(extended);
     if (known)
         reopen = true;
-    report(known ? known : Says::Failed,
-           error.databaseText().isEmpty() ? error.text() : error.databaseText());
+    report(known ? known : Says::Failed, engineText);
 }
 
-int userVersion(QSqlDatabase& db) {
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-        fail(q.lastError());
-    return q.value(0).toInt();
+// The last failure on db, as the engine tells it.
+[[noreturn]] void fail(sqlite3* db) {
+    fail(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+void run(sqlite3* db, const char* sql) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(db);
+}
+
+int userVersion(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr) != SQLITE_OK)
+        fail(db);
+    const int rc = sqlite3_step(stmt);
+    const int version = sqlite3_column_int(stmt, 0);
+    if (rc != SQLITE_ROW) {
+        const int code = sqlite3_extended_errcode(db);
+        const QString text = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(stmt);
+        fail(code, text);
+    }
+    sqlite3_finalize(stmt);
+    return version;
 }
 
 // Brings an older database up to the program's schema in one transaction,
 // taken before the version is read again, so that two programs starting
 // together upgrade it once; refuses a newer database.
-void checkVersion(QSqlDatabase& db) {
+void checkVersion(sqlite3* db) {
     if (userVersion(db) == Schema::Version)
         return;
-    QSqlQuery q(db);
-    auto run = [&](const QString& sql) {
-        if (!q.exec(sql)) {
-            const QSqlError error = q.lastError();
-            q.exec(QStringLiteral("ROLLBACK"));
-            fail(error);
+    auto inTransaction = [db](const QString& sql) {
+        if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const int code = sqlite3_extended_errcode(db);
+            const QString text = QString::fromUtf8(sqlite3_errmsg(db));
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            fail(code, text);
         }
     };
-    run(QStringLiteral("BEGIN IMMEDIATE"));
-    const int version = userVersion(db);
+    run(db, "BEGIN IMMEDIATE");
+    int version = 0;
+    try {
+        version = userVersion(db);
+    } catch (const DbError&) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
     if (version > Schema::Version) {
-        run(QStringLiteral("ROLLBACK"));
+        run(db, "ROLLBACK");
         report(Says::Newer,
                QStringLiteral("PRAGMA user_version = %1 > %2").arg(version).arg(Schema::Version));
     }
     for (const QString& statement : Schema::upgrade(version))
-        run(statement);
-    run(QStringLiteral("PRAGMA user_version = %1").arg(Schema::Version));
-    run(QStringLiteral("COMMIT"));
+        inTransaction(statement);
+    inTransaction(QStringLiteral("PRAGMA user_version = %1").arg(Schema::Version));
+    inTransaction(QStringLiteral("COMMIT"));
 }
 
 // Opens the database at path; a missing file is never created.
-QSqlDatabase openFile(const QString& path) {
+void openFile(const QString& path) {
     if (!QFileInfo(path).isFile())
-        report(QDir(dbFolder).exists() ? Says::FileMissing : Says::FolderMissing);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), ConnectionName);
+        report(QDir(place.folder).exists() ? Says::FileMissing : Says::FolderMissing);
     QUrl url = QUrl::fromLocalFile(path);
     url.setQuery(QStringLiteral("mode=rw"));
-    db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000"));
-    openedFile = fileId(path);
-    if (!db.open())
-        fail(db.lastError());
-    QSqlQuery pragma(db);
+    conn.file = fileId(path, place.encodedPath);
+    ++conn.number;
+    const int rc =
+        sqlite3_open_v2(url.toString(QUrl::FullyEncoded).toUtf8().constData(), &conn.db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (!conn.db)
+        report(Says::Failed, QString::fromUtf8(sqlite3_errstr(rc)));
+    sqlite3_extended_result_codes(conn.db, 1);
+    if (rc != SQLITE_OK)
+        fail(conn.db);
+    sqlite3_busy_timeout(conn.db, 2000);
     // A page cache of up to 16 MB: a ranking over thousands of candidates then
     // reads its scores from memory, not again from the file every time.
-    for (const char* p :
-         {"PRAGMA foreign_keys = ON", "PRAGMA synchronous = FULL", "PRAGMA cache_size = -16384"}) {
-        if (!pragma.exec(QString::fromLatin1(p)))
-            fail(pragma.lastError());
-    }
-    checkVersion(db);
-    return db;
+    run(conn.db, "PRAGMA foreign_keys = ON");
+    run(conn.db, "PRAGMA synchronous = FULL");
+    run(conn.db, "PRAGMA cache_size = -16384");
+    checkVersion(conn.db);
 }
 
-QSqlDatabase open() {
-    const QString path = Connection::databasePath();
-    if (QSqlDatabase::contains(ConnectionName)) {
-        if (!reopen) {
-            QSqlDatabase db = QSqlDatabase::database(ConnectionName, false);
-            if (db.isOpen() && fileId(path) == openedFile)
-                return db;
-        }
+sqlite3* open() {
+    if (conn.db) {
+        if (!reopen && fileId(place.path, place.encodedPath) == conn.file)
+            return conn.db;
         Connection::close();
     }
     reopen = false;
     try {
-        return openFile(path);
+        openFile(place.path);
     } catch (const DbError&) {
         Connection::close();
         throw;
     }
+    return conn.db;
+}
+
+// Binds a value as the engine's own type; a null value, string or byte array as NULL.
+int bindValue(sqlite3_stmt* stmt, int index, const QVariant& v) {
+    switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
+    case QMetaType::UnknownType:
+        return sqlite3_bind_null(stmt, index);
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(stmt, index, v.toLongLong());
+    case QMetaType::Double:
+        return sqlite3_bind_double(stmt, index, v.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = v.toByteArray();
+        if (bytes.isNull())
+            return sqlite3_bind_null(stmt, index);
+        return sqlite3_bind_blob64(stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                   SQLITE_TRANSIENT);
+    }
+    default: {
+        const QString text = v.toString();
+        if (text.isNull())
+            return sqlite3_bind_null(stmt, index);
+        return sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * 2),
+                                   SQLITE_TRANSIENT);
+    }
+    }
+}
+
+void check(sqlite3_stmt* stmt, int rc) {
+    if (rc != SQLITE_OK)
+        fail(sqlite3_db_handle(stmt));
 }
 
 } // namespace
@@ -202,50 +304,134 @@ namespace Connection {
 
 void setFolder(const QString& folder) {
     close();
-    dbFolder = folder;
+    place = placeOf(folder);
 }
 
 QString folder() {
-    return dbFolder;
+    return place.folder;
 }
 
 QString databasePath() {
-    return QDir(dbFolder).filePath(QStringLiteral("gozidar.db"));
+    return place.path;
 }
 
 void close() {
-    if (QSqlDatabase::contains(ConnectionName)) {
-        QSqlDatabase::database(ConnectionName, false).close();
-        QSqlDatabase::removeDatabase(ConnectionName);
-    }
+    conn.shut();
 }
 
 } // namespace Connection
 
-Query::Query(const QString& sql, const QVariantList& values) : m_query(open()) {
-    m_query.setForwardOnly(true);
-    if (!m_query.prepare(sql))
-        fail(m_query.lastError());
-    for (const QVariant& v : values)
-        m_query.addBindValue(v);
-    if (!m_query.exec())
-        fail(m_query.lastError());
+Prepared::Prepared(const QString& sql) : m_sql(sql) {
+    sqlite3* db = open();
+    m_connection = conn.number;
+    const auto kept = conn.idle.find(sql);
+    if (kept != conn.idle.end() && !kept->empty()) {
+        m_stmt = kept->back();
+        kept->pop_back();
+        return;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                           &m_stmt, nullptr) != SQLITE_OK)
+        fail(db);
 }
 
-bool Query::next() {
-    if (m_query.next())
+Prepared::~Prepared() {
+    if (!m_stmt)
+        return;
+    sqlite3_reset(m_stmt);
+    if (m_connection != conn.number ||
+        (conn.idle.size() >= MostKept && !conn.idle.contains(m_sql))) {
+        sqlite3_finalize(m_stmt);
+        return;
+    }
+    sqlite3_clear_bindings(m_stmt);
+    conn.idle[m_sql].push_back(m_stmt);
+}
+
+Query::Query(const QString& sql, const QVariantList& values) : m_stmt(sql) {
+    sqlite3_stmt* stmt = m_stmt.get();
+    if (!stmt) // nothing but blanks or a comment
+        return;
+    for (int i = 0; i < values.size(); ++i)
+        check(stmt, bindValue(stmt, i + 1, values.at(i)));
+    m_row = m_pending = step();
+    sqlite3* db = sqlite3_db_handle(stmt);
+    m_changes = sqlite3_changes(db);
+    m_lastId = sqlite3_last_insert_rowid(db);
+}
+
+bool Query::step() {
+    sqlite3_stmt* stmt = m_stmt.get();
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
         return true;
-    if (m_query.lastError().isValid())
-        fail(m_query.lastError());
+    if (rc != SQLITE_DONE)
+        fail(sqlite3_db_handle(stmt));
+    sqlite3_reset(stmt); // done: no lock is held for it
     return false;
 }
 
+bool Query::next() {
+    if (m_pending) {
+        m_pending = false;
+        return true;
+    }
+    if (m_row)
+        m_row = step();
+    return m_row;
+}
+
+int Query::indexOf(const char* column) const {
+    sqlite3_stmt* stmt = m_stmt.get();
+    const int count = m_row ? sqlite3_column_count(stmt) : 0;
+    for (int i = 0; i < count; ++i)
+        if (qstricmp(sqlite3_column_name(stmt, i), column) == 0)
+            return i;
+    return -1;
+}
+
 QVariant Query::at(int index) const {
-    return m_query.value(index);
+    sqlite3_stmt* stmt = m_stmt.get();
+    if (!m_row || index < 0)
+        return {};
+    switch (sqlite3_column_type(stmt, index)) {
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_column_int64(stmt, index));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, index);
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, index)),
+                          sqlite3_column_bytes(stmt, index));
+    default:
+        return textAt(index);
+    }
+}
+
+int Query::intAt(int index) const {
+    return m_row ? sqlite3_column_int(m_stmt.get(), index) : 0;
+}
+qint64 Query::int64At(int index) const {
+    return m_row ? sqlite3_column_int64(m_stmt.get(), index) : 0;
+}
+double Query::realAt(int index) const {
+    return m_row ? sqlite3_column_double(m_stmt.get(), index) : 0;
+}
+QString Query::textAt(int index) const {
+    if (!m_row)
+        return {};
+    sqlite3_stmt* stmt = m_stmt.get();
+    const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
+    return chars ? QString::fromUtf8(chars, sqlite3_column_bytes(stmt, index)) : QString();
+}
+bool Query::isNullAt(int index) const {
+    return !m_row || sqlite3_column_type(m_stmt.get(), index) == SQLITE_NULL;
 }
 
 QVariant Query::value(const char* column) const {
-    return m_query.value(QString::fromLatin1(column));
+    return at(indexOf(column));
 }
 int Query::toInt(const char* column) const {
     return value(column).toInt();
@@ -264,6 +450,28 @@ double Query::toDouble(const char* column) const {
     return value(column).toDouble();
 }
 
+Repeated& Repeated::bind(int index, qint64 value) {
+    check(m_stmt.get(), sqlite3_bind_int64(m_stmt.get(), index, value));
+    return *this;
+}
+Repeated& Repeated::bind(int index, double value) {
+    check(m_stmt.get(), sqlite3_bind_double(m_stmt.get(), index, value));
+    return *this;
+}
+Repeated& Repeated::bind(int index, const QString& value) {
+    check(m_stmt.get(), sqlite3_bind_text16(m_stmt.get(), index, value.utf16(),
+                                            int(value.size() * 2), SQLITE_TRANSIENT));
+    return *this;
+}
+
+void Repeated::run() {
+    sqlite3_stmt* stmt = m_stmt.get();
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        fail(sqlite3_db_handle(stmt));
+    sqlite3_reset(stmt);
+}
+
 int exec(const QString& sql, const QVariantList& values) {
     return Query(sql, values).rowsAffected();
 }
@@ -274,19 +482,15 @@ qint64 scalar(const QString& sql, const QVariantList& values) {
 }
 
 Transaction::Transaction() {
-    QSqlDatabase db = open();
-    if (!db.transaction())
-        fail(db.lastError());
+    exec(QStringLiteral("BEGIN"));
 }
 
 Transaction::~Transaction() {
-    if (!m_done)
-        QSqlDatabase::database(ConnectionName, false).rollback();
+    if (!m_done && conn.db && !sqlite3_get_autocommit(conn.db))
+        sqlite3_exec(conn.db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void Transaction::commit() {
-    QSqlDatabase db = open();
-    if (!db.commit())
-        fail(db.lastError());
+    exec(QStringLiteral("COMMIT"));
     m_done = true;
 }

@@ -13,9 +13,9 @@ QList<Criterion> read(const QString& where, const QString& order, int userId) {
             {userId});
     QList<Criterion> list;
     while (q.next()) { // by position: thousands of rows
-        Criterion c{q.at(0).toInt(), q.at(1).toString(), q.at(2).toString(), {}, q.at(4).toBool()};
-        if (const QVariant w = q.at(3); !w.isNull())
-            c.weight = w.toInt();
+        Criterion c{q.intAt(0), q.textAt(1), q.textAt(2), {}, q.intAt(4) != 0};
+        if (!q.isNullAt(3))
+            c.weight = q.intAt(3);
         list << c;
     }
     return list;

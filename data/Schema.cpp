@@ -4,9 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <sqlite3.h>
 
 namespace Schema {
 
@@ -117,17 +115,17 @@ void createDatabase(const QString& path, const QString& seedSql) {
         return;
     const QString temp = path + QStringLiteral(".new");
     QFile::remove(temp);
-    {
-        const QString name = QStringLiteral("schema-") + path;
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(temp);
-        auto run = [&](const QString& sql) {
-            QSqlQuery q(db);
-            if (!q.exec(sql))
-                throw DbError(QStringLiteral("%1\n%2").arg(q.lastError().text(), sql));
-        };
-        if (!db.open())
-            throw DbError(db.lastError().text());
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(temp).constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto run = [db](const QString& sql) {
+        if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw DbError(QStringLiteral("%1\n%2").arg(QString::fromUtf8(sqlite3_errmsg(db)), sql));
+    };
+    try {
+        if (rc != SQLITE_OK)
+            throw DbError(QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + u'\n' +
+                          temp);
         run(QStringLiteral("BEGIN"));
         for (const char* table : {Users, UserCriteria, UserCandidates, Assessment, ResultTable,
                                   DefaultCriteria, DefaultCandidates})
@@ -138,10 +136,12 @@ void createDatabase(const QString& path, const QString& seedSql) {
             run(s);
         run(QStringLiteral("PRAGMA user_version = %1").arg(Version));
         run(QStringLiteral("COMMIT"));
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
+    } catch (const DbError&) {
+        sqlite3_close_v2(db);
+        QFile::remove(temp);
+        throw;
     }
+    sqlite3_close_v2(db);
     if (!QFile::rename(temp, path))
         throw DbError(QStringLiteral("Cannot move the new database into place:\n") + path);
 }

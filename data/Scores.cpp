@@ -9,47 +9,58 @@ namespace Scores {
 
 namespace {
 
-// Keys rise as rows are made, so a user's keys lie close together: a flat
-// table from key to place is quicker than hashing every score's two keys.
+// The places of a list of keys, looked up in ascending order of the keys, as
+// the scores come: the keys sorted with their places and a cursor that moves
+// on from the last key found. A key below the last one is searched for again;
+// either way the cost does not depend on how far apart the keys lie.
 class KeyPlaces {
 public:
     explicit KeyPlaces(const QList<int>& keys) {
-        if (keys.isEmpty())
-            return;
-        const auto [lo, hi] = std::minmax_element(keys.begin(), keys.end());
-        m_first = *lo;
-        m_place.assign(size_t(qint64(*hi) - m_first + 1), -1);
+        m_sorted.reserve(size_t(keys.size()));
         for (qsizetype i = 0; i < keys.size(); ++i)
-            m_place[size_t(qint64(keys[i]) - m_first)] = i;
+            m_sorted.push_back({keys[i], i});
+        std::sort(m_sorted.begin(), m_sorted.end(),
+                  [](const Entry& a, const Entry& b) { return a.key < b.key; });
     }
     // The place of key in the list, -1 when it is not there.
-    qsizetype of(int key) const {
-        const qint64 at = qint64(key) - m_first;
-        return at >= 0 && at < qint64(m_place.size()) ? m_place[size_t(at)] : -1;
+    qsizetype of(int key) {
+        const size_t n = m_sorted.size();
+        const bool behind = m_at > 0 && m_sorted[m_at - 1].key >= key;
+        for (int steps = 0; !behind && steps < 8 && m_at < n && m_sorted[m_at].key < key; ++steps)
+            ++m_at;
+        if (behind || (m_at < n && m_sorted[m_at].key < key))
+            m_at = size_t(std::lower_bound(m_sorted.begin(), m_sorted.end(), key,
+                                           [](const Entry& e, int k) { return e.key < k; }) -
+                          m_sorted.begin());
+        return m_at < n && m_sorted[m_at].key == key ? m_sorted[m_at].place : -1;
     }
 
 private:
-    int m_first = 0;
-    std::vector<qsizetype> m_place;
+    struct Entry {
+        int key;
+        qsizetype place;
+    };
+    std::vector<Entry> m_sorted;
+    size_t m_at = 0;
 };
 
-// All of the user's scores are read in one statement and those of other
-// pairs are passed over: with thousands of rows that is quicker than letting
-// the engine join them, and several times quicker than asking pair by pair.
-// cell is called with the place of the pair and the score's column.
+// All of the user's scores are read in one statement, in key order, and those
+// of other pairs are passed over: with thousands of rows that is quicker than
+// letting the engine join them, and several times quicker than asking pair by
+// pair. cell is called with the place of the pair and the statement, on the
+// row whose third column is the score.
 template <class Cell>
-void eachPair(int userId, const QString& condition, const QList<int>& criterionKeys,
+void eachPair(int userId, const QString& sql, const QList<int>& criterionKeys,
               const QList<int>& candidateKeys, Cell cell) {
-    const KeyPlaces column(criterionKeys), row(candidateKeys);
-    Query q(QStringLiteral("SELECT UserCriteriaId, Usercanditaeid, Assessment FROM Assessment "
-                           "WHERE UserId = ?") +
-                condition,
-            {userId});
-    while (q.next()) { // by position: thousands of rows
-        const qsizetype k = column.of(q.at(0).toInt());
-        const qsizetype c = row.of(q.at(1).toInt());
-        if (k >= 0 && c >= 0)
-            cell(c * criterionKeys.size() + k, q.at(2));
+    KeyPlaces column(criterionKeys), row(candidateKeys);
+    Query q(sql, {userId});
+    while (q.next()) { // by position, typed: thousands of rows
+        const qsizetype k = column.of(q.intAt(0));
+        if (k < 0)
+            continue;
+        const qsizetype c = row.of(q.intAt(1));
+        if (c >= 0)
+            cell(c * criterionKeys.size() + k, q);
     }
 }
 
@@ -68,7 +79,7 @@ QHash<int, int> onCriterion(int userId, int userCriteriaId) {
             {userId, userCriteriaId});
     QHash<int, int> found;
     while (q.next())
-        found.insert(q.at(0).toInt(), q.at(1).toInt());
+        found.insert(q.intAt(0), q.intAt(1));
     return found;
 }
 
@@ -86,9 +97,11 @@ bool allScored(int userId, int userCriteriaId) {
 
 QList<int> table(int userId, const QList<int>& criterionKeys, const QList<int>& candidateKeys) {
     QList<int> out(candidateKeys.size() * criterionKeys.size(), 0);
-    eachPair(userId, QString(), criterionKeys, candidateKeys,
-             [&out](qsizetype at, const QVariant& score) {
-                 out[at] = score.toInt(); // NULL reads as 0
+    eachPair(userId,
+             QStringLiteral("SELECT UserCriteriaId, Usercanditaeid, Assessment FROM Assessment "
+                            "WHERE UserId = ? ORDER BY UserCriteriaId, Usercanditaeid"),
+             criterionKeys, candidateKeys, [&out](qsizetype at, const Query& q) {
+                 out[at] = q.intAt(2); // NULL reads as 0
              });
     return out;
 }
@@ -96,8 +109,12 @@ QList<int> table(int userId, const QList<int>& criterionKeys, const QList<int>& 
 QHash<int, QList<int>> unscored(int userId, const QList<int>& criterionKeys,
                                 const QList<int>& candidateKeys) {
     std::vector<bool> scored(size_t(candidateKeys.size() * criterionKeys.size()), false);
-    eachPair(userId, QStringLiteral(" AND Assessment IS NOT NULL"), criterionKeys, candidateKeys,
-             [&scored](qsizetype at, const QVariant&) { scored[size_t(at)] = true; });
+    eachPair(userId,
+             QStringLiteral("SELECT UserCriteriaId, Usercanditaeid FROM Assessment "
+                            "WHERE UserId = ? AND Assessment IS NOT NULL "
+                            "ORDER BY UserCriteriaId, Usercanditaeid"),
+             criterionKeys, candidateKeys,
+             [&scored](qsizetype at, const Query&) { scored[size_t(at)] = true; });
     QHash<int, QList<int>> out;
     for (qsizetype c = 0; c < candidateKeys.size(); ++c)
         for (qsizetype k = 0; k < criterionKeys.size(); ++k)

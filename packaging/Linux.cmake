@@ -10,7 +10,7 @@ install(FILES packaging/gozidar.desktop DESTINATION share/applications)
 install(FILES resources/icon.svg DESTINATION share/icons/hicolor/scalable/apps RENAME gozidar.svg)
 
 set(plugin_files)
-foreach(plugin platforms/libqxcb.so platforms/libqoffscreen.so sqldrivers/libqsqlite.so
+foreach(plugin platforms/libqxcb.so platforms/libqoffscreen.so
                xcbglintegrations/libqxcb-glx-integration.so)
     if(EXISTS "${qt_plugins}/${plugin}")
         get_filename_component(folder ${plugin} DIRECTORY)

@@ -1,11 +1,11 @@
-# The Windows folder: gozidar.exe without a console window, the Qt and MinGW
-# DLLs it loads beside it, the plugins under plugins/. Packed as a zip by CPack
-# and as an installer by packaging/windows/installer.nsi.
+# The Windows folder: gozidar.exe without a console window (SQLite linked into
+# it), the Qt and MinGW DLLs it loads beside it, the plugins under plugins/.
+# Packed as a zip by CPack and as an installer by packaging/windows/installer.nsi.
 
 set_target_properties(gozidar PROPERTIES WIN32_EXECUTABLE ON)
 
 set(plugin_files)
-foreach(plugin platforms/qwindows.dll sqldrivers/qsqlite.dll styles/qwindowsvistastyle.dll)
+foreach(plugin platforms/qwindows.dll styles/qwindowsvistastyle.dll)
     if(EXISTS "${qt_plugins}/${plugin}")
         get_filename_component(folder ${plugin} DIRECTORY)
         install(FILES "${qt_plugins}/${plugin}" DESTINATION plugins/${folder})

@@ -11,9 +11,9 @@
 
 #include <cstdio>
 #include <QCoreApplication>
-#include <QSqlDatabase>
-#include <QSqlQuery>
+#include <QFile>
 #include <QStringList>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
@@ -56,18 +56,20 @@ int actions() {
 }
 
 int lock() {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lock"));
-    db.setDatabaseName(Connection::databasePath());
-    QSqlQuery q(db);
-    if (!db.open() || !q.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(Connection::databasePath()).constData(), &db,
+                        SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         say(QStringLiteral("error"));
+        sqlite3_close(db);
         return 1;
     }
     say(QStringLiteral("locked"));
     char buffer[64];
     while (std::fgets(buffer, sizeof buffer, stdin)) {
     }
-    q.exec(QStringLiteral("ROLLBACK"));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
     return 0;
 }
 

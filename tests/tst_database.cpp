@@ -18,9 +18,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
@@ -43,11 +41,11 @@ const QString Locked = QStringLiteral("برنامه دیگری پایگاه دا
                                       "است. آن برنامه را ببندید و دوباره امتحان کنید.");
 const QString Damaged =
     QStringLiteral("فایل پایگاه داده آسیب دیده است یا پایگاه داده این برنامه نیست.");
-const QString Newer =
-    QStringLiteral("این پایگاه داده را نسخه تازه‌تری از برنامه ساخته "
-                   "است "
-                   "و "
-                   "این نسخه نمی‌تواند با آن کار کند.");
+const QString Newer = QStringLiteral(
+    "این پایگاه داده را نسخه تازه‌تری از برنامه ساخته "
+    "است "
+    "و "
+    "این نسخه نمی‌تواند با آن کار کند.");
 
 // A message reads: the sentence, the file, and the engine's own words when it has any.
 void checkMessage(const QString& message, const QString& sentence, bool engineWords) {
@@ -70,21 +68,20 @@ DbError errorOf(const std::function<void()>& action) {
 
 // Runs the statements of a script (one a line or ending with ";\n") on a new file.
 void makeDatabase(const QString& path, const QString& script) {
-    {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fx"));
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        for (const QString& statement : script.split(QStringLiteral(";\n"))) {
-            QString sql = statement;
-            sql.remove(QRegularExpression(QStringLiteral("^--[^\n]*\n"),
-                                          QRegularExpression::MultilineOption));
-            if (!sql.trimmed().isEmpty())
-                QVERIFY2(q.exec(sql), qPrintable(q.lastError().text() + sql));
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    for (const QString& statement : script.split(QStringLiteral(";\n"))) {
+        QString sql = statement;
+        sql.remove(
+            QRegularExpression(QStringLiteral("^--[^\n]*\n"), QRegularExpression::MultilineOption));
+        if (!sql.trimmed().isEmpty() &&
+            sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const QString error = QString::fromUtf8(sqlite3_errmsg(db)) + sql;
+            sqlite3_close(db);
+            QFAIL(qPrintable(error));
         }
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("fx"));
+    sqlite3_close(db);
 }
 
 // Another program that holds an exclusive lock on the database while it lives.
@@ -382,6 +379,33 @@ private slots:
         // Creating the user was all or nothing.
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Users")), 0);
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM UserCriteria")), 0);
+    }
+
+    // Statements are kept prepared by their text: the same text run again
+    // while the first is still read from stands apart from it, and one still
+    // open when the connection closes goes with it, never into the next one.
+    void sameStatementTwiceAndAcrossAClose() {
+        TestDb db;
+        for (const char* name : {"a", "b", "c"})
+            Users::create(QString::fromLatin1(name));
+        const QString sql = QStringLiteral("SELECT Name FROM Users ORDER BY UserId");
+        Query outer(sql);
+        QVERIFY(outer.next());
+        QCOMPARE(outer.text("Name"), QStringLiteral("a"));
+        {
+            Query inner(sql);
+            QStringList all;
+            while (inner.next())
+                all << inner.textAt(0);
+            QCOMPARE(all, (QStringList{"a", "b", "c"}));
+        }
+        QVERIFY(outer.next());
+        QCOMPARE(outer.textAt(0), QStringLiteral("b"));
+        Connection::close();
+        Query again(sql);
+        QVERIFY(again.next());
+        QCOMPARE(again.textAt(0), QStringLiteral("a"));
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Users")), 3);
     }
 
     void keysRiseAndAreNeverReused() {

@@ -3,9 +3,12 @@
 #include "data/Connection.h"
 #include "ranking/Ranking.h"
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <QRandomGenerator>
+#include <QSet>
 
 namespace {
 
@@ -64,7 +67,7 @@ QStringList names(const QList<Ranking::Row>& rows) {
 
 class TestRanking : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void roundingTable_data();
     void roundingTable();
     void roundingMatchesExtendedPrecision();
@@ -76,6 +79,7 @@ class TestRanking : public QObject {
     void resultTableHoldsTheLastUserOnly();
     void failedComputationKeepsThePreviousRanking();
     void weightsColumnOrder();
+    void marksWhateverTheKeys();
 };
 
 void TestRanking::roundingTable_data() {
@@ -261,6 +265,75 @@ void TestRanking::weightsColumnOrder() {
         keys << c.userCriteriaId, weights << c.weight;
     QCOMPARE(keys, (QList<int>{twenty, five, alsoFive, empty, zero}));
     QCOMPARE(weights, (QList<int>{20, 5, 5, 0, 0}));
+}
+
+// Keys a million apart, two users' rows interleaved, unchosen criteria and
+// candidates keeping their scores, the criteria heaviest first and so not in
+// key order: every mark is still the one of its own candidate's scores.
+void TestRanking::marksWhateverTheKeys() {
+    TestDb db{QString()};
+    Fixture mine(1), other(2);
+    QRandomGenerator random(11);
+    QSet<int> taken;
+    auto freshKey = [&] {
+        int k = 0;
+        do
+            k = 1 + int(random.bounded(2000000));
+        while (taken.contains(k));
+        taken.insert(k);
+        return k;
+    };
+    struct Item {
+        int user, key, weight;
+        bool shown;
+    };
+    QList<Item> criteria, candidates;
+    for (int i = 0; i < 40; ++i) {
+        const Item c{1 + i % 2, freshKey(), int(random.bounded(22)) - 1, random.bounded(6) != 0};
+        exec(QStringLiteral("INSERT INTO UserCriteria (UserCriteriaId, UserId, Weghit, Show) "
+                            "VALUES (?, ?, ?, ?)"),
+             {c.key, c.user, c.weight < 0 ? QVariant() : QVariant(c.weight), c.shown});
+        criteria << c;
+        const Item n{1 + i % 2, freshKey(), 0, random.bounded(6) != 0};
+        exec(QStringLiteral("INSERT INTO UserCandidates (UserCandidateId, UserId, Name, Show) "
+                            "VALUES (?, ?, ?, ?)"),
+             {n.key, n.user, QStringLiteral("n%1").arg(n.key), n.shown});
+        candidates << n;
+    }
+    QHash<QPair<int, int>, int> scores;
+    for (const Item& c : criteria)
+        for (const Item& n : candidates) {
+            const int s = int(random.bounded(30)) - 9; // below -1: no row, -1: empty
+            if (c.user != n.user || s < -1)
+                continue;
+            (c.user == 1 ? mine : other).score(c.key, n.key, s < 0 ? QVariant() : QVariant(s));
+            scores[{c.key, n.key}] = std::max(s, 0);
+        }
+
+    qint64 weights = 0;
+    for (const Item& c : criteria)
+        weights += c.user == 1 && c.shown ? std::max(c.weight, 0) : 0;
+    QList<Ranking::Row> expected;
+    for (const Item& n : candidates) {
+        if (n.user != 1 || !n.shown)
+            continue;
+        qint64 total = 0;
+        for (const Item& c : criteria)
+            if (c.user == 1 && c.shown)
+                total += qint64(std::max(c.weight, 0)) * scores.value({c.key, n.key});
+        expected.append({QStringLiteral("n%1").arg(n.key), Ranking::mark(total, weights), n.key});
+    }
+    std::sort(expected.begin(), expected.end(), [](const Ranking::Row& a, const Ranking::Row& b) {
+        return a.result != b.result ? a.result > b.result : a.userCandidateId < b.userCandidateId;
+    });
+    QVERIFY(expected.size() > 10);
+    const QList<Ranking::Row> rows = rankingOf(mine);
+    QCOMPARE(rows.size(), expected.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QCOMPARE(rows[i].name, expected[i].name);
+        QCOMPARE(rows[i].userCandidateId, expected[i].userCandidateId);
+        QCOMPARE(bits(rows[i].result), bits(expected[i].result));
+    }
 }
 
 GOZIDAR_TEST_MAIN(TestRanking)

@@ -42,7 +42,9 @@ fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" -DCMAKE_PREFIX_PATH="$qt" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/tools/wine-run.sh" ${CMAKE_ARGS:-} >/dev/null
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/tools/wine-run.sh" \
+    -DSQLite3_INCLUDE_DIR="$GOZIDAR_CACHE/sqlite-mingw/include" \
+    -DSQLite3_LIBRARY="$GOZIDAR_CACHE/sqlite-mingw/lib/libsqlite3.a" ${CMAKE_ARGS:-} >/dev/null
 cmake --build "$build" -j "${GOZIDAR_JOBS:-$(nproc)}"
 (cd "$build" && cpack -G ZIP >/dev/null)
 cmake --build "$build" --target installer
