@@ -26,7 +26,9 @@ Seed::Seed(const QString& name, int step) : m_id(Users::create(name)) {
 
 int Seed::criterion(const QString& title, std::optional<int> weight, bool chosen,
                     const QString& subCriteria) {
-    const int id = Criteria::add(m_id, title, subCriteria);
+    // The column takes no NULL: no text is an empty one.
+    const int id =
+        Criteria::add(m_id, title, subCriteria.isNull() ? QStringLiteral("") : subCriteria);
     if (weight)
         Criteria::setWeight(id, *weight);
     if (!chosen)
@@ -42,19 +44,30 @@ int Seed::candidate(const QString& name, bool chosen) {
 }
 
 void Seed::score(int criterion, int candidate, std::optional<int> score) {
-    if (score) {
-        Scores::set(m_id, criterion, candidate, *score);
-        return;
-    }
-    // An empty row: every chosen candidate gets one on the criterion, and
-    // those that had a score keep it.
     Scores::ensureRows(m_id, criterion);
+    if (score)
+        Scores::set(m_id, criterion, candidate, *score);
 }
 
 void Seed::scoreAll(int score) {
-    for (const auto& c : Criteria::chosen(m_id, Criteria::Order::Created))
+    for (const auto& c : Criteria::chosen(m_id, Criteria::Order::Created)) {
+        Scores::ensureRows(m_id, c.id);
         for (const auto& d : Candidates::chosen(m_id))
             Scores::set(m_id, c.id, d.id, score);
+    }
+}
+
+void Seed::weigh(int criterion, int weight) {
+    Criteria::setWeight(criterion, weight);
+}
+
+void Seed::leaveOut(int criterion) {
+    Criteria::setChosen(criterion, false);
+}
+
+void Seed::ownList() {
+    Candidates::switchToOwnList(m_id);
+    CurrentUserPresident = false;
 }
 
 void Seed::setPresident(bool president) {

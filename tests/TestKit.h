@@ -52,10 +52,16 @@ public:
     int criterion(const QString& title, std::optional<int> weight = 10, bool chosen = true,
                   const QString& subCriteria = QString());
     int candidate(const QString& name, bool chosen = true);
-    // Stores a score; std::nullopt gives the candidate an empty row on it.
+    // Stores a score; std::nullopt leaves it empty. As on the scoring page,
+    // every chosen candidate gets a row on the criterion first.
     void score(int criterion, int candidate, std::optional<int> score);
     // Every chosen criterion and candidate of the user, each pair scored.
     void scoreAll(int score);
+    // Gives the criterion a weight, or leaves it out (unticked).
+    void weigh(int criterion, int weight);
+    void leaveOut(int criterion);
+    // The user's own list instead of the suggested one: no candidates, no scores.
+    void ownList();
     void setPresident(bool president);
     void setStep(int step);
     // Signs this user in again (after another Seed took the place).
