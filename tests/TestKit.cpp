@@ -114,6 +114,21 @@ void Kit::click(QWidget* widget) {
     settle();
 }
 
+QList<QCheckBox*> Kit::rowCheckBoxes(QWidget* page) {
+    QList<QCheckBox*> list;
+    for (int i = 0; page; ++i) {
+        QWidget* row = page->findChild<QWidget*>(Names::row(i));
+        if (!row)
+            break;
+        QList<QCheckBox*> inRow = row->findChildren<QCheckBox*>();
+        std::sort(inRow.begin(), inRow.end(), [row](QWidget* a, QWidget* b) {
+            return a->mapTo(row, QPoint()).x() > b->mapTo(row, QPoint()).x();
+        });
+        list << inRow;
+    }
+    return list;
+}
+
 void Kit::press(QWidget* page, Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : page;
     QTest::keyClick(to, key, modifiers);
@@ -157,6 +172,47 @@ bool PageDriver::goTo(Form to) const {
         MenuDriver(m_host).open(to);
     else
         return false;
+    return true;
+}
+
+bool PageDriver::walkTo(Form to) const {
+    // The ways of the route, breadth first from this page.
+    const std::optional<Form> from = form();
+    if (!from)
+        return false;
+    QList<Form> before(int(Form::Result) + 1, *from);
+    QList<bool> seen(int(Form::Result) + 1, false);
+    QList<Form> queue{*from};
+    seen[int(*from)] = true;
+    for (qsizetype i = 0; i < queue.size(); ++i) {
+        const Form at = queue[i];
+        const Stop& stop = Route::of(at);
+        // The ways goTo takes: the sign-in is no click, and hidden arrows none.
+        QList<Way> ways;
+        if (stop.back)
+            ways << *stop.back;
+        if (stop.previous && stop.previous->shown)
+            ways << *stop.previous;
+        if (stop.next && !stop.next->hint.isEmpty())
+            ways << *stop.next;
+        if (at == Form::MainMenu)
+            for (int t = 0; t < Route::TileCount; ++t)
+                ways << Route::tile(t);
+        for (const Way& way : ways)
+            if (!seen[int(way.to)]) {
+                seen[int(way.to)] = true;
+                before[int(way.to)] = at;
+                queue << way.to;
+            }
+    }
+    if (!seen[int(to)])
+        return false;
+    QList<Form> path;
+    for (Form f = to; f != *from; f = before[int(f)])
+        path.prepend(f);
+    for (Form f : path)
+        if (!goTo(f) || form() != f)
+            return false;
     return true;
 }
 
@@ -217,20 +273,6 @@ QWidget* MenuDriver::tile(Form to) const {
 
 namespace {
 
-QList<QCheckBox*> rowBoxes(const PageDriver& d, bool rightFirst) {
-    QList<QCheckBox*> list;
-    for (int i = 0;; ++i) {
-        QWidget* row = d.get(Names::row(i));
-        if (!row)
-            return list;
-        QList<QCheckBox*> inRow = row->findChildren<QCheckBox*>();
-        if (rightFirst)
-            std::sort(inRow.begin(), inRow.end(), [row](QWidget* a, QWidget* b) {
-                return a->mapTo(row, QPoint()).x() > b->mapTo(row, QPoint()).x();
-            });
-        list << inRow;
-    }
-}
 
 void tickBox(QCheckBox* box, bool ticked) {
     if (box->isChecked() != ticked)
@@ -250,7 +292,7 @@ void retype(QWidget* box, const QString& text) {
 } // namespace
 
 QList<QCheckBox*> CriteriaDriver::boxes() const {
-    return rowBoxes(*this, false);
+    return Kit::rowCheckBoxes(page());
 }
 
 void CriteriaDriver::tick(int row, bool ticked) const {
@@ -272,7 +314,7 @@ void CriteriaDriver::add(const QString& title, const QString& subCriteria,
 // CandidatesDriver
 
 QList<QCheckBox*> CandidatesDriver::boxes() const {
-    return rowBoxes(*this, true);
+    return Kit::rowCheckBoxes(page());
 }
 
 void CandidatesDriver::tick(int index, bool ticked) const {

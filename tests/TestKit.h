@@ -13,7 +13,7 @@
 #include <QList>
 
 class NumericEdit;
-class QCheckBox;
+#include <QCheckBox>
 class QLineEdit;
 class QListWidget;
 
@@ -80,6 +80,16 @@ std::optional<Form> formOf(QWidget* page);
 // A mouse click on the middle of widget, brought into view first when it lies
 // in a list area; then the program's events run.
 void click(QWidget* widget);
+// The check boxes of the rows PA0, PA1… of page, row by row; in a row right
+// before left.
+template <class Box = QCheckBox> QList<Box*> checkBoxes(QWidget* page);
+QList<QCheckBox*> rowCheckBoxes(QWidget* page);
+template <class Box> QList<Box*> checkBoxes(QWidget* page) {
+    QList<Box*> out;
+    for (QCheckBox* b : rowCheckBoxes(page))
+        out << static_cast<Box*>(b);
+    return out;
+}
 // A key on the widget with the focus (or the page when none has it).
 void press(QWidget* page, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 } // namespace Kit
@@ -106,6 +116,9 @@ public:
     // Follows the way of the route from this page to that page: its back link,
     // an arrow, or a tile of the main menu. False when none leads there.
     bool goTo(Form to) const;
+    // Follows the route's ways (links, arrows, tiles) from this page to that
+    // one by the fewest clicks; false when a page on the way did not open.
+    bool walkTo(Form to) const;
 
 protected:
     Host& m_host;
