@@ -24,6 +24,10 @@ Seed::Seed(const QString& name, int step) : m_id(Users::create(name)) {
     signIn();
 }
 
+Seed Seed::existing(int userId) {
+    return Seed(Existing(), userId);
+}
+
 int Seed::criterion(const QString& title, std::optional<int> weight, bool chosen,
                     const QString& subCriteria) {
     // The column takes no NULL: no text is an empty one.

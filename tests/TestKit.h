@@ -46,6 +46,8 @@ public:
     // A user as the login page makes one: with his copies of the suggestions
     // (none in a TestDb made without them), at the step given.
     explicit Seed(const QString& name = QStringLiteral("u"), int step = 0);
+    // A user made before, by his key; signs no one in.
+    static Seed existing(int userId);
     int id() const { return m_id; }
 
     // Adds a criterion; std::nullopt leaves it without a weight.
@@ -68,6 +70,8 @@ public:
     void signIn() const;
 
 private:
+    struct Existing {};
+    Seed(Existing, int userId) : m_id(userId) {}
     int m_id;
 };
 
