@@ -2,10 +2,8 @@
 
 #include "data/Connection.h"
 #include "data/Schema.h"
-#include "lib/Lib.h"
 #include "lib/Page.h"
 #include "lib/Vars.h"
-#include "pages/Login.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QRegularExpression>
 
 TestDb::TestDb(const QString& seedSql) {
@@ -205,15 +202,6 @@ QWidget* focusIn(QWidget* dialog) {
 
 void answerDialogWithKey(Qt::Key key, int timeoutMs) {
     answerDialog([key](QWidget* dialog) { QTest::keyClick(focusIn(dialog), key); }, timeoutMs);
-}
-
-QWidget* signIn(Host& host, const QString& name) {
-    TLib::show<TLoginForm>(host.panel());
-    auto* edit = host.page()->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
-    edit->setText(name);
-    QTest::keyClick(edit, Qt::Key_Return);
-    settle();
-    return host.page();
 }
 
 void typeText(QWidget* widget, const QString& text) {

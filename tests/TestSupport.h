@@ -77,9 +77,6 @@ void failOnUnexpectedDialogs();
 // The answers still waiting when the test program ends; main fails on any.
 int pendingAnswers();
 
-// Signs in as a user of that name through the real login page; returns the main menu.
-QWidget* signIn(Host& host, const QString& name);
-
 // Types text into widget key by key (code point by code point), as a
 // keyboard does; unlike QTest::keyClicks it takes any character, Persian
 // letters and emoji included. The one way the tests type.
