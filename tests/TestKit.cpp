@@ -277,7 +277,6 @@ QWidget* MenuDriver::tile(Form to) const {
 
 namespace {
 
-
 void tickBox(QCheckBox* box, bool ticked) {
     if (box->isChecked() != ticked)
         Kit::click(box);
