@@ -329,6 +329,9 @@ void CandidatesDriver::ownList() const {
         QTest::mouseClick(dialog->findChild<QWidget*>(Names::YesButton), Qt::LeftButton);
     });
     click(Names::CouncilLink);
+    // A desktop gives the window back its activation when the question
+    // closes; the offscreen platform does not.
+    QApplication::setActiveWindow(page()->window());
 }
 
 void CandidatesDriver::add(const QString& name) const {
@@ -458,6 +461,12 @@ void Voter::choose(const Ballot& ballot) const {
         criteria.add(title);
     walk(Form::Candidates);
     CandidatesDriver candidates(m_host);
+    if (!ballot.ownCandidates.isEmpty()) {
+        candidates.ownList();
+        for (const QString& name : ballot.ownCandidates)
+            candidates.add(name);
+        return;
+    }
     const int count = int(candidates.boxes().size());
     for (int i = 0; i < count; ++i)
         candidates.tick(i, i < ballot.keepCandidates);

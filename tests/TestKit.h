@@ -32,7 +32,10 @@ struct Ballot {
     int keepCriteria = 2;    // suggested criteria left ticked, the rest unticked
     int keepCandidates = 3;  // likewise the suggested candidates
     QStringList addCriteria; // typed in on the criteria page
-    QList<int> weights;      // by criterion on the weighting page; missing: 10
+    // When given, a list of his own instead of the suggested candidates (the
+    // council link), with these names typed in.
+    QStringList ownCandidates;
+    QList<int> weights; // by criterion on the weighting page; missing: 10
     // By criterion, then by candidate, on the scoring page; missing: 12.
     QList<QList<int>> scores;
 };

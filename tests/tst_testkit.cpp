@@ -17,22 +17,28 @@ private slots:
         QTest::addColumn<int>("stage");
         QTest::addColumn<int>("form");
         QTest::addColumn<int>("step");
-        QTest::newRow("signed in") << int(Stage::SignedIn) << int(Form::MainMenu) << 0;
-        QTest::newRow("chosen") << int(Stage::Chosen) << int(Form::Candidates) << 2;
-        QTest::newRow("weighted") << int(Stage::Weighted) << int(Form::Weighting) << 2;
-        QTest::newRow("scored") << int(Stage::Scored) << int(Form::Scoring) << 2;
-        QTest::newRow("ranked") << int(Stage::Ranked) << int(Form::Result) << 5;
+        QTest::addColumn<bool>("own"); // candidates of his own
+        QTest::newRow("signed in") << int(Stage::SignedIn) << int(Form::MainMenu) << 0 << false;
+        QTest::newRow("chosen") << int(Stage::Chosen) << int(Form::Candidates) << 2 << false;
+        QTest::newRow("weighted") << int(Stage::Weighted) << int(Form::Weighting) << 2 << false;
+        QTest::newRow("scored") << int(Stage::Scored) << int(Form::Scoring) << 2 << false;
+        QTest::newRow("ranked") << int(Stage::Ranked) << int(Form::Result) << 5 << false;
+        QTest::newRow("ranked, own list") << int(Stage::Ranked) << int(Form::Result) << 5 << true;
     }
     void voterReachesHisStage() {
         QFETCH(int, stage);
         QFETCH(int, form);
         QFETCH(int, step);
+        QFETCH(bool, own);
         TestDb db;
         Host host;
         Ballot ballot;
         ballot.addCriteria = {QStringLiteral("معیار من")};
         ballot.weights = {4, 5, 6};
         ballot.scores = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+        if (own)
+            ballot.ownCandidates = {QStringLiteral("الف"), QStringLiteral("ب"),
+                                    QStringLiteral("ج")};
         Voter voter(host, QStringLiteral("رأی‌دهنده"), Stage(stage), ballot);
         QCOMPARE(Kit::formOf(voter.page()), Form(form));
         QCOMPARE(Users::step(voter.id()), step);
@@ -55,6 +61,22 @@ private slots:
             candidates << c.id;
         QCOMPARE(Scores::table(voter.id(), keys, candidates),
                  (QList<int>{1, 4, 7, 2, 5, 8, 3, 6, 9}));
+        if (Stage(stage) < Stage::Ranked)
+            return;
+        // Totals 66, 81 and 96 over the weights' sum of 15.
+        QStringList names;
+        for (const auto& c : Candidates::chosen(voter.id()))
+            names.prepend(c.name);
+        if (own)
+            QCOMPARE(names, (QStringList{QStringLiteral("ج"), QStringLiteral("ب"),
+                                         QStringLiteral("الف")}));
+        const ResultDriver result(host);
+        QCOMPARE(result.ranks(), (QStringList{QStringLiteral("رتبه 1|%1|6.4").arg(names[0]),
+                                              QStringLiteral("رتبه 2|%1|5.4").arg(names[1]),
+                                              QStringLiteral("رتبه 3|%1|4.4").arg(names[2])}));
+        // A weight changed on the page is stored.
+        result.changeWeight(keys[0], QStringLiteral("0"));
+        QCOMPARE(Criteria::chosen(voter.id(), Criteria::Order::Created).first().weight, 0);
     }
 
     // Asked for while a Host lives, an answer no dialog came to fails its own
