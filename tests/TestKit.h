@@ -10,10 +10,10 @@
 #include "lib/Route.h"
 
 #include <optional>
+#include <QCheckBox>
 #include <QList>
 
 class NumericEdit;
-#include <QCheckBox>
 class QLineEdit;
 class QListWidget;
 

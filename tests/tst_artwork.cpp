@@ -18,7 +18,7 @@
 
 class TestArtwork : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void everyPictureAtThreeScales() {
         const QStringList svgs = QDir(QStringLiteral(GOZIDAR_SOURCE_DIR "/resources"))
                                      .entryList({QStringLiteral("*.svg")});

@@ -90,7 +90,7 @@ Ranking::Inputs equalMarksUnequalTotals() {
 
 class TestExplain : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void order_data();
     void order();
     void breakdown_data();

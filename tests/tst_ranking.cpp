@@ -64,7 +64,7 @@ QStringList names(const QList<Ranking::Row>& rows) {
 
 class TestRanking : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void roundingTable_data();
     void roundingTable();
     void roundingMatchesExtendedPrecision();
