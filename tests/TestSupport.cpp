@@ -2,10 +2,8 @@
 
 #include "data/Connection.h"
 #include "data/Schema.h"
-#include "lib/Lib.h"
 #include "lib/Page.h"
 #include "lib/Vars.h"
-#include "pages/Login.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QRegularExpression>
 
 TestDb::TestDb(const QString& seedSql) {
@@ -26,6 +23,7 @@ TestDb::TestDb(const QString& seedSql) {
 }
 
 TestDb::~TestDb() {
+    endAnswers();
     Connection::close();
 }
 
@@ -63,6 +61,7 @@ Host::Host() : m_window(new QWidget) {
 }
 
 Host::~Host() {
+    endAnswers();
     m_window.reset();
     settle();
 }
@@ -82,7 +81,12 @@ QWidget* Host::page() const {
 
 namespace {
 
-int g_pending = 0; // answers waiting for a dialog
+// The answers waiting for a dialog, each with the test function that asked for it.
+struct Pending {
+    QTimer* timer;
+    QString owner;
+};
+QList<Pending> g_pending;
 
 // Names the test function running now, with its data row.
 QString runningTest() {
@@ -111,7 +115,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Show || g_pending > 0 || !watched->isWidgetType())
+        if (event->type() != QEvent::Show || !g_pending.isEmpty() || !watched->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(watched);
         if (!w->isWindow() || !w->isModal())
@@ -134,7 +138,31 @@ void failOnUnexpectedDialogs() {
 }
 
 int pendingAnswers() {
-    return g_pending;
+    return int(g_pending.size());
+}
+
+namespace {
+
+void dropAnswer(QTimer* timer) {
+    timer->stop();
+    timer->deleteLater();
+    g_pending.removeIf([timer](const Pending& p) { return p.timer == timer; });
+}
+
+} // namespace
+
+void endAnswers() {
+    const QString now = runningTest();
+    const QList<Pending> pending = g_pending;
+    for (const Pending& p : pending) {
+        if (p.owner != now)
+            continue;
+        dropAnswer(p.timer);
+        // A failure before has told why; this one would only hide it.
+        if (!QTest::currentTestFailed())
+            fail(QStringLiteral("no dialog came for the answer asked for in ") + now +
+                 QStringLiteral(" before its test objects went"));
+    }
 }
 
 void answerDialog(std::function<void(QWidget*)> act, int timeoutMs) {
@@ -143,7 +171,7 @@ void answerDialog(std::function<void(QWidget*)> act, int timeoutMs) {
     const QString owner = runningTest();
     QElapsedTimer clock;
     clock.start();
-    ++g_pending;
+    g_pending.append({timer, owner});
     QObject::connect(timer, &QTimer::timeout, [timer, act, owner, clock, timeoutMs] {
         QString failure;
         QWidget* dialog = nullptr;
@@ -156,9 +184,7 @@ void answerDialog(std::function<void(QWidget*)> act, int timeoutMs) {
                       owner;
         if (!dialog && failure.isEmpty())
             return;
-        timer->stop();
-        timer->deleteLater();
-        --g_pending;
+        dropAnswer(timer);
         if (!failure.isEmpty())
             fail(failure);
         else
@@ -178,23 +204,19 @@ void answerDialogWithKey(Qt::Key key, int timeoutMs) {
     answerDialog([key](QWidget* dialog) { QTest::keyClick(focusIn(dialog), key); }, timeoutMs);
 }
 
-QWidget* signIn(Host& host, const QString& name) {
-    TLib::show<TLoginForm>(host.panel());
-    auto* edit = host.page()->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
-    edit->setText(name);
-    QTest::keyClick(edit, Qt::Key_Return);
-    settle();
-    return host.page();
+void typeText(QWidget* widget, const QString& text) {
+    for (const char32_t cp : text.toUcs4()) {
+        if (cp < 0x7F && QChar(cp).isPrint())
+            QTest::keyClick(widget, char(cp));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUcs4(&cp, 1),
+                                Qt::NoModifier);
+    }
 }
 
-void typeText(QWidget* widget, const QString& text) {
-    for (const QChar ch : text) {
-        const bool ascii = ch.unicode() < 0x7F && ch.isPrint();
-        if (ascii)
-            QTest::keyClick(widget, ch.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
+void paste(QWidget* widget, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
 }
 
 void settle() {
@@ -248,18 +270,10 @@ void addBadInputRows() {
 }
 
 void enterText(QWidget* box, const QString& text, bool pasted) {
-    if (pasted) {
-        QGuiApplication::clipboard()->setText(text);
-        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-        return;
-    }
-    for (const char32_t cp : text.toUcs4()) {
-        const QString ch = QString::fromUcs4(&cp, 1);
-        if (cp < 0x7F && QChar(cp).isPrint())
-            QTest::keyClick(box, char(cp));
-        else
-            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, ch, Qt::NoModifier);
-    }
+    if (pasted)
+        paste(box, text);
+    else
+        typeText(box, text);
 }
 
 QString typeable(const QString& text) {

@@ -57,8 +57,13 @@ private:
 // Answers the next modal dialog from a timer: calls act(dialog) once one is
 // active. Returns at once; the answer comes while the dialog runs. The answer
 // belongs to the test function that asked for it: if no dialog comes within
-// timeoutMs, or that test function ends first, the test fails and act never runs.
+// timeoutMs, or that test's Host or TestDb goes first, that test fails and
+// act never runs. (Asked for with neither, an answer left waiting when its
+// test function ends fails the test after it, naming the one that asked.)
 void answerDialog(std::function<void(QWidget*)> act, int timeoutMs = 5000);
+// Fails the running test for each of its answers still waiting, and drops
+// them; the destructors of Host and TestDb call it.
+void endAnswers();
 // The widget of dialog that has the keyboard focus (the dialog itself if none).
 QWidget* focusIn(QWidget* dialog);
 // Presses a key on the next modal dialog.
@@ -72,12 +77,12 @@ void failOnUnexpectedDialogs();
 // The answers still waiting when the test program ends; main fails on any.
 int pendingAnswers();
 
-// Signs in as a user of that name through the real login page; returns the main menu.
-QWidget* signIn(Host& host, const QString& name);
-
-// Types text into widget key by key, as a keyboard does; unlike
-// QTest::keyClicks it takes any character, Persian letters included.
+// Types text into widget key by key (code point by code point), as a
+// keyboard does; unlike QTest::keyClicks it takes any character, Persian
+// letters and emoji included. The one way the tests type.
 void typeText(QWidget* widget, const QString& text);
+// Puts text into widget at its caret from the clipboard, by Ctrl+V.
+void paste(QWidget* widget, const QString& text);
 
 // Hostile input for every box that takes text or numbers: quotes, statement
 // fragments, very long text, direction marks, emoji, control characters, Persian
@@ -87,8 +92,7 @@ void typeText(QWidget* widget, const QString& text);
 // expectation from the text.
 QList<QPair<const char*, QString>> badInputs();
 void addBadInputRows();
-// Puts text into box at its caret as a user does: pasted from the clipboard with
-// Ctrl+V, or typed one character (code point) at a time.
+// Puts text into box at its caret, pasted or typed (for the rows of addBadInputRows).
 void enterText(QWidget* box, const QString& text, bool pasted);
 // What a keyboard can put into a box: text without the control characters.
 QString typeable(const QString& text);

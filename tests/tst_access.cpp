@@ -1,7 +1,7 @@
 // The keyboard alone and a screen reader: the road from the login page to a
 // re-weighted result and back by keys, the accessibility tree of every page on
 // the way, and the focus mark.
-#include "TestSupport.h"
+#include "TestKit.h"
 
 #include "data/Connection.h"
 #include "lib/Access.h"
@@ -75,9 +75,7 @@ class TestAccess : public QObject {
 
     // A key as the keyboard sends it: to the control with the focus.
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : page();
-        QTest::keyClick(to, Qt::Key(key), modifiers);
-        settle();
+        Kit::press(page(), Qt::Key(key), modifiers);
     }
     void type(const QString& text) {
         typeText(QApplication::focusWidget(), text);
@@ -100,7 +98,7 @@ class TestAccess : public QObject {
     void answerYesByKeys() {
         answerDialog([](QWidget* dialog) {
             QTest::keyClick(focusIn(dialog), Qt::Key_Tab);
-            QCOMPARE(focusIn(dialog)->objectName(), QStringLiteral("bitbtn2"));
+            QCOMPARE(focusIn(dialog)->objectName(), Names::YesButton);
             QTest::keyClick(focusIn(dialog), Qt::Key_Return);
         });
     }
@@ -150,9 +148,9 @@ private slots:
         checkTree();
 
         // Tab takes the tiles in the steps' order, the introduction first.
-        QVERIFY(tabToName(QStringLiteral("RzPanel2")));
+        QVERIFY(tabToName(Names::IntroductionTile));
         press(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("RzPanel1"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), Names::CriteriaTile);
         press(Qt::Key_Backtab);
         press(Qt::Key_Return);
         QVERIFY(on<TAboutForm>());
@@ -166,7 +164,7 @@ private slots:
         QVERIFY(on<TCandidaEditForm>());
         checkTree();
         keepTicked(3);
-        QVERIFY(tabToName(QStringLiteral("Label3"))); // the next arrow, by Tab
+        QVERIFY(tabToName(Names::NextArrow)); // by Tab
         press(Qt::Key_Space);
         QVERIFY(on<TCriteriaWeightingForm>());
         checkTree();
@@ -179,7 +177,7 @@ private slots:
             fillBoxes(QString::number(12 + criterion));
             press(Qt::Key_Return); // the last score stored, the focus on the next wedge
             if (criterion == 0) {
-                QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("nextButton"));
+                QCOMPARE(QApplication::focusWidget()->objectName(), Names::NextCriterion);
                 press(Qt::Key_Return);
             }
         }
@@ -212,7 +210,7 @@ private slots:
     // page's arrow, and its keys, wait for the last criterion.
     void pageKeysMeetTheGates() {
         TestDb db;
-        signIn(*host, QStringLiteral("v"));
+        Voter(*host, QStringLiteral("v"));
         TLib::show<TAssessmentEditForm>(host->panel());
         settle();
         press(Qt::Key_Left, Qt::AltModifier);
@@ -228,22 +226,22 @@ private slots:
     // reads right too.
     void ownListByKeys() {
         TestDb db;
-        signIn(*host, QStringLiteral("v"));
+        Voter(*host, QStringLiteral("v"));
         TLib::show<TCandidaEditForm>(host->panel());
         settle();
-        QVERIFY(tabToName(QStringLiteral("Label11")));
+        QVERIFY(tabToName(Names::CouncilLink));
         answerYesByKeys();
         press(Qt::Key_Return);
         QVERIFY(!CurrentUserPresident);
         // A desktop gives the window back its activation when the question
         // closes; the offscreen platform does not.
         QApplication::setActiveWindow(page()->window());
-        QVERIFY(page()->findChild<QLineEdit*>(QStringLiteral("RzEdit1"))->hasFocus());
+        QVERIFY(page()->findChild<QLineEdit*>(Names::CandidateBox)->hasFocus());
         type(QStringLiteral("نامزد"));
         press(Qt::Key_Return);
         QCOMPARE(page()->findChildren<QCheckBox*>().size(), 1);
         checkTree();
-        QVERIFY(tabToName(QStringLiteral("Label10")));
+        QVERIFY(tabToName(Names::DeleteAllLink));
         answerYesByKeys();
         press(Qt::Key_Space);
         QCOMPARE(page()->findChildren<QCheckBox*>().size(), 0);
@@ -253,36 +251,31 @@ private slots:
     // back; the tiles' borders, set by style sheet, follow.
     void highContrastKey() {
         TestDb db;
-        signIn(*host, QStringLiteral("v"));
-        auto text = [this](const char* name) {
-            return page()
-                ->findChild<QWidget*>(QLatin1String(name))
-                ->palette()
-                .color(QPalette::WindowText);
+        Voter(*host, QStringLiteral("v"));
+        auto text = [this](const QString& name) {
+            return page()->findChild<QWidget*>(name)->palette().color(QPalette::WindowText);
         };
-        QCOMPARE(text("Label14"), Cream);
+        QCOMPARE(text(Names::BackLink), Cream);
         press(Look::HighContrastKey);
         QVERIFY(Look::highContrast());
-        QCOMPARE(text("Label14"), QColor(Qt::black));
-        QVERIFY(page()
-                    ->findChild<QWidget*>(QStringLiteral("RzPanel2"))
-                    ->styleSheet()
-                    .contains("#000000"));
+        QCOMPARE(text(Names::BackLink), QColor(Qt::black));
+        QVERIFY(
+            page()->findChild<QWidget*>(Names::IntroductionTile)->styleSheet().contains("#000000"));
         TLib::show<TCriteriaWeightingForm>(host->panel());
         settle();
-        QCOMPARE(text("Label3"), QColor(Qt::black));
+        QCOMPARE(text(Names::NextArrow), QColor(Qt::black));
         press(Look::HighContrastKey);
         QVERIFY(!Look::highContrast());
-        QCOMPARE(text("Label3"), DarkGold);
-        QCOMPARE(text("Label14"), Cream);
+        QCOMPARE(text(Names::NextArrow), DarkGold);
+        QCOMPARE(text(Names::BackLink), Cream);
     }
 
     // The mark shows around the control reached by keys, in its colour and
     // outside it; a mouse press takes it away, and a click never brings it.
     void focusMark() {
         TestDb db;
-        signIn(*host, QStringLiteral("v"));
-        QVERIFY(tabToName(QStringLiteral("RzPanel2")));
+        Voter(*host, QStringLiteral("v"));
+        QVERIFY(tabToName(Names::IntroductionTile));
         QWidget* mark = Access::focusMark();
         QWidget* tile = QApplication::focusWidget();
         QTRY_VERIFY(mark->isVisible());

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "TestKit.h"
 
 #include "data/Connection.h"
 #include "lib/Lib.h"
@@ -48,36 +48,11 @@ qint64 count(const QString& sql) {
     return scalar(sql);
 }
 
-void click(QWidget* w) {
-    if (auto* area = w->window()->findChild<QScrollArea*>(QStringLiteral("ScrollBox1")))
-        area->ensureWidgetVisible(w);
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    settle();
-}
-
-void type(QWidget* w, const QString& text) {
-    for (QChar c : text) {
-        const auto key = c.unicode() < 0x80 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Press, w, key, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, w, key, QString(c), Qt::NoModifier);
-    }
-}
+using Kit::click;
 
 // The check boxes in reading order: row by row, right before left.
 QList<RowCheckBox*> boxes(QWidget* page) {
-    QList<RowCheckBox*> list;
-    for (int i = 0;; ++i) {
-        auto* row = page->findChild<QWidget*>(QStringLiteral("PA%1").arg(i));
-        if (!row)
-            return list;
-        QList<RowCheckBox*> inRow;
-        for (QCheckBox* b : row->findChildren<QCheckBox*>())
-            inRow << static_cast<RowCheckBox*>(b);
-        std::sort(inRow.begin(), inRow.end(), [row](QWidget* a, QWidget* b) {
-            return a->mapTo(row, QPoint()).x() > b->mapTo(row, QPoint()).x();
-        });
-        list << inRow;
-    }
+    return Kit::checkBoxes<RowCheckBox>(page);
 }
 
 // Answers the next question: Yes by a click, else the key; keeps its text and
@@ -113,9 +88,9 @@ class TestCandidatePage : public QObject {
 
     // Signs Ali in and walks from the criteria page by its next arrow.
     TCandidaEditForm* open(Host& host, const QString& name = QStringLiteral("Ali")) {
-        signIn(host, name);
-        click(host.page()->findChild<QWidget*>(QStringLiteral("RzPanel1")));
-        click(host.page()->findChild<QWidget*>(QStringLiteral("Label3")));
+        Voter(host, name);
+        MenuDriver(host).open(Form::Criteria);
+        PageDriver(host).next();
         return host.pageAs<TCandidaEditForm>();
     }
 
@@ -217,7 +192,7 @@ private slots:
         auto* edit = page->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
         QPointer<QWidget> oldRow = page->findChild<QWidget*>(QStringLiteral("PA0"));
         click(edit);
-        type(edit, name);
+        typeText(edit, name);
         QTest::keyClick(edit, Qt::Key_Return);
         settle();
         QCOMPARE(count("SELECT COUNT(*) FROM UserCandidates WHERE UserId = 1"), added ? 2 : 1);

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "TestKit.h"
 
 #include "data/Connection.h"
 #include "lib/Lib.h"
@@ -56,30 +56,10 @@ qint64 count(const QString& sql, const QVariantList& values = {}) {
 }
 
 QList<RowCheckBox*> boxes(QWidget* page) {
-    QList<RowCheckBox*> list;
-    for (int i = 0;; ++i) {
-        auto* row = page->findChild<QWidget*>(QStringLiteral("PA%1").arg(i));
-        if (!row)
-            return list;
-        list << static_cast<RowCheckBox*>(row->findChild<QCheckBox*>());
-    }
+    return Kit::checkBoxes<RowCheckBox>(page);
 }
 
-// Types text key by key, as a keyboard does (also letters beyond Latin-1).
-void type(QWidget* w, const QString& text) {
-    for (QChar c : text) {
-        const auto key = c.unicode() < 0x80 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Press, w, key, QString(c), Qt::NoModifier);
-        QTest::sendKeyEvent(QTest::Release, w, key, QString(c), Qt::NoModifier);
-    }
-}
-
-void click(QWidget* w) {
-    if (auto* area = w->window()->findChild<QScrollArea*>(QStringLiteral("ScrollBox1")))
-        area->ensureWidgetVisible(w);
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    settle();
-}
+using Kit::click;
 
 } // namespace
 
@@ -88,8 +68,8 @@ class TestCriteriaPage : public QObject {
 
     // Signs Ali in and opens the page by the main menu's step-one tile.
     TCriteriaEditForm* open(Host& host) {
-        signIn(host, QStringLiteral("Ali"));
-        click(host.page()->findChild<QWidget*>(QStringLiteral("RzPanel1")));
+        Voter(host, QStringLiteral("Ali"));
+        MenuDriver(host).open(Form::Criteria);
         return host.pageAs<TCriteriaEditForm>();
     }
 
@@ -191,10 +171,10 @@ private slots:
         QPointer<QWidget> oldRow = page->findChild<QWidget*>(QStringLiteral("PA0"));
 
         click(edit);
-        type(edit, title);
+        typeText(edit, title);
         QTest::keyClick(edit, Qt::Key_Return); // moves on to the sub-criteria box
         QTRY_VERIFY(memo->hasFocus());
-        type(memo, sub);
+        typeText(memo, sub);
         QTest::keyClick(memo, Qt::Key_Return, modifiers);
         settle();
 

@@ -1,5 +1,5 @@
 // The database as the program meets it: missing, damaged, and errors reported.
-#include "TestSupport.h"
+#include "TestKit.h"
 
 #include "data/Connection.h"
 #include "data/Schema.h"
@@ -206,10 +206,10 @@ private slots:
         TestDb db;
         ErrorCatcher errors;
         Host host;
-        TLib::show<TLoginForm>(host.panel());
-        QWidget* login = host.page();
-        auto* edit = login->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
-        edit->setText(QStringLiteral("name"));
+        LoginDriver driver(host);
+        QWidget* login = driver.page();
+        QLineEdit* edit = driver.nameBox();
+        driver.typeName(QStringLiteral("name"));
         QCOMPARE(Users::find(QStringLiteral("name")).id, -1); // the connection is open
 
         const QString path = Connection::databasePath();
@@ -226,8 +226,7 @@ private slots:
             locker = std::make_unique<Locker>(db.folder());
         const QByteArray before = contents(path);
 
-        QTest::keyClick(edit, Qt::Key_Return);
-        settle();
+        driver.signIn();
         QCOMPARE(errors.errors.size(), 1);
         checkMessage(errors.errors.first(), words,
                      fault == QLatin1String("garbage") || fault == QLatin1String("locked"));
@@ -236,8 +235,8 @@ private slots:
                  fault != QLatin1String("missing") && fault != QLatin1String("folder"));
         QCOMPARE(host.page(), login);
         QCOMPARE(edit->text(), QStringLiteral("name"));
-        for (const char* link : {"Label5", "Label6"}) {
-            auto* label = login->findChild<ClickLabel*>(QString::fromLatin1(link));
+        for (const QString& link : {Names::CloseX, Names::Minimise}) {
+            auto* label = login->findChild<ClickLabel*>(link);
             QVERIFY(label && label->isVisible());
             QSignalSpy clicked(label, &ClickLabel::clicked);
             QTest::mouseClick(label, Qt::LeftButton);
@@ -365,13 +364,11 @@ private slots:
         TestDb db;
         ErrorCatcher errors;
         Host host;
-        TLib::show<TLoginForm>(host.panel());
-        QWidget* login = host.page();
+        LoginDriver driver(host);
+        QWidget* login = driver.page();
         exec(QStringLiteral("DROP TABLE UserCandidates"));
-        auto* edit = login->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
-        edit->setText(QStringLiteral("new"));
-        QTest::keyClick(edit, Qt::Key_Return);
-        settle();
+        driver.typeName(QStringLiteral("new"));
+        driver.signIn();
         QCOMPARE(errors.errors.size(), 1);
         QVERIFY2(errors.errors.first().contains(QStringLiteral("UserCandidates")),
                  qPrintable(errors.errors.first()));

@@ -1,6 +1,6 @@
 // Faults from outside: a writer killed in the middle of its work, hostile text
 // in the name box.
-#include "TestSupport.h"
+#include "TestKit.h"
 
 #include "data/Connection.h"
 #include "data/Users.h"
@@ -81,14 +81,6 @@ QStringList storedUsers() {
         out << QStringLiteral("%1 %2 %3 %4")
                    .arg(q.text("UserId"), q.text("Name"), q.text("Step"), q.text("W"));
     return out;
-}
-
-QLineEdit* nameBox(Host& host) {
-    TLib::show<TLoginForm>(host.panel());
-    settle();
-    auto* edit = host.page()->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
-    edit->setFocus();
-    return edit;
 }
 
 } // namespace
@@ -218,11 +210,10 @@ private slots:
         int id = 0;
         for (int visit = 0; visit < 2; ++visit) {
             Host host;
-            QLineEdit* edit = nameBox(host);
-            enterText(edit, text, pasted);
-            QCOMPARE(edit->text(), shown);
-            QTest::keyClick(edit, Qt::Key_Return);
-            settle();
+            LoginDriver login(host);
+            enterText(login.nameBox(), text, pasted);
+            QCOMPARE(login.nameBox()->text(), shown);
+            login.signIn();
             QCOMPARE(errors.errors, QStringList());
             QCOMPARE(host.page()->objectName(), QStringLiteral("TMainMenuForm"));
             if (visit == 0)

@@ -1,5 +1,5 @@
 // Signing in, creating and deleting users on the login page.
-#include "TestSupport.h"
+#include "TestKit.h"
 
 #include "data/Connection.h"
 #include "data/Users.h"
@@ -18,21 +18,10 @@ class TestLogin : public QObject {
 
     struct LoginPage {
         Host host;
-        QLineEdit* edit;
-        QListWidget* list;
-        LoginPage() {
-            TLib::show<TLoginForm>(host.panel());
-            edit = host.page()->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
-            list = host.page()->findChild<QListWidget*>(QStringLiteral("RzListBox1"));
-            edit->setFocus();
-        }
-        QStringList shown() const {
-            QStringList names;
-            if (list->isVisible())
-                for (int i = 0; i < list->count(); ++i)
-                    names << list->item(i)->text();
-            return names;
-        }
+        LoginDriver login{host};
+        QLineEdit* edit = login.nameBox();
+        QListWidget* list = login.list();
+        QStringList shown() const { return login.suggestions(); }
     };
 
     static QStringList column(const QString& sql, const QVariantList& values = {}) {
@@ -51,7 +40,7 @@ private slots:
                            "INSERT INTO DefaultCandidates (CandidateId, Name) VALUES (5, 'ج');\n"
                            "INSERT INTO DefaultCandidates (CandidateId, Name) VALUES (3, 'د');\n"));
         Host host;
-        QWidget* menu = signIn(host, QStringLiteral("سارا"));
+        QWidget* menu = Voter(host, QStringLiteral("سارا")).page();
         QCOMPARE(menu->objectName(), QStringLiteral("TMainMenuForm"));
         QCOMPARE(CurrentUserId, 1);
         QVERIFY(CurrentUserPresident);
@@ -68,11 +57,12 @@ private slots:
     void knownUserKeepsHisRow() {
         TestDb db;
         const int first = Users::create(QStringLiteral("a"));
-        const int id = Users::create(QStringLiteral("علی"));
+        // The name as the login page keeps it: with the Arabic yeh.
+        const int id = Users::create(QStringLiteral("\u0639\u0644\u064A"));
         Users::setStep(id, 5);
         Users::setPresident(id, false);
         Host host;
-        signIn(host, QStringLiteral("علی"));
+        Voter(host, QStringLiteral("\u0639\u0644\u064A"));
         QCOMPARE(CurrentUserId, id);
         QVERIFY(id > first);
         QVERIFY(!CurrentUserPresident);
@@ -85,7 +75,7 @@ private slots:
     void emptyNameIsAUser() {
         TestDb db;
         Host host;
-        signIn(host, QString());
+        Voter(host, QString());
         QCOMPARE(column(QStringLiteral("SELECT '[' || Name || ']' FROM Users")), QStringList{"[]"});
     }
 
@@ -122,7 +112,7 @@ private slots:
             exec(QStringLiteral("INSERT INTO Users (UserId, Name) VALUES (?, ?)"),
                  {int(users.indexOf(u)) + 1, u});
         LoginPage page;
-        QTest::keyClicks(page.edit, typed);
+        page.login.typeName(typed);
         QCOMPARE(page.shown(), shown);
         if (height)
             QCOMPARE(page.list->height(), height);
@@ -140,7 +130,7 @@ private slots:
         TestDb db{QString()};
         exec(QStringLiteral("INSERT INTO Users (UserId, Name) VALUES (1, 'Maryam'), (2, 'Mina')"));
         LoginPage page;
-        QTest::keyClicks(page.edit, QStringLiteral("M"));
+        page.login.typeName(QStringLiteral("M"));
         QTest::keyClick(page.edit, Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), page.list);
         QCOMPARE(page.list->currentRow(), 0);
@@ -154,9 +144,8 @@ private slots:
         TestDb db{QString()};
         exec(QStringLiteral("INSERT INTO Users (UserId, Name) VALUES (1, 'Maryam'), (2, 'Mina')"));
         LoginPage page;
-        QTest::keyClicks(page.edit, QStringLiteral("M"));
-        const QRect second = page.list->visualItemRect(page.list->item(1));
-        QTest::mousePress(page.list->viewport(), Qt::LeftButton, {}, second.center());
+        page.login.typeName(QStringLiteral("M"));
+        page.login.takeSuggestion(1);
         QCOMPARE(page.edit->text(), QStringLiteral("Mina"));
         QVERIFY(!page.list->isVisible());
     }
@@ -203,17 +192,15 @@ private slots:
                      "WHERE c.UserId = ? AND d.UserId = ?"),
                  {user, user, user});
         LoginPage page;
-        page.edit->setText(QStringLiteral("gone"));
         QString asked;
         answerDialog([&](QWidget* dialog) {
-            asked = dialog->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+            asked = dialog->findChild<QLabel*>(Names::DialogText)->text();
             if (key)
                 QTest::keyClick(focusIn(dialog), Qt::Key(key));
             else
-                QTest::mouseClick(dialog->findChild<QWidget*>(QStringLiteral("bitbtn2")),
-                                  Qt::LeftButton);
+                QTest::mouseClick(dialog->findChild<QWidget*>(Names::YesButton), Qt::LeftButton);
         });
-        QTest::keyClick(page.edit, Qt::Key_Delete);
+        page.login.deleteUser(QStringLiteral("gone"));
         QCOMPARE(asked, QStringLiteral("آیا می\u200Cخواهید این کاربر را حذف کنید ؟"));
         QCOMPARE(page.edit->text(), QString());
         const int rows = yes ? 0 : 1;
@@ -249,7 +236,7 @@ private slots:
             Users::create(QString::fromLatin1(name));
         Users::remove(1);
         Host host;
-        signIn(host, QStringLiteral("d"));
+        Voter(host, QStringLiteral("d"));
         QCOMPARE(CurrentUserId, 4);
         QCOMPARE(column(QStringLiteral("SELECT UserId || Name FROM Users ORDER BY UserId")),
                  (QStringList{"2b", "3c", "4d"}));

@@ -1,12 +1,12 @@
 // The step gate, the message dialog and the main menu's tiles.
-#include "TestSupport.h"
+#include "TestKit.h"
 
 #include "data/Connection.h"
 #include "data/Users.h"
 #include "lib/BalloonHint.h"
 #include "lib/Lib.h"
-#include "lib/NumericEdit.h"
 #include "lib/Look.h"
+#include "lib/NumericEdit.h"
 #include "lib/Route.h"
 #include "lib/Vars.h"
 #include "pages/About.h"
@@ -28,41 +28,21 @@
 class TestNavigation : public QObject {
     Q_OBJECT
 
-    static QString className(Form page) {
-        static const char* const names[] = {"TLoginForm",          "TMainMenuForm",
-                                            "TAboutForm",          "TCriteriaEditForm",
-                                            "TCandidaEditForm",    "TCriteriaWeightingForm",
-                                            "TAssessmentEditForm", "TResultListForm"};
-        return QString::fromLatin1(names[int(page)]);
-    }
-
-    // User 1, signed in at that step, with one criterion and one candidate,
-    // chosen, weighted and scored with value.
-    static void scoredUser(int step, int value) {
-        exec(QStringLiteral("INSERT INTO Users (UserId, Name, Step) VALUES (1, 'u', ?)"), {step});
-        exec(QStringLiteral("INSERT INTO UserCriteria (UserId, Criteria, Weghit, Show) "
-                            "VALUES (1, 'c', ?, 1)"),
-             {value});
-        exec(QStringLiteral("INSERT INTO UserCandidates (UserId, Name, Show) VALUES (1, 'n', 1)"));
-        exec(QStringLiteral("INSERT INTO Assessment SELECT 1, UserCriteriaId, UserCandidateId, ? "
-                            "FROM UserCriteria, UserCandidates"),
-             {value});
-        CurrentUserId = 1;
-    }
-
     // Shows the page of that class in the host.
     static bool open(Host& host, const QString& name) {
         for (int p = 0; p <= int(Form::Result); ++p)
-            if (className(Form(p)) == name)
+            if (Kit::className(Form(p)) == name)
                 return TLib::show(Form(p), host.panel());
         return false;
     }
 
-    static int newUser(int step) {
-        const int id = Users::create(QStringLiteral("u%1").arg(step));
-        Users::setStep(id, step);
-        CurrentUserId = id;
-        return id;
+    // A user at that step with one criterion and one candidate, chosen,
+    // weighted and scored with value.
+    static Seed scoredUser(int step, int value) {
+        Seed user(QStringLiteral("u"), step);
+        user.score(user.criterion(QStringLiteral("c"), value), user.candidate(QStringLiteral("n")),
+                   value);
+        return user;
     }
 
 private slots:
@@ -90,11 +70,11 @@ private slots:
         QFETCH(int, stepAfter);
         TestDb db;
         Host host;
-        const int id = newUser(step);
+        const int id = Seed(QStringLiteral("u%1").arg(step), step).id();
         QString dialogText;
         if (!shown) {
             answerDialog([&](QWidget* dialog) {
-                dialogText = dialog->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+                dialogText = dialog->findChild<QLabel*>(Names::DialogText)->text();
                 QTest::keyClick(focusIn(dialog), Qt::Key_Return);
             });
         }
@@ -175,8 +155,8 @@ private slots:
             for (const char* name : {"ErrorImage", "WarningImage", "InformationImage"})
                 QCOMPARE(dialog->findChild<QWidget*>(QString::fromLatin1(name))->isVisible(),
                          picture == QLatin1String(name));
-            auto* yes = dialog->findChild<QPushButton*>(QStringLiteral("bitbtn2"));
-            auto* no = dialog->findChild<QPushButton*>(QStringLiteral("bitbtn1"));
+            auto* yes = dialog->findChild<QPushButton*>(Names::YesButton);
+            auto* no = dialog->findChild<QPushButton*>(Names::NoButton);
             QCOMPARE(yes->isVisible(), !yesCaption.isEmpty());
             if (!yesCaption.isEmpty())
                 QCOMPARE(yes->text(), yesCaption);
@@ -206,7 +186,7 @@ private slots:
         Host host;
         TLib::show<TCriteriaWeightingForm>(host.panel());
         auto* page = qobject_cast<TPage*>(host.page());
-        auto* line = page->findChild<QLabel*>(QStringLiteral("Label11"));
+        auto* line = page->findChild<QLabel*>(Names::WeightingMessage);
         QVERIFY(line && !line->isVisible());
         page->showMessage(QStringLiteral("یک"));
         QTest::qWait(2500);
@@ -221,8 +201,8 @@ private slots:
     void hintsAreBalloons() {
         TestDb db;
         Host host;
-        QWidget* menu = signIn(host, QStringLiteral("کاربر"));
-        auto* close = menu->findChild<QWidget*>(QStringLiteral("Label5"));
+        QWidget* menu = Voter(host, QStringLiteral("کاربر")).page();
+        auto* close = menu->findChild<QWidget*>(Names::CloseX);
         const QPoint at = close->mapToGlobal(close->rect().center());
         QHelpEvent help(QEvent::ToolTip, close->rect().center(), at);
         QApplication::sendEvent(close, &help);
@@ -243,26 +223,26 @@ private slots:
         QTest::addColumn<int>("from");
         QTest::addColumn<QString>("control");
         QTest::addColumn<int>("step");
-        const auto rows = [](Form from, const char* control, const Way& way) {
+        const auto rows = [](Form from, const QString& control, const Way& way) {
             QList<int> steps{0};
             if (way.gated && Route::gate(way) != Step::Introduction)
                 steps << int(Route::gate(way)) << 5;
             for (int step : steps)
-                QTest::addRow("%s, %s, at %d", qPrintable(className(from)), control, step)
-                    << int(from) << QString::fromLatin1(control) << step;
+                QTest::addRow("%s, %s, at %d", qPrintable(Kit::className(from)),
+                              qPrintable(control), step)
+                    << int(from) << control << step;
         };
         for (int p = int(Form::MainMenu); p <= int(Form::Result); ++p) {
             const Stop& stop = Route::of(Form(p));
             if (stop.back)
-                rows(Form(p), "Label14", *stop.back);
+                rows(Form(p), Names::BackLink, *stop.back);
             if (stop.previous && stop.previous->shown)
-                rows(Form(p), "Label4", *stop.previous);
+                rows(Form(p), Names::PreviousArrow, *stop.previous);
             if (stop.next && !stop.next->hint.isEmpty())
-                rows(Form(p), "Label3", *stop.next);
+                rows(Form(p), Names::NextArrow, *stop.next);
         }
         for (int i = 0; i < Route::TileCount; ++i)
-            rows(Form::MainMenu, qPrintable(QStringLiteral("RzPanel%1").arg(i + 1)),
-                 Route::tile(i));
+            rows(Form::MainMenu, QStringLiteral("RzPanel%1").arg(i + 1), Route::tile(i));
     }
     void everyWay() {
         QFETCH(int, from);
@@ -272,9 +252,9 @@ private slots:
         ErrorCatcher errors;
         scoredUser(step, 9);
         const Stop& stop = Route::of(Form(from));
-        const Way& way = control == QLatin1String("Label14")  ? *stop.back
-                         : control == QLatin1String("Label4") ? *stop.previous
-                         : control == QLatin1String("Label3")
+        const Way& way = control == Names::BackLink        ? *stop.back
+                         : control == Names::PreviousArrow ? *stop.previous
+                         : control == Names::NextArrow
                              ? *stop.next
                              : Route::tile(control.back().digitValue() - 1);
         const int set = way.sets == Step::None ? step : int(way.sets);
@@ -287,7 +267,7 @@ private slots:
             answerDialogWithKey(Qt::Key_Return);
         QTest::mouseClick(page->findChild<QWidget*>(control), Qt::LeftButton);
         settle();
-        QCOMPARE(host.page()->objectName(), className(opens ? way.to : Form(from)));
+        QCOMPARE(host.page()->objectName(), Kit::className(opens ? way.to : Form(from)));
         QCOMPARE(page.isNull(), opens);
         QCOMPARE(Users::step(1), opens && needs == set ? set + 1 : set);
         QVERIFY(errors.errors.isEmpty());
@@ -306,21 +286,21 @@ private slots:
         const QString scoring = QStringLiteral("TAssessmentEditForm");
         const QString result = QStringLiteral("TResultListForm");
         for (const char* typed : {"7", "25"}) {
-            auto row = [&](const QString& page, const char* way, const QString& to) {
-                QTest::addRow("%s, %s, %s", qPrintable(page), way, typed)
-                    << page << QString::fromLatin1(way) << QString::fromLatin1(typed) << to;
+            auto row = [&](const QString& page, const QString& way, const QString& to) {
+                QTest::addRow("%s, %s, %s", qPrintable(page), qPrintable(way), typed)
+                    << page << way << QString::fromLatin1(typed) << to;
             };
-            row(weighting, "Label4", QStringLiteral("TCandidaEditForm"));
-            row(weighting, "Label3", scoring);
-            row(weighting, "X", QString());
-            row(scoring, "Label4", weighting);
-            row(scoring, "Label14", menu);
-            row(scoring, "Label3", result);
-            row(scoring, "window", QString());
-            row(result, "Label4", scoring);
-            row(result, "Label14", menu);
-            row(result, "X", QString());
-            row(result, "window", QString());
+            row(weighting, Names::PreviousArrow, QStringLiteral("TCandidaEditForm"));
+            row(weighting, Names::NextArrow, scoring);
+            row(weighting, QStringLiteral("X"), QString());
+            row(scoring, Names::PreviousArrow, weighting);
+            row(scoring, Names::BackLink, menu);
+            row(scoring, Names::NextArrow, result);
+            row(scoring, QStringLiteral("window"), QString());
+            row(result, Names::PreviousArrow, scoring);
+            row(result, Names::BackLink, menu);
+            row(result, QStringLiteral("X"), QString());
+            row(result, QStringLiteral("window"), QString());
         }
     }
     void typedNumberStoredOnLeaving() {
@@ -349,8 +329,7 @@ private slots:
             bool ended = true;
             QTimer::singleShot(0, shown, [&] {
                 if (way == QLatin1String("X"))
-                    QTest::mouseClick(shown->findChild<QLabel*>(QStringLiteral("Label5")),
-                                      Qt::LeftButton);
+                    QTest::mouseClick(shown->findChild<QLabel*>(Names::CloseX), Qt::LeftButton);
                 else
                     host.panel()->window()->close();
             });
@@ -369,8 +348,8 @@ private slots:
             QCOMPARE(host.page()->objectName(), valid ? to : page);
             if (!valid) {
                 auto* line = shown->findChild<QLabel*>(
-                    page == QLatin1String("TCriteriaWeightingForm") ? QStringLiteral("Label11")
-                                                                    : QStringLiteral("Label16"));
+                    page == QLatin1String("TCriteriaWeightingForm") ? Names::WeightingMessage
+                                                                    : Names::ScoringMessage);
                 QVERIFY(line->isVisible());
                 QCOMPARE(line->text(), QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد."));
             }
@@ -387,24 +366,18 @@ private slots:
         QTest::addColumn<QString>("table"); // dropped before the click
         QTest::addColumn<QString>("back");  // where the page's back link leads
         const QString menu = QStringLiteral("TMainMenuForm");
-        QTest::newRow("criteria") << menu << "RzPanel1"
-                                  << "UserCriteria"
+        QTest::newRow("criteria") << menu << Names::CriteriaTile << "UserCriteria"
                                   << "TLoginForm";
-        QTest::newRow("candidates") << "TCriteriaEditForm"
-                                    << "Label3"
-                                    << "UserCandidates" << menu;
-        QTest::newRow("weighting") << menu << "RzPanel3"
-                                   << "UserCriteria"
+        QTest::newRow("candidates")
+            << "TCriteriaEditForm" << Names::NextArrow << "UserCandidates" << menu;
+        QTest::newRow("weighting") << menu << Names::WeightingTile << "UserCriteria"
                                    << "TLoginForm";
-        QTest::newRow("scoring") << "TCriteriaWeightingForm"
-                                 << "Label3"
-                                 << "Assessment" << menu;
-        QTest::newRow("result, from the menu") << menu << "RzPanel4"
-                                               << "ResultTable"
+        QTest::newRow("scoring") << "TCriteriaWeightingForm" << Names::NextArrow << "Assessment"
+                                 << menu;
+        QTest::newRow("result, from the menu") << menu << Names::ResultTile << "ResultTable"
                                                << "TLoginForm";
-        QTest::newRow("result, from scoring") << "TAssessmentEditForm"
-                                              << "Label3"
-                                              << "ResultTable" << menu;
+        QTest::newRow("result, from scoring")
+            << "TAssessmentEditForm" << Names::NextArrow << "ResultTable" << menu;
     }
     void aPageThatCannotReadIsDropped() {
         QFETCH(QString, from);
@@ -424,7 +397,7 @@ private slots:
         QCOMPARE(host.page(), page.data());
         QCOMPARE(host.panel()->findChildren<TPage*>(QString(), Qt::FindDirectChildrenOnly).size(),
                  1);
-        QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("Label14")), Qt::LeftButton);
+        QTest::mouseClick(page->findChild<QWidget*>(Names::BackLink), Qt::LeftButton);
         settle();
         QCOMPARE(host.page()->objectName(), back);
         QVERIFY(!page);
@@ -454,24 +427,20 @@ private slots:
     void tiles_data() {
         QTest::addColumn<QString>("tile");
         QTest::addColumn<QString>("page");
-        QTest::newRow("step one") << "RzPanel1"
-                                  << "TCriteriaEditForm";
-        QTest::newRow("pre-step") << "RzPanel2"
-                                  << "TAboutForm";
-        QTest::newRow("step two") << "RzPanel3"
-                                  << "TCriteriaWeightingForm";
-        QTest::newRow("step three") << "RzPanel4"
-                                    << "TResultListForm";
+        QTest::newRow("step one") << Names::CriteriaTile << "TCriteriaEditForm";
+        QTest::newRow("pre-step") << Names::IntroductionTile << "TAboutForm";
+        QTest::newRow("step two") << Names::WeightingTile << "TCriteriaWeightingForm";
+        QTest::newRow("step three") << Names::ResultTile << "TResultListForm";
     }
     void tiles() {
         QFETCH(QString, tile);
         QFETCH(QString, page);
         TestDb db;
         Host host;
-        QWidget* menu = signIn(host, QStringLiteral("کاربر"));
+        QWidget* menu = Voter(host, QStringLiteral("کاربر")).page();
         QCOMPARE(menu->objectName(), QStringLiteral("TMainMenuForm"));
         auto* panel = menu->findChild<QWidget*>(tile);
-        if (tile != QLatin1String("RzPanel2")) {
+        if (tile != Names::IntroductionTile) {
             // A new user is refused everything but the introduction.
             answerDialogWithKey(Qt::Key_Return);
             QTest::mouseClick(panel, Qt::LeftButton);
@@ -488,8 +457,8 @@ private slots:
     void tileHighlight() {
         TestDb db;
         Host host;
-        QWidget* menu = signIn(host, QStringLiteral("کاربر"));
-        auto* tile = menu->findChild<QWidget*>(QStringLiteral("RzPanel3"));
+        QWidget* menu = Voter(host, QStringLiteral("کاربر")).page();
+        auto* tile = menu->findChild<QWidget*>(Names::WeightingTile);
         auto look = [tile] {
             QList<int> sizes;
             for (QLabel* l : tile->findChildren<QLabel*>())

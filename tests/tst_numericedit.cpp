@@ -25,7 +25,7 @@ struct Boxes {
 
 class TestNumericEdit : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void typing_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
@@ -75,7 +75,7 @@ class TestNumericEdit : public QObject {
         QFETCH(QString, pasted);
         QFETCH(QString, shown);
         Boxes b;
-        QTest::keyClicks(b.first, "5");
+        typeText(b.first, QStringLiteral("5"));
         QGuiApplication::clipboard()->setText(pasted);
         QTest::keyClick(b.first, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(b.first->text(), shown);

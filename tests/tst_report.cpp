@@ -1,6 +1,8 @@
-#include "TestSupport.h"
+#include "TestKit.h"
 
+#include "data/Candidates.h"
 #include "data/Connection.h"
+#include "data/Criteria.h"
 #include "data/Users.h"
 #include "lib/AMessageDlg.h"
 #include "lib/Fonts.h"
@@ -31,46 +33,37 @@ const QDate NewYear1405(2026, 3, 21); // 1 Farvardin 1405
 // without a weight gets 9) and scored on every criterion but the last
 // candidate on the last criterion; at step 5.
 int deliveredUser(const QString& name) {
-    const int id = Users::create(name);
-    exec(QStringLiteral("UPDATE UserCriteria SET Weghit = 9 WHERE UserId = ? AND Weghit IS NULL"),
-         {id});
-    exec(QStringLiteral("INSERT INTO Assessment (UserId, UserCriteriaId, Usercanditaeid, "
-                        "Assessment) SELECT ?, k.UserCriteriaId, c.UserCandidateId, "
-                        "(k.UserCriteriaId * 7 + c.UserCandidateId * 11) % 13 + 8 "
-                        "FROM UserCriteria k, UserCandidates c WHERE k.UserId = ? AND "
-                        "c.UserId = ? AND NOT (k.UserCriteriaId = (SELECT MAX(UserCriteriaId) "
-                        "FROM UserCriteria WHERE UserId = ?) AND c.UserCandidateId = (SELECT "
-                        "MAX(UserCandidateId) FROM UserCandidates WHERE UserId = ?))"),
-         {id, id, id, id, id});
-    Users::setStep(id, 5);
-    return id;
+    Seed user(name, 5);
+    const QList<Criteria::Criterion> criteria = Criteria::ofUser(user.id());
+    const QList<Candidates::Candidate> candidates = Candidates::ofUser(user.id());
+    for (const auto& k : criteria) {
+        if (!k.weight)
+            user.weigh(k.id, 9);
+        for (const auto& c : candidates)
+            if (k.id != criteria.last().id || c.id != candidates.last().id)
+                user.score(k.id, c.id, (k.id * 7 + c.id * 11) % 13 + 8);
+    }
+    return user.id();
 }
 
 // A user with a list of his own: count candidates on four criteria, the
 // first two with equal scores.
 int longListUser(int count) {
-    const int id = Users::create(QStringLiteral("کاربر فهرست بلند"));
-    exec(QStringLiteral("UPDATE UserCriteria SET Show = 0 WHERE UserId = ?"), {id});
-    exec(QStringLiteral("DELETE FROM UserCandidates WHERE UserId = ?"), {id});
-    const QStringList criteria{QStringLiteral("سابقه"), QStringLiteral("برنامه"),
-                               QStringLiteral("صداقت"), QStringLiteral("توان گفت\u200Cوگو")};
-    for (int k = 0; k < criteria.size(); ++k)
-        exec(QStringLiteral("INSERT INTO UserCriteria (UserId, Criteria, Weghit) VALUES (?, ?, ?)"),
-             {id, criteria[k], 20 - 3 * k});
+    Seed user(QStringLiteral("کاربر فهرست بلند"), 5);
+    for (const auto& k : Criteria::ofUser(user.id()))
+        user.leaveOut(k.id);
+    user.ownList();
+    const QStringList titles{QStringLiteral("سابقه"), QStringLiteral("برنامه"),
+                             QStringLiteral("صداقت"), QStringLiteral("توان گفت\u200Cوگو")};
+    QList<int> criteria, candidates;
+    for (int k = 0; k < titles.size(); ++k)
+        criteria << user.criterion(titles[k], 20 - 3 * k);
     for (int i = 1; i <= count; ++i)
-        exec(QStringLiteral("INSERT INTO UserCandidates (UserId, Name) VALUES (?, ?)"),
-             {id, QStringLiteral("نامزد شماره %1").arg(i)});
-    exec(QStringLiteral("INSERT INTO Assessment (UserId, UserCriteriaId, Usercanditaeid, "
-                        "Assessment) SELECT ?, k.UserCriteriaId, c.UserCandidateId, "
-                        "CASE WHEN c.UserCandidateId - (SELECT MIN(UserCandidateId) FROM "
-                        "UserCandidates WHERE UserId = ?) < 2 THEN 17 ELSE "
-                        "(k.UserCriteriaId * 5 + c.UserCandidateId * 3) % 17 END "
-                        "FROM UserCriteria k, UserCandidates c WHERE k.UserId = ? AND "
-                        "k.Show = 1 AND c.UserId = ?"),
-         {id, id, id, id});
-    Users::setPresident(id, false);
-    Users::setStep(id, 5);
-    return id;
+        candidates << user.candidate(QStringLiteral("نامزد شماره %1").arg(i));
+    for (int k : criteria)
+        for (int c : candidates)
+            user.score(k, c, c - candidates.first() < 2 ? 17 : (k * 5 + c * 3) % 17);
+    return user.id();
 }
 
 // The pages of a file as Qt's writer lays them out; read without poppler, whose

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "TestKit.h"
 
 #include "lib/BalloonHint.h"
 
@@ -28,7 +28,7 @@ struct Data {
     QList<int> candidates;
 
     explicit Data(int fillers = 9) {
-        exec(QStringLiteral("INSERT INTO Users (UserId, Name, Step) VALUES (1, 'u', 5)"));
+        Seed(QStringLiteral("u"), 5);
         a = criterion("A", 4), b = criterion("B", 20), c = criterion("C", QVariant());
         d = criterion("D", 8, false);
         const QList<std::tuple<const char*, int, int>> scored{
@@ -39,26 +39,18 @@ struct Data {
         }
         for (int i = 1; i <= fillers; ++i)
             candidate(QStringLiteral("f%1").arg(i));
-        CurrentUserId = 1;
     }
     static int criterion(const char* name, const QVariant& weight, bool show = true) {
-        return Query(QStringLiteral("INSERT INTO UserCriteria (UserId, Criteria, Weghit, Show) "
-                                    "VALUES (1, ?, ?, ?)"),
-                     {QString::fromLatin1(name), weight, show ? 1 : 0})
-            .lastInsertId()
-            .toInt();
+        return Seed::existing(1).criterion(
+            QString::fromLatin1(name),
+            weight.isNull() ? std::nullopt : std::optional(weight.toInt()), show);
     }
     int candidate(const QString& name) {
-        candidates << Query(
-                          QStringLiteral("INSERT INTO UserCandidates (UserId, Name) VALUES (1, ?)"),
-                          {name})
-                          .lastInsertId()
-                          .toInt();
+        candidates << Seed::existing(1).candidate(name);
         return candidates.last();
     }
     static void score(int criterion, int candidate, int s) {
-        exec(QStringLiteral("INSERT INTO Assessment VALUES (1, ?, ?, ?)"),
-             {criterion, candidate, s});
+        Seed::existing(1).score(criterion, candidate, s);
     }
     static QVariant weight(int criterion) {
         Query q(QStringLiteral("SELECT Weghit FROM UserCriteria WHERE UserCriteriaId = ?"),
@@ -67,6 +59,13 @@ struct Data {
         return q.value("Weghit");
     }
 };
+
+// User u signs in and opens the page by the main menu's tile.
+bool openResult(Host& host) {
+    Voter(host, QStringLiteral("u"));
+    MenuDriver(host).open(Form::Result);
+    return Kit::formOf(host.page()) == Form::Result;
+}
 
 qint64 changesSoFar() {
     return scalar(QStringLiteral("SELECT total_changes()"));
@@ -178,7 +177,7 @@ void TestResultPage::building() {
     TestDb db{QString()};
     Data data;
     Host host;
-    QVERIFY(TLib::show<TResultListForm>(host.panel(), Step::Result));
+    QVERIFY(openResult(host));
     QWidget* page = host.page();
     QCOMPARE(weights(page),
              (QStringList{box(data.b) + "=20", box(data.a) + "=4", box(data.c) + "=0"}));
@@ -232,7 +231,7 @@ void TestResultPage::unscoredPairsAreTold() {
              {e, data.candidates[0]});
     }
     Host host;
-    TLib::show<TResultListForm>(host.panel(), Step::Result);
+    openResult(host);
     QWidget* page = host.page();
     auto* notice = page->findChild<QLabel*>(QStringLiteral("Label17"));
     QCOMPARE(notice->isVisible(), pairs > 0);
@@ -265,7 +264,7 @@ void TestResultPage::changedWeightMovesItsRowAndReranks() {
     Data data;
     Data::score(data.c, data.candidates[3], 20);
     Host host;
-    TLib::show<TResultListForm>(host.panel(), Step::Result);
+    openResult(host);
     QWidget* page = host.page();
     QPointer<NumericEdit> left = enterBox(page, data.c);
     retype(left, typed);
@@ -294,7 +293,7 @@ void TestResultPage::closingRightAfterAChange() {
     TestDb db{QString()};
     Data data;
     Host host;
-    TLib::show<TResultListForm>(host.panel(), Step::Result);
+    openResult(host);
     QWidget* page = host.page();
     retype(enterBox(page, data.a), QStringLiteral("7"));
     QTest::mouseClick(page->findChild<NumericEdit*>(box(data.b)), Qt::LeftButton);
@@ -310,7 +309,7 @@ void TestResultPage::loneCriterionStoredOnTab() {
     Data data;
     exec(QStringLiteral("UPDATE UserCriteria SET Show = 0 WHERE UserCriteriaId <> ?"), {data.b});
     Host host;
-    TLib::show<TResultListForm>(host.panel(), Step::Result);
+    openResult(host);
     QWidget* page = host.page();
     NumericEdit* e = enterBox(page, data.b);
     retype(e, QStringLiteral("3"));
@@ -336,7 +335,7 @@ void TestResultPage::firstFocusByAnyRoute() {
     TestDb db{QString()};
     Data data;
     Host host;
-    TLib::show<TResultListForm>(host.panel(), Step::Result);
+    openResult(host);
     QWidget* page = host.page();
     auto* e = page->findChild<NumericEdit*>(box(data.b));
     if (reason == Qt::MouseFocusReason)
@@ -363,7 +362,7 @@ void TestResultPage::unchangedValueWritesNothing() {
     TestDb db{QString()};
     Data data;
     Host host;
-    TLib::show<TResultListForm>(host.panel(), Step::Result);
+    openResult(host);
     QWidget* page = host.page();
     const qint64 before = changesSoFar();
     QPointer<NumericEdit> e = enterBox(page, data.a);
@@ -390,7 +389,7 @@ void TestResultPage::refusedValue() {
     TestDb db{QString()};
     Data data;
     Host host;
-    TLib::show<TResultListForm>(host.panel(), Step::Result);
+    openResult(host);
     QWidget* page = host.page();
     const QStringList ranked = ranks(page);
     const qint64 before = changesSoFar();
@@ -413,7 +412,7 @@ void TestResultPage::noChosenCriterion() {
     Data data;
     exec(QStringLiteral("UPDATE UserCriteria SET Show = 0"));
     Host host;
-    TLib::show<TResultListForm>(host.panel(), Step::Result);
+    openResult(host);
     QWidget* page = host.page();
     QVERIFY(page->findChild<QLabel*>(QStringLiteral("Label9"))->isVisible());
     QVERIFY(page->findChild<QLabel*>(QStringLiteral("Label10"))->isVisible());
@@ -433,7 +432,7 @@ void TestResultPage::hints() {
     exec(QStringLiteral("UPDATE UserCriteria SET Criteria = 'B<br>' WHERE Criteria = 'B'"));
     exec(QStringLiteral("UPDATE UserCriteria SET Criteria = 'A %1' WHERE Criteria = 'A'"));
     Host host;
-    TLib::show<TResultListForm>(host.panel(), Step::Result);
+    openResult(host);
     QWidget* page = host.page();
     auto* column = page->findChild<QWidget*>(QStringLiteral("RzPanel2"));
     const QList<QLineEdit*> boxes = column->findChildren<QLineEdit*>(); // rank, mark, rank ...
@@ -491,7 +490,7 @@ void TestResultPage::failedRerankKeepsWeightAndRanking() {
     Data data;
     ErrorCatcher caught;
     Host host;
-    TLib::show<TResultListForm>(host.panel(), Step::Result);
+    openResult(host);
     QWidget* page = host.page();
     const QString table = QStringLiteral(
         "SELECT group_concat(UserCandidateId || ':' || Result, ' ') FROM ResultTable");

@@ -1,5 +1,5 @@
 // The scoring page: one criterion at a time, a score box per chosen candidate.
-#include "TestSupport.h"
+#include "TestKit.h"
 
 #include "data/Connection.h"
 #include "data/Users.h"
@@ -19,28 +19,19 @@ const QString scoreMessage = QStringLiteral("وزن وارد شده باید ب�
 const QString nextRefused = QStringLiteral("به همه گزینه ها امتیاز داده نشده است.");
 const QString arrowRefused = QStringLiteral("همه گزینه ها امتیازدهی نشده است.");
 
-int insert(const QString& sql, const QVariantList& values) {
-    exec(sql, values);
-    return int(scalar(QStringLiteral("SELECT last_insert_rowid()")));
-}
-
 // User 1 at step 3; also a second user whose rows must stay out of sight.
 void user(int step = 3) {
-    exec(QStringLiteral("INSERT INTO Users (UserId, Name, Step) VALUES (1, 'a', ?), (2, 'b', 0)"),
-         {step});
-    CurrentUserId = 1;
+    Seed a(QStringLiteral("a"), step);
+    Seed(QStringLiteral("b"), 0);
+    a.signIn();
 }
 
 int criterion(const QString& name, bool shown = true, int userId = 1) {
-    return insert(QStringLiteral("INSERT INTO UserCriteria (UserId, Criteria, SubCriteria, Weghit, "
-                                 "Show) VALUES (?, ?, ?, 10, ?)"),
-                  {userId, name, QStringLiteral("sub ") + name, shown ? 1 : 0});
+    return Seed::existing(userId).criterion(name, 10, shown, QStringLiteral("sub ") + name);
 }
 
 int candidate(const QString& name, bool shown = true, int userId = 1) {
-    return insert(
-        QStringLiteral("INSERT INTO UserCandidates (UserId, Name, Show) VALUES (?, ?, ?)"),
-        {userId, name, shown ? 1 : 0});
+    return Seed::existing(userId).candidate(name, shown);
 }
 
 QVariant scoreOf(int criterionId, int candidateId) {
@@ -59,8 +50,10 @@ int rows() {
 struct Page {
     Host host;
     TPage* page;
+    // User a signs in and goes to the page by the route.
     Page() {
-        TLib::show<TAssessmentEditForm>(host.panel());
+        Voter(host, QStringLiteral("a"));
+        PageDriver(host).walkTo(Form::Scoring);
         page = qobject_cast<TPage*>(host.page());
         if (!QTest::qWaitForWindowActive(page->window()))
             qWarning("the page's window is not active");
@@ -77,18 +70,10 @@ struct Page {
         return line->isVisible() ? line->text() : QString();
     }
     void hideMessage() const { get<QLabel>(QStringLiteral("Label16"))->hide(); }
-    void click(const QString& name) const {
-        QTest::mouseClick(get(name), Qt::LeftButton);
-        settle();
-    }
+    void click(const QString& name) const { Kit::click(get(name)); }
     // Types into the box as a user does, then leaves it with Tab.
-    void score(int candidateId, const QString& text) const {
-        NumericEdit* b = box(candidateId);
-        QTest::mouseClick(b, Qt::LeftButton);
-        b->selectAll();
-        QTest::keyClick(b, Qt::Key_Backspace);
-        typeText(b, text);
-        QTest::keyClick(b, Qt::Key_Tab);
+    void score(int candidateId, const QString& text) {
+        ScoringDriver(host).score(candidateId, text);
     }
     // Which of next, back and the next arrow are offered now.
     QString navigation() const {
@@ -324,10 +309,10 @@ private slots:
         const int b = candidate(QStringLiteral("b"));
         Page p;
         QTest::mouseClick(p.box(a), Qt::LeftButton);
-        QTest::keyClicks(p.box(a), "5");
+        typeText(p.box(a), QStringLiteral("5"));
         QTest::keyClick(p.box(a), Qt::Key_Return);
         QVERIFY(p.box(b)->hasFocus());
-        QTest::keyClicks(p.box(b), "6");
+        typeText(p.box(b), QStringLiteral("6"));
         QTest::keyClick(p.box(b), Qt::Key_Return);
         auto* next = p.get(QStringLiteral("nextButton"));
         QVERIFY(next->hasFocus());
@@ -336,9 +321,9 @@ private slots:
         QVERIFY(!next->isVisible());
 
         QTest::mouseClick(p.box(a), Qt::LeftButton);
-        QTest::keyClicks(p.box(a), "7");
+        typeText(p.box(a), QStringLiteral("7"));
         QTest::keyClick(p.box(a), Qt::Key_Return);
-        QTest::keyClicks(p.box(b), "8");
+        typeText(p.box(b), QStringLiteral("8"));
         QTest::keyClick(p.box(b), Qt::Key_Return);
         QVERIFY(p.get(QStringLiteral("Label3"))->hasFocus());
     }
@@ -365,7 +350,7 @@ private slots:
         Page p;
         QTest::mouseClick(p.box(a), Qt::LeftButton);
         for (const char* keys : {"5", "6"}) {
-            QTest::keyClicks(QApplication::focusWidget(), keys);
+            typeText(QApplication::focusWidget(), keys);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         }
         QCOMPARE(QApplication::focusWidget(), p.get(QStringLiteral("nextButton")));
@@ -377,7 +362,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), p.box(a));
         QCOMPARE(p.box(a)->selectedText(), p.box(a)->text());
         for (const char* keys : {"3", "4"}) {
-            QTest::keyClicks(QApplication::focusWidget(), keys);
+            typeText(QApplication::focusWidget(), keys);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         }
         QCOMPARE(scoreOf(c[0], a), QVariant(5));
@@ -398,7 +383,7 @@ private slots:
         exec(QStringLiteral("INSERT INTO Assessment VALUES (1, ?, ?, 6)"), {c, b});
         Page p;
         QTest::mouseClick(p.box(a), Qt::LeftButton);
-        QTest::keyClicks(p.box(a), "25");
+        typeText(p.box(a), QStringLiteral("25"));
         QTest::keyClick(p.box(a), Qt::Key_Return);
         QVERIFY(p.box(a)->hasFocus());
         QCOMPARE(p.message(), scoreMessage);
@@ -420,13 +405,13 @@ private slots:
         const int a = candidate(QStringLiteral("a"));
         Page p;
         QTest::mouseClick(p.box(a), Qt::LeftButton);
-        QTest::keyClicks(p.box(a), "5");
+        typeText(p.box(a), QStringLiteral("5"));
         p.click(QStringLiteral("nextButton")); // the score typed is stored first
         QCOMPARE(p.message(), QString());
         QCOMPARE(scoreOf(c1, a), QVariant(5));
         QCOMPARE(p.criterion(), QStringLiteral("c2"));
         QVERIFY(p.box(a)->hasFocus());
-        QTest::keyClicks(p.box(a), "25");
+        typeText(p.box(a), QStringLiteral("25"));
         p.click(QStringLiteral("BackButton")); // a refused one keeps the criterion
         QCOMPARE(p.message(), scoreMessage);
         QCOMPARE(p.criterion(), QStringLiteral("c2"));

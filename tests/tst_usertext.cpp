@@ -1,9 +1,7 @@
 // Names and criteria that users type are shown as typed on every page that
 // lists them: text, never markup.
-#include "TestSupport.h"
+#include "TestKit.h"
 
-#include "data/Connection.h"
-#include "data/Users.h"
 #include "lib/Lib.h"
 #include "lib/Vars.h"
 #include "pages/AssessmentEdit.h"
@@ -55,8 +53,7 @@ private slots:
         QFETCH(QString, page);
         QFETCH(QString, box);
         TestDb db{QString()};
-        CurrentUserId = Users::create(QStringLiteral("u"));
-        CurrentUserPresident = false; // the candidate page's name box shows
+        Seed(QStringLiteral("u")).setPresident(false); // the candidate page's name box shows
         Host host;
         if (page == QLatin1String("TLoginForm"))
             TLib::show<TLoginForm>(host.panel());
@@ -67,7 +64,7 @@ private slots:
         auto* edit = host.page()->findChild<QWidget*>(box);
         QVERIFY(edit->isVisible());
         edit->setFocus();
-        QTest::keyClicks(edit, "abc");
+        typeText(edit, QStringLiteral("abc"));
         const QString typed = qobject_cast<QLineEdit*>(edit)
                                   ? qobject_cast<QLineEdit*>(edit)->text()
                                   : qobject_cast<QPlainTextEdit*>(edit)->toPlainText();
@@ -86,15 +83,10 @@ private slots:
         const QString sub = QStringLiteral("<i>زیر</i>");
         const QString candidate = QStringLiteral("<h1>Ali</h1> O'Neil");
         TestDb db{QString()};
-        CurrentUserId = Users::create(QStringLiteral("u"));
-        exec(QStringLiteral("INSERT INTO UserCriteria (UserId, Criteria, SubCriteria, Weghit) "
-                            "VALUES (?, ?, ?, 10)"),
-             {CurrentUserId, criterion, sub});
-        exec(QStringLiteral("INSERT INTO UserCandidates (UserId, Name) VALUES (?, ?)"),
-             {CurrentUserId, candidate});
-        exec(QStringLiteral("INSERT INTO Assessment SELECT ?, UserCriteriaId, UserCandidateId, 7 "
-                            "FROM UserCriteria, UserCandidates"),
-             {CurrentUserId});
+        Seed user;
+        user.criterion(criterion, 10, true, sub);
+        user.candidate(candidate);
+        user.scoreAll(7);
         Host host;
         const QStringList criteria = shownTexts<TCriteriaEditForm>(host);
         QVERIFY(criteria.contains(criterion) && criteria.contains(sub));

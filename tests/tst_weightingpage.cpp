@@ -1,5 +1,5 @@
 // The weighting page: its weight boxes, what they store, and the way on.
-#include "TestSupport.h"
+#include "TestKit.h"
 
 #include "data/Connection.h"
 #include "lib/Lib.h"
@@ -22,16 +22,12 @@ const QString notWeighted = QStringLiteral("همه معیارها وزن دهی 
 
 // User 1 with the criteria given as (weight or NULL, shown); returns their keys.
 QList<int> criteria(const QList<std::pair<QVariant, bool>>& rows) {
-    exec(QStringLiteral("INSERT INTO Users (UserId, Name, Step) VALUES (1, 'a', 3)"));
-    CurrentUserId = 1;
+    Seed user(QStringLiteral("a"), 3);
     QList<int> ids;
-    for (const auto& [weight, shown] : rows) {
-        exec(
-            QStringLiteral("INSERT INTO UserCriteria (UserId, Criteria, SubCriteria, Weghit, Show) "
-                           "VALUES (1, 'c', 's', ?, ?)"),
-            {weight, shown ? 1 : 0});
-        ids << int(scalar(QStringLiteral("SELECT MAX(UserCriteriaId) FROM UserCriteria")));
-    }
+    for (const auto& [weight, shown] : rows)
+        ids << user.criterion(QStringLiteral("c"),
+                              weight.isNull() ? std::nullopt : std::optional(weight.toInt()), shown,
+                              QStringLiteral("s"));
     return ids;
 }
 
@@ -42,8 +38,10 @@ QVariant weightOf(int id) {
     return q.value("Weghit").isNull() ? QVariant() : QVariant(q.toInt("Weghit"));
 }
 
+// User a signs in and opens the page by the main menu's tile.
 TPage* openPage(Host& host) {
-    TLib::show<TCriteriaWeightingForm>(host.panel());
+    Voter(host, QStringLiteral("a"));
+    MenuDriver(host).open(Form::Weighting);
     auto* page = qobject_cast<TPage*>(host.page());
     if (!QTest::qWaitForWindowActive(page->window()))
         qWarning("the page's window is not active");
@@ -55,12 +53,11 @@ QList<NumericEdit*> boxesOf(TPage* page) {
 }
 
 QLabel* messageOf(TPage* page) {
-    return page->findChild<QLabel*>(QStringLiteral("Label11"));
+    return page->findChild<QLabel*>(Names::WeightingMessage);
 }
 
 void clickNext(TPage* page) {
-    QTest::mouseClick(page->findChild<QLabel*>(QStringLiteral("Label3")), Qt::LeftButton);
-    settle();
+    Kit::click(page->findChild<QLabel*>(Names::NextArrow));
 }
 
 } // namespace
@@ -148,10 +145,10 @@ private slots:
         TPage* page = openPage(host);
         const QList<NumericEdit*> boxes = boxesOf(page);
         boxes[0]->setFocus();
-        QTest::keyClicks(boxes[0], "4");
+        typeText(boxes[0], QStringLiteral("4"));
         QTest::keyClick(boxes[0], Qt::Key_Return);
         QVERIFY(boxes[1]->hasFocus());
-        QTest::keyClicks(boxes[1], "9");
+        typeText(boxes[1], QStringLiteral("9"));
         QTest::keyClick(boxes[1], Qt::Key_Enter);
         QCOMPARE(weightOf(ids[0]), QVariant(4));
         QCOMPARE(weightOf(ids[1]), QVariant(9));
@@ -197,7 +194,7 @@ private slots:
         TPage* page = openPage(host);
         NumericEdit* box = boxesOf(page).first();
         QTest::mouseClick(box, Qt::LeftButton);
-        QTest::keyClicks(box, "8");
+        typeText(box, QStringLiteral("8"));
         clickNext(page);
         QCOMPARE(weightOf(id), QVariant(8));
         QCOMPARE(host.page()->objectName(), QStringLiteral("TAssessmentEditForm"));
