@@ -10,7 +10,7 @@
 #include <QLabel>
 
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QScrollBar>
 
 class TestLogin : public QObject {
@@ -19,20 +19,21 @@ class TestLogin : public QObject {
     struct LoginPage {
         Host host;
         QLineEdit* edit;
-        QListWidget* list;
+        QListView* list;
         LoginPage() {
             TLib::show<TLoginForm>(host.panel());
             edit = host.page()->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
-            list = host.page()->findChild<QListWidget*>(QStringLiteral("RzListBox1"));
+            list = host.page()->findChild<QListView*>(QStringLiteral("RzListBox1"));
             edit->setFocus();
         }
-        QStringList shown() const {
+        QModelIndex row(int i) const { return list->model()->index(i, 0); }
+        QStringList rows() const {
             QStringList names;
-            if (list->isVisible())
-                for (int i = 0; i < list->count(); ++i)
-                    names << list->item(i)->text();
+            for (int i = 0; i < list->model()->rowCount(); ++i)
+                names << row(i).data().toString();
             return names;
         }
+        QStringList shown() const { return list->isVisible() ? rows() : QStringList(); }
     };
 
     static QStringList column(const QString& sql, const QVariantList& values = {}) {
@@ -99,18 +100,19 @@ private slots:
         QTest::newRow("one entry") << some << "Am" << QStringList{"Amir"} << 30;
         QTest::newRow("exactly the only entry") << some << "Amir" << QStringList{} << 0;
         QTest::newRow("two entries") << some << "Ali" << QStringList{"Ali", "Alireza"} << 42;
+        // In the order of the names, whoever came first.
         QTest::newRow("three entries scroll")
-            << some << "A" << QStringList{"Ali", "Alireza", "Amir", "Admin2"} << 62;
+            << some << "A" << QStringList{"Admin2", "Ali", "Alireza", "Amir"} << 62;
         QTest::newRow("Admin first hides all")
-            << QStringList{"Admin", "Ali"} << "A" << QStringList{} << 0;
+            << QStringList{"Ali", "Admin"} << "A" << QStringList{} << 0;
         QTest::newRow("Admin not first is listed")
-            << QStringList{"Ali", "Admin"} << "A" << QStringList{"Ali", "Admin"} << 42;
+            << QStringList{"Admin", "Abbas"} << "A" << QStringList{"Abbas", "Admin"} << 42;
         QTest::newRow("percent is literal")
             << QStringList{"50%", "500"} << "50%" << QStringList{} << 0;
         QTest::newRow("underscore is literal")
             << QStringList{"a_b", "axb", "a_bc"} << "a_" << QStringList{"a_b", "a_bc"} << 42;
         QTest::newRow("quote") << QStringList{"O'Neil", "O'Brien"} << "O'"
-                               << QStringList{"O'Neil", "O'Brien"} << 42;
+                               << QStringList{"O'Brien", "O'Neil"} << 42;
     }
     void suggestions() {
         QFETCH(QStringList, users);
@@ -128,12 +130,46 @@ private slots:
             QCOMPARE(page.list->height(), height);
         // Entries 20 px high: two show whole, without a scroll bar.
         for (int i = 0; i < shown.size(); ++i)
-            QCOMPARE(page.list->visualItemRect(page.list->item(i)).height(), 20);
+            QCOMPARE(page.list->visualRect(page.row(i)).height(), 20);
         if (!shown.isEmpty() && shown.size() <= 2) {
             QVERIFY(!page.list->verticalScrollBar()->isVisible());
             QVERIFY(page.list->viewport()->rect().contains(
-                page.list->visualItemRect(page.list->item(int(shown.size()) - 1))));
+                page.list->visualRect(page.row(int(shown.size()) - 1))));
         }
+    }
+
+    // However many names match, every one is within reach: by scrolling to
+    // the end of the list, and by walking down it with the keys.
+    void everyMatchWithinReach() {
+        TestDb db{QString()};
+        QStringList names;
+        for (int i = 0; i < 150; ++i)
+            names << QStringLiteral("n%1").arg(i, 3, 10, QLatin1Char('0'));
+        Transaction t;
+        for (int i = 0; i < names.size(); ++i) // the newest first in the order of names
+            exec(QStringLiteral("INSERT INTO Users (UserId, Name) VALUES (?, ?)"),
+                 {int(names.size()) - i, names.at(i)});
+        exec(QStringLiteral("INSERT INTO Users (UserId, Name) VALUES (200, 'm'), (201, 'o')"));
+        t.commit();
+        LoginPage page;
+        QTest::keyClicks(page.edit, QStringLiteral("n"));
+        QCOMPARE(page.list->height(), 62);
+        QScrollBar* bar = page.list->verticalScrollBar();
+        for (int i = 0; i < names.size() && page.list->model()->canFetchMore({}); ++i) {
+            bar->setValue(bar->maximum()); // the thumb dragged to the bottom
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(page.rows(), names);
+
+        page.edit->clear();
+        QTest::keyClicks(page.edit, QStringLiteral("n"));
+        QTest::keyClick(page.edit, Qt::Key_Down);
+        for (int i = 1; i < names.size(); ++i)
+            QTest::keyClick(page.list, Qt::Key_Down);
+        QCOMPARE(page.list->currentIndex().data().toString(), names.last());
+        QTest::keyClick(page.list, Qt::Key_Return);
+        QCOMPARE(page.edit->text(), names.last());
+        QVERIFY(!page.list->isVisible());
     }
 
     void downAndEnterTakeASuggestion() {
@@ -143,7 +179,7 @@ private slots:
         QTest::keyClicks(page.edit, QStringLiteral("M"));
         QTest::keyClick(page.edit, Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), page.list);
-        QCOMPARE(page.list->currentRow(), 0);
+        QCOMPARE(page.list->currentIndex(), page.row(0));
         QTest::keyClick(page.list, Qt::Key_Return);
         QCOMPARE(page.edit->text(), QStringLiteral("Maryam"));
         QVERIFY(!page.list->isVisible());
@@ -155,7 +191,7 @@ private slots:
         exec(QStringLiteral("INSERT INTO Users (UserId, Name) VALUES (1, 'Maryam'), (2, 'Mina')"));
         LoginPage page;
         QTest::keyClicks(page.edit, QStringLiteral("M"));
-        const QRect second = page.list->visualItemRect(page.list->item(1));
+        const QRect second = page.list->visualRect(page.row(1));
         QTest::mousePress(page.list->viewport(), Qt::LeftButton, {}, second.center());
         QCOMPARE(page.edit->text(), QStringLiteral("Mina"));
         QVERIFY(!page.list->isVisible());
