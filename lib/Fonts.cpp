@@ -1,6 +1,7 @@
 #include "lib/Fonts.h"
 
 #include <QFontDatabase>
+#include <QResource>
 #include <QSet>
 #include <QStringList>
 
@@ -56,9 +57,16 @@ Face face(const QString& family) {
 void install() {
     for (const char* file :
          {"NotoSansArabic-Regular", "NotoSansArabic-Bold", "NotoNaskhArabic-Regular",
-          "NotoNaskhArabic-Bold", "NotoSans-Regular", "NotoSans-Bold"})
-        QFontDatabase::addApplicationFont(
-            QStringLiteral(":/fonts/%1.ttf").arg(QLatin1String(file)));
+          "NotoNaskhArabic-Bold", "NotoSans-Regular", "NotoSans-Bold"}) {
+        const QString name = QStringLiteral(":/fonts/%1.ttf").arg(QLatin1String(file));
+        // The fonts are stored as they are: read in place, not copied.
+        const QResource font(name);
+        if (font.isValid() && font.compressionAlgorithm() == QResource::NoCompression)
+            QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                reinterpret_cast<const char*>(font.data()), qsizetype(font.size())));
+        else
+            QFontDatabase::addApplicationFont(name);
+    }
     // An installed "B Yekan" or "B Zar" is used as it is. Texts that name the
     // families themselves (the introduction's) find the stand-ins through these.
     if (!installed().contains(yekanName))
