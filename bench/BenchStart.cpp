@@ -25,7 +25,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QTest>
 #include <QTimer>
 
@@ -70,7 +70,7 @@ BenchRow suggestions(BenchSupport::Host& host, int users) {
     TLib::show<TLoginForm>(host.panel);
     settle();
     auto* edit = host.panel->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
-    auto* list = host.panel->findChild<QListWidget*>(QStringLiteral("RzListBox1"));
+    auto* list = host.panel->findChild<QListView*>(QStringLiteral("RzListBox1"));
     BenchRow r{QStringLiteral("4. login suggestions, 1 key, %L1 users / the statement").arg(users),
                {},
                {},
@@ -84,11 +84,11 @@ BenchRow suggestions(BenchSupport::Host& host, int users) {
             QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, typed, Qt::NoModifier);
             settle();
         });
-        if (!list->isVisible() || list->count() == 0)
+        if (!list->isVisible() || list->model()->rowCount() == 0)
             qFatal("no suggestions were shown");
-        r.baseline << timed([&] { Users::withPrefix(typed); });
+        r.baseline << timed([&] { Users::withPrefix(typed, list->model()->rowCount()); });
     }
-    std::printf("  (%d users begin with the key typed, of %d)\n", int(list->count()), users);
+    std::printf("  (%d names read for the list, of %d users)\n", list->model()->rowCount(), users);
     host.clear();
     return r;
 }

@@ -31,12 +31,14 @@ ExternalProject_Add(artwork_tool
 
 file(GLOB art_svgs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/*.svg)
 set(art_pngs)
+set(art_pixels)
 foreach(svg ${art_svgs})
     get_filename_component(name ${svg} NAME_WE)
     list(APPEND art_pngs ${art_dir}/${name}.png ${art_dir}/${name}@2x.png ${art_dir}/${name}@3x.png)
+    list(APPEND art_pixels ${art_dir}/${name}.px)
 endforeach()
 set(GOZIDAR_ICON ${art_dir}/icon.ico)
-add_custom_command(OUTPUT ${art_pngs} ${GOZIDAR_ICON}
+add_custom_command(OUTPUT ${art_pngs} ${art_pixels} ${GOZIDAR_ICON}
     COMMAND ${art_tool} ${art_dir} ${art_font_args} --ico ${PROJECT_SOURCE_DIR}/resources/icon.svg ${art_svgs}
     DEPENDS artwork_tool ${art_tool} ${art_svgs} ${art_files}
     COMMENT "Artwork drawn at 1x, 2x and 3x"
@@ -46,3 +48,7 @@ list(APPEND art_files ${art_pngs})
 # Named "resources" for Q_INIT_RESOURCE(resources).
 qt_add_resources(gozidar_ui resources PREFIX / BASE ${art_dir} FILES ${art_files}
     OPTIONS ${CMAKE_AUTORCC_OPTIONS})
+# The 1x images as pixels, stored uncompressed so that they are drawn straight
+# from the executable: Q_INIT_RESOURCE(pixels).
+qt_add_resources(gozidar_ui pixels PREFIX / BASE ${art_dir} FILES ${art_pixels}
+    OPTIONS --no-compress)

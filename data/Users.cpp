@@ -14,13 +14,17 @@ Found find(const QString& name) {
     return found;
 }
 
-QStringList withPrefix(const QString& prefix) {
-    // A range on the unique index of Name: every name that begins with prefix
-    // sorts from prefix up to prefix followed by the last code point. The text
-    // matches literally, so '%', '_' and '\\' stand for themselves.
+QStringList withPrefix(const QString& prefix, int limit, const std::optional<QString>& after) {
+    // A range on the unique index of Name, read in the index's own order: every
+    // name that begins with prefix sorts from prefix up to prefix followed by
+    // the last code point. The text matches literally, so '%', '_' and '\\'
+    // stand for themselves.
     const QString last = QString::fromUcs4(U"\U0010FFFF");
-    Query q(QStringLiteral("SELECT Name FROM Users WHERE Name >= ? AND Name < ? ORDER BY UserId"),
-            {prefix, prefix + last});
+    Query q(after ? QStringLiteral("SELECT Name FROM Users WHERE Name > ? AND Name < ? "
+                                   "ORDER BY Name LIMIT ?")
+                  : QStringLiteral("SELECT Name FROM Users WHERE Name >= ? AND Name < ? "
+                                   "ORDER BY Name LIMIT ?"),
+            {after ? *after : prefix, prefix + last, limit});
     QStringList names;
     while (q.next())
         names << q.text("Name");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <QString>
 #include <QStringList>
 
@@ -14,10 +15,13 @@ struct Found {
 // The user whose Name is exactly name.
 Found find(const QString& name);
 
-// Names of the users whose Name begins with prefix (letter case counts, as
-// in signing in), oldest first.
-// The prefix matches literally: '%' and '_' stand for themselves.
-QStringList withPrefix(const QString& prefix);
+// Up to limit names of the users whose Name begins with prefix (letter case
+// counts, as in signing in), in the order of the names, code point by code
+// point: from the first on, or from the first that sorts after `after`, so that
+// a list can be read a piece at a time. The prefix matches literally: '%' and
+// '_' stand for themselves.
+QStringList withPrefix(const QString& prefix, int limit,
+                       const std::optional<QString>& after = std::nullopt);
 
 // Creates a user with Step 0 and President true, and his own copies of the
 // suggested criteria and candidates, all or nothing. Returns the new UserId

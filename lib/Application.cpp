@@ -4,15 +4,18 @@
 #include "lib/Access.h"
 #include "lib/BalloonHint.h"
 #include "lib/Fonts.h"
+#include "lib/Widgets.h"
 
 #include <QAbstractButton>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QProxyStyle>
 
 // The artwork lives in the static ui library: register it explicitly.
 static void initResources() {
     Q_INIT_RESOURCE(resources);
+    Q_INIT_RESOURCE(pixels);
 }
 
 namespace {
@@ -99,7 +102,7 @@ void Application::setUp() {
     setApplicationName(QStringLiteral("gozidar"));
     setApplicationDisplayName(QStringLiteral("نرم افزار گزیدار"));
     setDesktopFileName(QStringLiteral("gozidar"));
-    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    setWindowIcon(QIcon(QPixmap::fromImage(artworkPixels(QStringLiteral("icon")))));
     setLayoutDirection(Qt::RightToLeft);
     Fonts::install();
     setFont(Fonts::px(QStringLiteral("Tahoma"), 11));

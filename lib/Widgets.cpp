@@ -6,12 +6,15 @@
 #include <cmath>
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QPlainTextEdit>
+#include <QResource>
+#include <QtEndian>
 #include <QTextOption>
 
 ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
@@ -84,11 +87,10 @@ void ArrowLabel::paintEvent(QPaintEvent* event) {
 
 namespace {
 
-// The artwork NAME drawn at SCALE times its size, from ":/NAME.png",
-// ":/NAME@2x.png" or ":/NAME@3x.png".
+// The artwork NAME drawn at SCALE times its size, from ":/NAME@2x.png" or
+// ":/NAME@3x.png".
 QPixmap artwork(const QString& name, int scale) {
-    const QString file = scale == 1 ? QStringLiteral(":/%1.png").arg(name)
-                                    : QStringLiteral(":/%1@%2x.png").arg(name).arg(scale);
+    const QString file = QStringLiteral(":/%1@%2x.png").arg(name).arg(scale);
     QPixmap pixmap;
     if (!QPixmapCache::find(file, &pixmap)) {
         pixmap.load(file);
@@ -99,10 +101,35 @@ QPixmap artwork(const QString& name, int scale) {
 
 } // namespace
 
+QImage artworkPixels(const QString& name) {
+    static QHash<QString, QImage> images;
+    const auto known = images.constFind(name);
+    if (known != images.constEnd())
+        return *known;
+    QImage image;
+    const QResource file(QStringLiteral(":/%1.px").arg(name));
+    const qint64 header = 4 * sizeof(quint32);
+    if (file.isValid() && file.compressionAlgorithm() == QResource::NoCompression &&
+        file.size() >= header) {
+        const uchar* data = file.data();
+        const auto word = [data](int i) { return qFromLittleEndian<quint32>(data + 4 * i); };
+        const int width = int(word(1));
+        const int height = int(word(2));
+        const auto format = QImage::Format(word(3));
+        if (word(0) == 0x58505a47 && qint64(width) * height * 4 + header == file.size()) {
+            image = QImage(data + header, width, height, width * 4, format);
+            if (quintptr(data + header) % alignof(quint32) != 0)
+                image = image.copy(); // the rows must start on whole words
+        }
+    }
+    images.insert(name, image);
+    return image;
+}
+
 void drawArtwork(QPainter& painter, const QString& resource, const QRectF& rect, int scale) {
     QString name = resource.mid(resource.lastIndexOf(QLatin1Char('/')) + 1);
     name.chop(name.endsWith(QLatin1String(".svg")) ? 4 : 0);
-    const QPixmap base = artwork(name, 1);
+    const QImage base = artworkPixels(name);
     if (base.isNull())
         return;
     // Keep the picture's proportions, centred in the rectangle.
@@ -115,10 +142,14 @@ void drawArtwork(QPainter& painter, const QString& resource, const QRectF& rect,
         const double needed = target.width() * painter.device()->devicePixelRatioF() / base.width();
         scale = qBound(1, int(std::ceil(needed - 0.01)), 3);
     }
-    const QPixmap image = scale == 1 ? base : artwork(name, scale);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(target, image, QRectF(image.rect()));
+    if (scale == 1) {
+        painter.drawImage(target, base, QRectF(base.rect()));
+    } else {
+        const QPixmap image = artwork(name, scale);
+        painter.drawPixmap(target, image, QRectF(image.rect()));
+    }
     painter.restore();
 }
 
@@ -132,9 +163,26 @@ void SvgImage::paintEvent(QPaintEvent*) {
 
 void fitToWidth(QLabel* label) {
     QFont font = label->font();
-    while (font.pixelSize() > 9 &&
-           QFontMetrics(font).horizontalAdvance(label->text()) > label->width() - 2)
-        font.setPixelSize(font.pixelSize() - 1);
+    const int asked = font.pixelSize();
+    const int room = label->width() - 2;
+    const auto fits = [&](int pixels) {
+        font.setPixelSize(pixels);
+        return QFontMetrics(font).horizontalAdvance(label->text()) <= room;
+    };
+    // Every size measured loads a font of its own: the size is found from the
+    // width at the size asked for, as widths grow with the size, and checked
+    // against its neighbours, so that it is the largest size that fits.
+    font.setPixelSize(asked);
+    const int wide = QFontMetrics(font).horizontalAdvance(label->text());
+    int pixels = asked;
+    if (wide > room && asked > 9) {
+        pixels = qBound(9, asked * qMax(room, 0) / wide, asked - 1);
+        while (pixels > 9 && !fits(pixels))
+            --pixels;
+        while (pixels + 1 < asked && fits(pixels + 1))
+            ++pixels;
+    }
+    font.setPixelSize(pixels);
     label->setFont(font);
 }
 

@@ -12,18 +12,18 @@ class QPlainTextEdit;
 // Tab reaches it (a click does not take the focus), and Enter or Space presses it.
 class ClickLabel : public QLabel {
     Q_OBJECT
-  public:
+public:
     explicit ClickLabel(const QString& text, QWidget* parent = nullptr);
 
     // Clicks it as the mouse does, if it is shown and enabled.
     Q_INVOKABLE void activate();
 
-  signals:
+signals:
     void clicked();
     void entered();
     void left();
 
-  protected:
+protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
@@ -37,10 +37,10 @@ bool isPressKey(const QKeyEvent* event);
 // triangles where that font is missing. The text stays "t" or "u".
 class ArrowLabel : public ClickLabel {
     Q_OBJECT
-  public:
+public:
     ArrowLabel(const QString& text, QWidget* parent = nullptr);
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
@@ -49,15 +49,19 @@ class ArrowLabel : public ClickLabel {
 // widget's size on the screen is drawn, scaled to the widget and centred.
 class SvgImage : public QWidget {
     Q_OBJECT
-  public:
+public:
     SvgImage(const QString& resource, QWidget* parent = nullptr);
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
 
-  private:
+private:
     QString m_resource;
 };
+
+// The artwork NAME ("header") at its own size, as the build drew it: read
+// straight from the executable, nothing decoded. A null image for no such name.
+QImage artworkPixels(const QString& name);
 
 // Draws the artwork named by its SVG in the resources into RECT, as SvgImage does:
 // from the image drawn at scale (1 to 3), or at 0 from the one that fits the device.
@@ -80,8 +84,9 @@ L* newLabel(QWidget* parent, const char* name, const QString& text,
 // A black one-pixel rule RzLine<number> from x1 to x2 at y.
 QWidget* horizontalRule(QWidget* parent, int number, int x1, int x2, int y);
 
-// Shrinks the label's font until its one-line text fits the label's width:
-// the stand-in fonts are wider than those the pages were laid out with.
+// Shrinks the label's font to the largest pixel size at which its one-line
+// text fits the label's width (9 at least): the stand-in fonts are wider than
+// those the pages were laid out with.
 void fitToWidth(QLabel* label);
 
 // A text box that reads right to left whatever its text: Latin text stands

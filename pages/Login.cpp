@@ -8,11 +8,12 @@
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
 
+#include <QAbstractListModel>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -43,6 +44,63 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QFon
 }
 
 } // namespace
+
+// The names that begin with the typed text, in the order of the names, read a
+// piece at a time: the first few when the text changes, enough to fill the
+// list, and the next ones whenever the list is scrolled or moved through to
+// the last name read. Every name stays within reach; the rest of a long list
+// is never read unless asked for.
+class LoginSuggestions : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    // The names for prefix from the first; none for an empty prefix.
+    void reset(const QString& prefix) {
+        beginResetModel();
+        m_prefix = prefix;
+        m_names = prefix.isEmpty() ? QStringList() : Users::withPrefix(prefix, FirstRows);
+        m_more = m_names.size() == FirstRows;
+        endResetModel();
+    }
+
+    const QStringList& names() const { return m_names; }
+    // True when every name that begins with the prefix has been read.
+    bool complete() const { return !m_more; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : int(m_names.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        return m_names.at(index.row());
+    }
+    bool canFetchMore(const QModelIndex& parent) const override {
+        return !parent.isValid() && m_more;
+    }
+    void fetchMore(const QModelIndex& parent) override {
+        if (!canFetchMore(parent))
+            return;
+        QStringList more;
+        if (!TPage::guarded([&] { more = Users::withPrefix(m_prefix, MoreRows, m_names.last()); }))
+            return;
+        m_more = more.size() == MoreRows;
+        if (more.isEmpty())
+            return;
+        beginInsertRows(QModelIndex(), rowCount(), rowCount() + int(more.size()) - 1);
+        m_names += more;
+        endInsertRows();
+    }
+
+private:
+    // Three show; a few more let the list scroll before the next piece is read.
+    static constexpr int FirstRows = 8;
+    static constexpr int MoreRows = 64;
+
+    QString m_prefix;
+    QStringList m_names;
+    bool m_more = false;
+};
 
 TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
     buildChrome(Form::Login);
@@ -95,8 +153,10 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
     });
     on(RzEdit1, &QLineEdit::textChanged, &TLoginForm::RzEdit1Change);
 
-    RzListBox1 = new QListWidget(box);
+    m_suggestions = new LoginSuggestions(this);
+    RzListBox1 = new QListView(box);
     RzListBox1->setObjectName(QStringLiteral("RzListBox1"));
+    RzListBox1->setModel(m_suggestions);
     RzListBox1->setGeometry(126, 109, 230, 62);
     RzListBox1->setFont(Fonts::yekan(13));
     RzListBox1->setUniformItemSizes(true);
@@ -132,8 +192,9 @@ bool TLoginForm::filterEvent(QObject* watched, QEvent* event) {
     } else if (watched == RzListBox1->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
-            if (QListWidgetItem* item = RzListBox1->itemAt(mouse->position().toPoint()))
-                RzListBox1->setCurrentItem(item);
+            const QModelIndex at = RzListBox1->indexAt(mouse->position().toPoint());
+            if (at.isValid())
+                RzListBox1->setCurrentIndex(at);
         }
         takeSuggestion();
         return true;
@@ -145,9 +206,9 @@ bool TLoginForm::filterEvent(QObject* watched, QEvent* event) {
 bool TLoginForm::RzEdit1KeyDown(int key) {
     switch (key) {
     case Qt::Key_Down:
-        if (RzListBox1->isVisible() && RzListBox1->count() > 0) {
+        if (RzListBox1->isVisible() && m_suggestions->rowCount() > 0) {
             RzListBox1->setFocus();
-            RzListBox1->setCurrentRow(0);
+            RzListBox1->setCurrentIndex(m_suggestions->index(0));
         }
         return true;
     case Qt::Key_Return:
@@ -173,26 +234,30 @@ void TLoginForm::RzEdit1Change() {
     const QString text = RzEdit1->text();
     if (!text.isEmpty()) {
         RzListBox1->hide();
-        RzListBox1->clear();
-        const QStringList names = Users::withPrefix(text);
-        if (names.isEmpty() || names.first() == QLatin1String("Admin"))
+        m_suggestions->reset(text);
+        const QStringList& names = m_suggestions->names();
+        if (names.isEmpty())
             return;
-        RzListBox1->addItems(names);
-        // Two entries show whole; from three on the list scrolls.
-        RzListBox1->setFixedHeight(
-            qBound(30, 20 * int(names.size()) + 2 * RzListBox1->frameWidth(), 62));
+        if (names.first() == QLatin1String("Admin")) {
+            m_suggestions->reset(QString());
+            return;
+        }
+        // 22 px an entry, held between 30 and 62: two entries show whole,
+        // from three on the list scrolls.
+        RzListBox1->setFixedHeight(qBound(30, 22 * int(names.size()), 62));
         RzListBox1->show();
         RzListBox1->raise();
     } else {
         RzListBox1->hide();
     }
-    if (RzListBox1->count() == 1 && RzListBox1->item(0)->text() == text)
+    const QStringList& names = m_suggestions->names();
+    if (m_suggestions->complete() && names.size() == 1 && names.first() == text)
         RzListBox1->hide();
 }
 
 void TLoginForm::takeSuggestion() {
-    QListWidgetItem* item = RzListBox1->currentItem();
-    RzEdit1->setText(item ? item->text() : QString());
+    const QModelIndex current = RzListBox1->currentIndex();
+    RzEdit1->setText(current.isValid() ? current.data().toString() : QString());
     RzListBox1->hide();
     RzEdit1->setFocus();
 }

@@ -3,7 +3,8 @@
 #include "lib/Page.h"
 
 class QLineEdit;
-class QListWidget;
+class QListView;
+class LoginSuggestions;
 
 // The login page: a name signs a user in, or creates him; known names are
 // suggested while typing and can be deleted with the Delete key.
@@ -25,5 +26,6 @@ private:
     void deleteUser();
 
     QLineEdit* RzEdit1;
-    QListWidget* RzListBox1;
+    QListView* RzListBox1;
+    LoginSuggestions* m_suggestions;
 };

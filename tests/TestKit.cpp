@@ -13,7 +13,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 
@@ -231,8 +231,19 @@ QLineEdit* LoginDriver::nameBox() const {
     return get<QLineEdit>(Names::NameBox);
 }
 
-QListWidget* LoginDriver::list() const {
-    return get<QListWidget>(Names::SuggestionList);
+QListView* LoginDriver::list() const {
+    return get<QListView>(Names::SuggestionList);
+}
+
+QModelIndex LoginDriver::row(int i) const {
+    return list()->model()->index(i, 0);
+}
+
+QStringList LoginDriver::rows() const {
+    QStringList names;
+    for (int i = 0; i < list()->model()->rowCount(); ++i)
+        names << row(i).data().toString();
+    return names;
 }
 
 void LoginDriver::typeName(const QString& name) const {
@@ -240,15 +251,11 @@ void LoginDriver::typeName(const QString& name) const {
 }
 
 QStringList LoginDriver::suggestions() const {
-    QStringList names;
-    if (list()->isVisible())
-        for (int i = 0; i < list()->count(); ++i)
-            names << list()->item(i)->text();
-    return names;
+    return list()->isVisible() ? rows() : QStringList();
 }
 
 void LoginDriver::takeSuggestion(int row) const {
-    const QRect at = list()->visualItemRect(list()->item(row));
+    const QRect at = list()->visualRect(this->row(row));
     QTest::mousePress(list()->viewport(), Qt::LeftButton, {}, at.center());
     settle();
 }

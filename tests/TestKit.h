@@ -15,7 +15,8 @@
 
 class NumericEdit;
 class QLineEdit;
-class QListWidget;
+class QListView;
+class QModelIndex;
 
 // How far a voter has come, the pages he went through to get there.
 enum class Stage {
@@ -136,7 +137,11 @@ public:
     // Shows the login page in the host.
     explicit LoginDriver(Host& host);
     QLineEdit* nameBox() const;
-    QListWidget* list() const;
+    QListView* list() const;
+    // The entry in that row of the list (read or not yet shown).
+    QModelIndex row(int i) const;
+    // Every entry the list holds, shown or not.
+    QStringList rows() const;
     // Types the name into the name box, key by key (after what it holds).
     void typeName(const QString& name) const;
     // The suggestions as listed; empty while the list is hidden.

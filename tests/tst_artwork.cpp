@@ -14,11 +14,12 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 
 class TestArtwork : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void everyPictureAtThreeScales() {
         const QStringList svgs = QDir(QStringLiteral(GOZIDAR_SOURCE_DIR "/resources"))
                                      .entryList({QStringLiteral("*.svg")});
@@ -70,6 +71,37 @@ class TestArtwork : public QObject {
         QCOMPARE(QFontInfo(font).family(), drawnWith);
         QVERIFY(QFontMetrics(font).inFont(QChar(0x06CC)));                       // Persian yeh
         QVERIFY(QFontMetrics(Fonts::px(named, 20, true)).inFont(QChar(0x06AF))); // gaf, bold
+    }
+
+    // A text too wide for its label is set in the largest pixel size at which
+    // it fits; one that fits keeps its size; none goes below 9.
+    void labelFittedToItsWidth_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("bold");
+        for (int width : {20, 90, 140, 200, 260, 400})
+            for (bool bold : {false, true})
+                QTest::addRow("%d px%s", width, bold ? ", bold" : "") << width << bold;
+    }
+    void labelFittedToItsWidth() {
+        QFETCH(int, width);
+        QFETCH(bool, bold);
+        const QString text = QStringLiteral("یک پیشنهاد دوستانه برای همه ایرانیان و");
+        QLabel label(text);
+        label.setFont(Fonts::zar(37, bold));
+        label.resize(width, 40);
+        const int asked = label.font().pixelSize();
+        fitToWidth(&label);
+        const auto wide = [&](int pixels) {
+            QFont font = label.font();
+            font.setPixelSize(pixels);
+            return QFontMetrics(font).horizontalAdvance(text);
+        };
+        const int size = label.font().pixelSize();
+        QVERIFY(size >= 9 && size <= asked);
+        if (size > 9)
+            QVERIFY2(wide(size) <= width - 2, qPrintable(QString::number(size)));
+        if (size < asked)
+            QVERIFY2(wide(size + 1) > width - 2, qPrintable(QString::number(size)));
     }
 };
 

@@ -10,7 +10,7 @@
 #include <QLabel>
 
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QScrollBar>
 
 class TestLogin : public QObject {
@@ -20,7 +20,9 @@ class TestLogin : public QObject {
         Host host;
         LoginDriver login{host};
         QLineEdit* edit = login.nameBox();
-        QListWidget* list = login.list();
+        QListView* list = login.list();
+        QModelIndex row(int i) const { return login.row(i); }
+        QStringList rows() const { return login.rows(); }
         QStringList shown() const { return login.suggestions(); }
     };
 
@@ -88,19 +90,20 @@ private slots:
         QTest::newRow("none match") << some << "B" << QStringList{} << 0;
         QTest::newRow("one entry") << some << "Am" << QStringList{"Amir"} << 30;
         QTest::newRow("exactly the only entry") << some << "Amir" << QStringList{} << 0;
-        QTest::newRow("two entries") << some << "Ali" << QStringList{"Ali", "Alireza"} << 42;
+        QTest::newRow("two entries") << some << "Ali" << QStringList{"Ali", "Alireza"} << 44;
+        // In the order of the names, whoever came first.
         QTest::newRow("three entries scroll")
-            << some << "A" << QStringList{"Ali", "Alireza", "Amir", "Admin2"} << 62;
+            << some << "A" << QStringList{"Admin2", "Ali", "Alireza", "Amir"} << 62;
         QTest::newRow("Admin first hides all")
-            << QStringList{"Admin", "Ali"} << "A" << QStringList{} << 0;
+            << QStringList{"Ali", "Admin"} << "A" << QStringList{} << 0;
         QTest::newRow("Admin not first is listed")
-            << QStringList{"Ali", "Admin"} << "A" << QStringList{"Ali", "Admin"} << 42;
+            << QStringList{"Admin", "Abbas"} << "A" << QStringList{"Abbas", "Admin"} << 44;
         QTest::newRow("percent is literal")
             << QStringList{"50%", "500"} << "50%" << QStringList{} << 0;
         QTest::newRow("underscore is literal")
-            << QStringList{"a_b", "axb", "a_bc"} << "a_" << QStringList{"a_b", "a_bc"} << 42;
+            << QStringList{"a_b", "axb", "a_bc"} << "a_" << QStringList{"a_b", "a_bc"} << 44;
         QTest::newRow("quote") << QStringList{"O'Neil", "O'Brien"} << "O'"
-                               << QStringList{"O'Neil", "O'Brien"} << 42;
+                               << QStringList{"O'Brien", "O'Neil"} << 44;
     }
     void suggestions() {
         QFETCH(QStringList, users);
@@ -118,12 +121,46 @@ private slots:
             QCOMPARE(page.list->height(), height);
         // Entries 20 px high: two show whole, without a scroll bar.
         for (int i = 0; i < shown.size(); ++i)
-            QCOMPARE(page.list->visualItemRect(page.list->item(i)).height(), 20);
+            QCOMPARE(page.list->visualRect(page.row(i)).height(), 20);
         if (!shown.isEmpty() && shown.size() <= 2) {
             QVERIFY(!page.list->verticalScrollBar()->isVisible());
             QVERIFY(page.list->viewport()->rect().contains(
-                page.list->visualItemRect(page.list->item(int(shown.size()) - 1))));
+                page.list->visualRect(page.row(int(shown.size()) - 1))));
         }
+    }
+
+    // However many names match, every one is within reach: by scrolling to
+    // the end of the list, and by walking down it with the keys.
+    void everyMatchWithinReach() {
+        TestDb db{QString()};
+        QStringList names;
+        for (int i = 0; i < 150; ++i)
+            names << QStringLiteral("n%1").arg(i, 3, 10, QLatin1Char('0'));
+        Transaction t;
+        for (int i = 0; i < names.size(); ++i) // the newest first in the order of names
+            exec(QStringLiteral("INSERT INTO Users (UserId, Name) VALUES (?, ?)"),
+                 {int(names.size()) - i, names.at(i)});
+        exec(QStringLiteral("INSERT INTO Users (UserId, Name) VALUES (200, 'm'), (201, 'o')"));
+        t.commit();
+        LoginPage page;
+        page.login.typeName(QStringLiteral("n"));
+        QCOMPARE(page.list->height(), 62);
+        QScrollBar* bar = page.list->verticalScrollBar();
+        for (int i = 0; i < names.size() && page.list->model()->canFetchMore({}); ++i) {
+            bar->setValue(bar->maximum()); // the thumb dragged to the bottom
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(page.rows(), names);
+
+        page.edit->clear();
+        page.login.typeName(QStringLiteral("n"));
+        QTest::keyClick(page.edit, Qt::Key_Down);
+        for (int i = 1; i < names.size(); ++i)
+            QTest::keyClick(page.list, Qt::Key_Down);
+        QCOMPARE(page.list->currentIndex().data().toString(), names.last());
+        QTest::keyClick(page.list, Qt::Key_Return);
+        QCOMPARE(page.edit->text(), names.last());
+        QVERIFY(!page.list->isVisible());
     }
 
     void downAndEnterTakeASuggestion() {
@@ -133,7 +170,7 @@ private slots:
         page.login.typeName(QStringLiteral("M"));
         QTest::keyClick(page.edit, Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), page.list);
-        QCOMPARE(page.list->currentRow(), 0);
+        QCOMPARE(page.list->currentIndex(), page.row(0));
         QTest::keyClick(page.list, Qt::Key_Return);
         QCOMPARE(page.edit->text(), QStringLiteral("Maryam"));
         QVERIFY(!page.list->isVisible());

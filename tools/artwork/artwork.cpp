@@ -2,18 +2,24 @@
 //
 // Draws every SVG at its own size times 1, 2 and 3 into OUTDIR/NAME.png,
 // NAME@2x.png and NAME@3x.png; the one given with --ico also into NAME.ico,
-// 48 pixels square, for the Windows executable. Texts in the pictures are drawn with the fonts
-// given, the ones the program carries, so that the images do not depend on
-// the fonts of the machine that builds them.
+// 48 pixels square, for the Windows executable. The 1x image goes once more
+// into NAME.px, as the program draws it: its pixels read back from the PNG in
+// the format the screen receives (premultiplied, or plain RGB where it has no
+// transparent pixel) after a header of 16 bytes ("GZPX", width, height, QImage
+// format; little-endian), so that the program decodes nothing to show it. Texts in the pictures are
+// drawn with the fonts given, the ones the program carries, so that the images do not depend on the
+// fonts of the machine that builds them.
 
 #include <cstdio>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QtEndian>
 
 namespace {
 
@@ -25,6 +31,35 @@ bool draw(QSvgRenderer& svg, const QSize& size, const QString& path) {
     svg.render(&p, QRectF(QPointF(), QSizeF(size)));
     p.end();
     return image.save(path);
+}
+
+bool opaque(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) < 255)
+                return false;
+    return true;
+}
+
+// The image of png in the form the screen receives it: premultiplied where it
+// has transparent pixels, plain RGB where it has none.
+bool writePixels(const QString& png, const QString& path) {
+    QImage image(png);
+    if (image.isNull())
+        return false;
+    image = image.convertToFormat(opaque(image) ? QImage::Format_RGB32
+                                                : QImage::Format_ARGB32_Premultiplied);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    const quint32 header[4] = {qToLittleEndian(quint32(0x58505a47)), // "GZPX"
+                               qToLittleEndian(quint32(image.width())),
+                               qToLittleEndian(quint32(image.height())),
+                               qToLittleEndian(quint32(image.format()))};
+    out.write(reinterpret_cast<const char*>(header), sizeof header);
+    for (int y = 0; y < image.height(); ++y)
+        out.write(reinterpret_cast<const char*>(image.constScanLine(y)), image.width() * 4);
+    return out.error() == QFile::NoError;
 }
 
 } // namespace
@@ -51,7 +86,8 @@ int main(int argc, char** argv) {
         const QString file = args.takeFirst();
         QSvgRenderer svg(file);
         const QString name = QFileInfo(file).completeBaseName();
-        if (!svg.isValid() || !draw(svg, QSize(48, 48), out.filePath(name + QStringLiteral(".ico")))) {
+        if (!svg.isValid() ||
+            !draw(svg, QSize(48, 48), out.filePath(name + QStringLiteral(".ico")))) {
             std::fprintf(stderr, "artwork: cannot draw the icon of %s\n", qPrintable(file));
             return 1;
         }
@@ -68,6 +104,11 @@ int main(int argc, char** argv) {
             const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
             if (!draw(svg, base * scale, out.filePath(name + suffix + QStringLiteral(".png"))))
                 return 1;
+        }
+        if (!writePixels(out.filePath(name + QStringLiteral(".png")),
+                         out.filePath(name + QStringLiteral(".px")))) {
+            std::fprintf(stderr, "artwork: cannot write the pixels of %s\n", qPrintable(file));
+            return 1;
         }
     }
     return 0;
