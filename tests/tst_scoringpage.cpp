@@ -507,6 +507,31 @@ private slots:
 
 private:
     static QString host(const Page& p) { return p.host.page()->objectName(); }
+
+    // The boxes under the view are made as Enter comes to them; after the
+    // last box has stored its score the focus is on the next-criterion button.
+    void enterThroughBoxesNotMadeYet() {
+        TestDb db{QString()};
+        user();
+        const int first = criterion(QStringLiteral("c1"));
+        criterion(QStringLiteral("c2"));
+        QList<int> ids;
+        for (int i = 0; i < 60; ++i)
+            ids << candidate(QStringLiteral("n%1").arg(i));
+        Host host;
+        TLib::show<TAssessmentEditForm>(host.panel()); // no turn of the event loop after it
+        TPage* page = host.pageAs<TPage>();
+        QVERIFY(page->findChildren<NumericEdit*>().size() < ids.size());
+        page->findChild<QWidget*>(QStringLiteral("NE%1").arg(ids[0]))
+            ->setFocus(Qt::OtherFocusReason);
+        for (int id : ids) {
+            QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("NE%1").arg(id));
+            QTest::keyClicks(QApplication::focusWidget(), "7");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("nextButton"));
+        QCOMPARE(scoreOf(first, ids.last()), QVariant(7));
+    }
 };
 
 GOZIDAR_TEST_MAIN(TestScoringPage)
