@@ -27,7 +27,7 @@ class RowBlocks {
 public:
     static constexpr int PerBlock = 50;
     // The most an idle turn spends making rows, in milliseconds.
-    static constexpr int IdleTurnMs = 8;
+    static constexpr int IdleTurnMs = 2;
 
     // Rows of rowHeight pixels in host, which holds nothing else; named
     // prefix and their index, unnamed with an empty prefix.
