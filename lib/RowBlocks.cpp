@@ -77,6 +77,8 @@ void RowBlocks::plan(int count, std::function<void(int)> make, QScrollArea* view
     m_planned = count;
     m_make = std::move(make);
     m_view = view;
+    if (!view) // nothing to follow: every row at once
+        makeAll();
     if (complete())
         return;
     plannedLists() << this;

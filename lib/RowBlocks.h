@@ -51,7 +51,8 @@ public:
 
     // Plans a list of count rows under those there are, seen through view:
     // make(index) makes the row of that index through add(), exactly one.
-    // Makes the rows the view shows, and a view's height more, at once.
+    // Makes the rows the view shows, and a view's height more, at once; every
+    // row without a view.
     void plan(int count, std::function<void(int)> make, QScrollArea* view);
     // Makes the rows up to the index rows (not included), in order.
     void makeTo(int rows);
