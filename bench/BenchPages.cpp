@@ -12,9 +12,11 @@
 #include "lib/Lib.h"
 #include "lib/Page.h"
 #include "lib/Route.h"
+#include "lib/RowBlocks.h"
 #include "lib/Vars.h"
 
 #include <cstdio>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -49,14 +51,18 @@ int firstVisit(int& argc, char** argv, const QString& page, const QString& folde
         qFatal("no such user");
     BenchSupport::Host host;
     settle();
-    const double ms = timed([&] {
-        if (!BenchPages::show(page, host.panel))
-            qFatal("unknown page");
-        settle();
-    });
+    QElapsedTimer clock;
+    clock.start();
+    if (!BenchPages::show(page, host.panel))
+        qFatal("unknown page");
+    settle();
+    const double shown = clock.nsecsElapsed() / 1e6;
     if (!host.page())
         qFatal("the page was not shown");
-    std::printf("%.3f\n", ms);
+    // Then until every row of its list exists, made while the program is idle.
+    while (RowBlocks::anyPlanned())
+        QCoreApplication::processEvents();
+    std::printf("%.3f %.3f\n", shown, clock.nsecsElapsed() / 1e6);
     std::fflush(stdout);
     return 0;
 }
@@ -94,7 +100,7 @@ void statements(const QString& page, int user) {
 }
 
 struct Measured {
-    BenchRow warm, first;
+    BenchRow warm, first, everyRow;
 };
 
 Measured measure(BenchSupport::Host& host, const PageCase& c, int user, int rows, bool large) {
@@ -113,7 +119,12 @@ Measured measure(BenchSupport::Host& host, const PageCase& c, int user, int rows
                 {},
                 {},
                 large ? BenchRow::Target::None : BenchRow::Target::Milliseconds,
-                100}};
+                100},
+               {QStringLiteral("     of which until every row exists / first visit"),
+                {},
+                {},
+                BenchRow::Target::None,
+                0}};
     if (!large) { // once, for the caches of this process; the large size comes after
         before();
         BenchPages::show(page, host.panel);
@@ -136,9 +147,12 @@ Measured measure(BenchSupport::Host& host, const PageCase& c, int user, int rows
     for (int i = 0; i < BenchSupport::runsFor(median(m.warm.samples), 5); ++i) {
         before();
         Connection::close();
-        m.first.samples << BenchSupport::child(args).at(0);
+        const QList<double> times = BenchSupport::child(args);
+        m.first.samples << times.at(0);
+        m.everyRow.samples << times.at(1);
     }
     m.first.baseline = m.warm.samples;
+    m.everyRow.baseline = m.first.samples;
     return m;
 }
 
@@ -187,7 +201,8 @@ QList<BenchRow> pages(const QString& root) {
         const Measured small = measure(host, c, 1, 2000, false);
         CurrentUserId = 2;
         const Measured large = measure(host, c, 2, 10000, true);
-        rows << small.warm << small.first << large.warm << large.first;
+        rows << small.warm << small.first << small.everyRow << large.warm << large.first
+             << large.everyRow;
         rows << growthRow(QStringLiteral("first visit 2,000 -> 10,000"), small.first, large.first,
                           5, 5);
     }

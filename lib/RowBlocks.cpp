@@ -1,10 +1,31 @@
 #include "lib/RowBlocks.h"
 
+#include "lib/Access.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QWidget>
+
+namespace {
+
+// The lists with rows still to make.
+QList<RowBlocks*>& plannedLists() {
+    static QList<RowBlocks*> lists;
+    return lists;
+}
+
+} // namespace
 
 RowBlocks::RowBlocks(QWidget* host, int rowHeight, const QString& prefix)
     : m_host(host), m_prefix(prefix), m_rowHeight(rowHeight) {}
+
+RowBlocks::~RowBlocks() {
+    forget();
+    delete m_idle;
+}
 
 QWidget* RowBlocks::nextBlock() {
     if (m_count % PerBlock == 0) {
@@ -41,11 +62,122 @@ void RowBlocks::finish() {
 }
 
 void RowBlocks::clear() {
+    forget();
+    m_planned = 0;
+    m_make = nullptr;
     qDeleteAll(m_blocks);
     m_blocks.clear();
     m_pending.clear();
     m_count = 0;
     m_last = nullptr;
+}
+
+void RowBlocks::plan(int count, std::function<void(int)> make, QScrollArea* view) {
+    forget();
+    m_planned = count;
+    m_make = std::move(make);
+    m_view = view;
+    if (!view) // nothing to follow: every row at once
+        makeAll();
+    if (complete())
+        return;
+    plannedLists() << this;
+    if (!m_idle) {
+        m_idle = new QTimer(m_host);
+        m_idle->setSingleShot(true);
+        m_idle->setInterval(0);
+        QObject::connect(m_idle, &QTimer::timeout, m_idle, [this] { idleTurn(); });
+    }
+    QScrollBar* bar = view->verticalScrollBar();
+    m_follow << QObject::connect(bar, &QScrollBar::valueChanged, m_host, [this] { followView(); })
+             << QObject::connect(bar, &QScrollBar::rangeChanged, m_host, [this] { followView(); });
+    followView();
+    if (m_idle && !complete())
+        m_idle->start();
+}
+
+// The rows in view and a view's height under them.
+void RowBlocks::followView() {
+    if (complete() || !m_view)
+        return;
+    const int viewHeight = std::max(m_view->viewport()->height(), m_view->height());
+    QWidget* content = m_view->widget();
+    const int top =
+        content && content->isAncestorOf(m_host) ? m_host->mapTo(content, QPoint()).y() : 0;
+    makeTo((m_view->verticalScrollBar()->value() + 2 * viewHeight - top) / m_rowHeight + 1);
+}
+
+void RowBlocks::makeTo(int rows) {
+    rows = std::min(rows, m_planned);
+    if (m_count >= rows)
+        return;
+    while (m_count < rows)
+        makeOne();
+    finish();
+    if (complete())
+        forget();
+}
+
+void RowBlocks::makeOne() {
+    [[maybe_unused]] const int before = m_count;
+    m_make(m_count);
+    Q_ASSERT(m_count == before + 1);
+}
+
+void RowBlocks::makeAll() {
+    makeTo(m_planned);
+}
+
+void RowBlocks::idleTurn() {
+    if (complete())
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    do
+        makeOne();
+    while (!complete() && clock.elapsed() < IdleTurnMs);
+    finish();
+    if (complete())
+        forget();
+    else if (m_idle)
+        m_idle->start();
+}
+
+// The way Tab and Shift+Tab go (Access::moveFocus), over the stops there are.
+void RowBlocks::beforeFocusMove(QWidget* page, const QList<QWidget*>& last, bool next) {
+    if (complete())
+        return;
+    const QList<QWidget*> stops = Access::tabStops(page, {}, last);
+    if (stops.isEmpty())
+        return;
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    const qsizetype n = stops.size();
+    const qsizetype to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
+    const bool fromRows = at >= 0 && m_host->isAncestorOf(stops[at]);
+    const bool toRows = m_host->isAncestorOf(stops[to]);
+    if (next && fromRows && !toRows) // on past the last row made: a view's rows more
+        makeTo(m_count + (m_view ? m_view->height() / m_rowHeight + 1 : PerBlock));
+    else if (!next && !fromRows && toRows) // back into the list from under it: its last row
+        makeAll();
+}
+
+void RowBlocks::makeAllPlanned() {
+    const QList<RowBlocks*> lists = plannedLists();
+    for (RowBlocks* list : lists)
+        list->makeAll();
+}
+
+bool RowBlocks::anyPlanned() {
+    return !plannedLists().isEmpty();
+}
+
+void RowBlocks::forget() {
+    plannedLists().removeAll(this);
+    for (const QMetaObject::Connection& c : std::as_const(m_follow))
+        QObject::disconnect(c);
+    m_follow.clear();
+    if (m_idle)
+        m_idle->stop();
 }
 
 QScrollArea* listScrollBox(QScrollArea* box, const char* name) {

@@ -119,31 +119,50 @@ void TAssessmentEditForm::buildStaticControls() {
     on(RzComboBox1, &QComboBox::activated, &TAssessmentEditForm::RzComboBox1Change);
 }
 
-// Two candidates to a row, the first on the right.
 void TAssessmentEditForm::buildCandidateRows() {
+    candidates = Candidates::chosen(CurrentUserId);
+    lastCandidate = candidates.isEmpty() ? 0 : candidates.last().id;
+    rows->plan(
+        int((candidates.size() + 1) / 2), [this](int row) { buildCandidateRow(row); }, ScrollBox1);
+    rows->finish();
+}
+
+// Two candidates to a row, the first on the right.
+void TAssessmentEditForm::buildCandidateRow(int j) {
     static const QFont rowFont = Fonts::pt(QStringLiteral("B Yekan"), 16);
-    const QList<Candidates::Candidate> candidates = Candidates::chosen(CurrentUserId);
-    QWidget* row = nullptr;
-    for (qsizetype i = 0; i < candidates.size(); ++i) {
-        if (i % 2 == 0) {
-            row = rows->add(1, 780);
-            row->setFont(rowFont);
-        }
+    QWidget* row = rows->add(1, 780);
+    row->setFont(rowFont);
+    for (qsizetype i = 2 * qsizetype(j); i < std::min(2 * qsizetype(j) + 2, candidates.size());
+         ++i) {
+        const Candidates::Candidate& candidate = candidates.at(i);
         auto* half = new QWidget(row);
         half->setGeometry(i % 2 == 0 ? 390 : 0, 0, 390, RowHeight);
         auto* box = new NumericEdit(half);
-        box->setObjectName(QStringLiteral("NE%1").arg(candidates[i].id));
+        box->setObjectName(QStringLiteral("NE%1").arg(candidate.id));
         box->setGeometry(240, 14, 78, 28);
         on(box, &NumericEdit::exited, [this, box] { EditBoxExit(box); });
-        box->setProperty("candidate", candidates[i].name);
-        Access::nameScoreBox(box, candidates[i].name, QString());
-        keyOf.insert(box, candidates[i].id);
-        lastBox = box;
-        QLabel* name = newLabel(half, nullptr, candidates[i].name);
+        box->setProperty("candidate", candidate.name);
+        Access::nameScoreBox(box, candidate.name, QString());
+        keyOf.insert(box, candidate.id);
+        if (!shownScores.isEmpty() || QAccessible::isActive())
+            showScore(box, candidate.id);
+        QLabel* name = newLabel(half, nullptr, candidate.name);
         name->setGeometry(0, 13, 224, 41);
         name->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignTop);
     }
-    rows->finish();
+}
+
+// The score of the criterion shown.
+void TAssessmentEditForm::showScore(NumericEdit* box, int candidate) {
+    const auto found = shownScores.constFind(candidate);
+    box->setValue(found == shownScores.cend() ? std::nullopt : std::optional<qint64>(*found));
+    if (QAccessible::isActive()) // read only by assistive technology
+        Access::nameScoreBox(box, box->property("candidate").toString(), Label9->text());
+}
+
+bool TAssessmentEditForm::focusNextPrevChild(bool next) {
+    rows->beforeFocusMove(this, {Label3, Label4}, next);
+    return TPage::focusNextPrevChild(next);
 }
 
 void TAssessmentEditForm::loadCriteriaList() {
@@ -205,14 +224,9 @@ void TAssessmentEditForm::RzComboBox1Change() {
     ensureAssessmentRows(id);
     Label9->setText(RzComboBox1->currentText());
     Label13->setText(criteria[RzComboBox1->currentIndex()].subCriteria);
-    const QHash<int, int> scores = Scores::onCriterion(CurrentUserId, id);
-    for (auto it = keyOf.cbegin(); it != keyOf.cend(); ++it) {
-        NumericEdit* box = it.key();
-        const auto found = scores.constFind(it.value());
-        box->setValue(found == scores.cend() ? std::nullopt : std::optional<qint64>(*found));
-        if (QAccessible::isActive()) // read only by assistive technology
-            Access::nameScoreBox(box, box->property("candidate").toString(), Label9->text());
-    }
+    shownScores = Scores::onCriterion(CurrentUserId, id);
+    for (auto it = keyOf.cbegin(); it != keyOf.cend(); ++it)
+        showScore(it.key(), it.value());
     // A box that kept the focus through the move shows another criterion's
     // score: typing replaces it.
     if (NumericEdit* box = focusedBox(); box && box->hasFocus())
@@ -232,7 +246,8 @@ bool TAssessmentEditForm::isValidScore(qint64 value) {
 }
 
 void TAssessmentEditForm::EditBoxExit(NumericEdit* box) {
-    if (storeScore(box) && !box->isEmpty() && box == lastBox && nextButton->isVisible())
+    if (storeScore(box) && !box->isEmpty() && keyOf.value(box) == lastCandidate &&
+        nextButton->isVisible())
         nextButton->setFocus();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Candidates.h"
 #include "data/Criteria.h"
 #include "lib/Page.h"
 #include "lib/RowBlocks.h"
@@ -40,10 +41,13 @@ public:
 
 protected:
     bool Label3Click() override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildStaticControls();
     void buildCandidateRows();
+    void buildCandidateRow(int row);
+    void showScore(NumericEdit* box, int candidate);
     void loadCriteriaList();
     void RzComboBox1Change();
     void updateNavigation();
@@ -70,7 +74,9 @@ private:
     QScrollArea* ScrollBox1 = nullptr;
     QComboBox* RzComboBox1 = nullptr;
     std::unique_ptr<RowBlocks> rows;
-    QList<Criteria::Criterion> criteria; // in the order of RzComboBox1
-    QHash<NumericEdit*, int> keyOf;      // the candidate of each score box
-    const NumericEdit* lastBox = nullptr;
+    QList<Criteria::Criterion> criteria;     // in the order of RzComboBox1
+    QList<Candidates::Candidate> candidates; // in the order of the boxes, two a row
+    QHash<NumericEdit*, int> keyOf;          // the candidate of each score box
+    QHash<int, int> shownScores;             // the criterion's shown, by candidate
+    int lastCandidate = 0;                   // of the last box; 0: none
 };

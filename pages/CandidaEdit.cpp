@@ -116,12 +116,21 @@ int TCandidaEditForm::rowCount() const {
 }
 
 void TCandidaEditForm::loadUserCandida() {
-    const QList<Candidates::Candidate> list = Candidates::ofUser(CurrentUserId);
+    candidates = Candidates::ofUser(CurrentUserId);
     ScrollBox1->beginRows();
-    for (qsizetype k = 0; k < list.size(); k += 2)
-        buildRow(list[k], k + 1 < list.size() ? &list[k + 1] : nullptr);
-    candidates = list.size();
+    ScrollBox1->rows().plan(
+        int((candidates.size() + 1) / 2),
+        [this](int row) {
+            const qsizetype k = 2 * qsizetype(row);
+            buildRow(candidates.at(k), k + 1 < candidates.size() ? &candidates.at(k + 1) : nullptr);
+        },
+        ScrollBox1);
     ScrollBox1->endRows();
+}
+
+bool TCandidaEditForm::focusNextPrevChild(bool next) {
+    ScrollBox1->rows().beforeFocusMove(this, {Label3, Label4}, next);
+    return TPage::focusNextPrevChild(next);
 }
 
 // The first candidate on the right, the second, if any, on the left.
@@ -161,13 +170,14 @@ void TCandidaEditForm::RzEdit1KeyDown() {
 void TCandidaEditForm::insertUserCandida() {
     const Candidates::Candidate added{Candidates::add(CurrentUserId, RzEdit1->text()),
                                       RzEdit1->text(), true};
-    if (candidates % 2 == 1)
+    ScrollBox1->rows().makeAll();
+    if (candidates.size() % 2 == 1)
         buildBox(StepOne::half(ScrollBox1->rows().last(), 0, HalfWidth), added)
             ->parentWidget()
             ->show();
     else
         buildRow(added, nullptr);
-    ++candidates;
+    candidates << added;
     ScrollBox1->endRows();
     RzEdit1->clear();
     ScrollBox1->scrollToStrip();

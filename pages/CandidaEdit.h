@@ -1,14 +1,12 @@
 #pragma once
 
+#include "data/Candidates.h"
 #include "lib/Page.h"
 
 class ClickLabel;
 class QLabel;
 class QLineEdit;
 class RowCheckBox;
-namespace Candidates {
-struct Candidate;
-}
 namespace StepOne {
 class RowArea;
 }
@@ -23,8 +21,11 @@ public:
     TCandidaEditForm();
     void FormShow() override;
 
-    // The number of row panels built by the last load.
+    // The number of row panels of the last load, made or still to make.
     int rowCount() const;
+
+protected:
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildStrip();
@@ -47,5 +48,5 @@ private:
     QLineEdit* RzEdit1 = nullptr;
     ClickLabel* Label10 = nullptr;
     ClickLabel* Label11 = nullptr;
-    qsizetype candidates = 0; // in the rows shown
+    QList<Candidates::Candidate> candidates; // in the order of the rows, two a row
 };

@@ -109,10 +109,10 @@ int TCriteriaEditForm::rowCount() const {
 }
 
 void TCriteriaEditForm::loadUserCriteria() {
-    const QList<Criteria::Criterion> criteria = Criteria::ofUser(CurrentUserId);
+    criteria = Criteria::ofUser(CurrentUserId);
     ScrollBox1->beginRows();
-    for (const Criteria::Criterion& c : criteria)
-        buildRow(c);
+    ScrollBox1->rows().plan(
+        int(criteria.size()), [this](int i) { buildRow(criteria.at(i)); }, ScrollBox1);
     ScrollBox1->endRows();
 }
 
@@ -143,6 +143,11 @@ void TCriteriaEditForm::updateUserCriteria(RowCheckBox* Sender, int key) {
     Criteria::setChosen(key, Sender->isChecked());
 }
 
+bool TCriteriaEditForm::focusNextPrevChild(bool next) {
+    ScrollBox1->rows().beforeFocusMove(this, {Label3, Label4}, next);
+    return TPage::focusNextPrevChild(next);
+}
+
 bool TCriteriaEditForm::filterEvent(QObject* watched, QEvent* event) {
     if (watched == RzMemo1 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -170,6 +175,8 @@ void TCriteriaEditForm::insertUserCriteria() {
     added.id = Criteria::add(CurrentUserId, added.title, added.subCriteria);
     RzEdit1->clear();
     RzMemo1->clear();
+    ScrollBox1->rows().makeAll();
+    criteria << added;
     buildRow(added);
     ScrollBox1->endRows();
     ScrollBox1->scrollToStrip();

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "data/Criteria.h"
 #include "lib/Page.h"
 
 class QLineEdit;
 class QPlainTextEdit;
 class RowCheckBox;
-namespace Criteria {
-struct Criterion;
-}
 namespace StepOne {
 class RowArea;
 }
@@ -21,11 +19,12 @@ public:
     TCriteriaEditForm();
     void FormShow() override;
 
-    // The number of rows built by the last load.
+    // The number of rows of the last load, made or still to make.
     int rowCount() const;
 
 protected:
     bool filterEvent(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildStrip();
@@ -38,4 +37,5 @@ private:
     StepOne::RowArea* ScrollBox1;
     QLineEdit* RzEdit1 = nullptr;
     QPlainTextEdit* RzMemo1 = nullptr;
+    QList<Criteria::Criterion> criteria; // one a row, in the order of the rows
 };

@@ -72,28 +72,36 @@ void TCriteriaWeightingForm::FormShow() {
 }
 
 void TCriteriaWeightingForm::buildWeightRows() {
+    rows->clear();
+    keyOf.clear();
+    criteria = Criteria::chosen(CurrentUserId, Criteria::Order::Created);
+    rows->plan(
+        int(criteria.size()), [this](int i) { buildWeightRow(criteria.at(i)); }, ScrollBox1);
+    rows->finish();
+}
+
+void TCriteriaWeightingForm::buildWeightRow(const Criteria::Criterion& c) {
     static const QFont weightFont = Fonts::pt(QStringLiteral("B Yekan"), 14);
     static const QFont nameFont = Fonts::pt(QStringLiteral("B Yekan"), 11, true);
     static const QFont subFont = Fonts::pt(QStringLiteral("B Yekan"), 10);
-    rows->clear();
-    keyOf.clear();
-    for (const Criteria::Criterion& c : Criteria::chosen(CurrentUserId, Criteria::Order::Created)) {
-        QWidget* row = rows->add(24, 745);
-        QWidget* weight = holder(row, 745 - 112, 112, weightFont);
-        weight->setProperty("hint", QStringLiteral("P%1").arg(c.id));
-        auto* box = new NumericEdit(weight);
-        box->setGeometry(5, 20, 78, 28);
-        box->setValue(c.weight);
-        Access::nameWeightBox(box, c.title);
-        keyOf.insert(box, c.id);
-        const int key = c.id;
-        on(box, &NumericEdit::exited, [this, box, key] { updateUserCriteria(box, key); });
+    QWidget* row = rows->add(24, 745);
+    QWidget* weight = holder(row, 745 - 112, 112, weightFont);
+    weight->setProperty("hint", QStringLiteral("P%1").arg(c.id));
+    auto* box = new NumericEdit(weight);
+    box->setGeometry(5, 20, 78, 28);
+    box->setValue(c.weight);
+    Access::nameWeightBox(box, c.title);
+    keyOf.insert(box, c.id);
+    const int key = c.id;
+    on(box, &NumericEdit::exited, [this, box, key] { updateUserCriteria(box, key); });
 
-        wrapped(holder(row, 745 - 112 - 200, 200, nameFont), c.title, {0, 20, 190, 66});
-        wrapped(holder(row, 0, 430, subFont), c.subCriteria,
-                {3, 3, 430 - 3 - 20, RowHeight - 3 - 3});
-    }
-    rows->finish();
+    wrapped(holder(row, 745 - 112 - 200, 200, nameFont), c.title, {0, 20, 190, 66});
+    wrapped(holder(row, 0, 430, subFont), c.subCriteria, {3, 3, 430 - 3 - 20, RowHeight - 3 - 3});
+}
+
+bool TCriteriaWeightingForm::focusNextPrevChild(bool next) {
+    rows->beforeFocusMove(this, {Label3, Label4}, next);
+    return TPage::focusNextPrevChild(next);
 }
 
 bool TCriteriaWeightingForm::isValidWeight(qint64 value) {

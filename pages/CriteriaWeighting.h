@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Criteria.h"
 #include "lib/Page.h"
 #include "lib/RowBlocks.h"
 
@@ -20,9 +21,11 @@ public:
 
 protected:
     bool Label3Click() override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildWeightRows();
+    void buildWeightRow(const Criteria::Criterion& c);
     bool updateUserCriteria(NumericEdit* box, int key);
     static bool isValidWeight(qint64 value);
     static bool allCriteriaWeighted();
@@ -30,5 +33,6 @@ private:
     QWidget* RzPanel1 = nullptr;
     QScrollArea* ScrollBox1 = nullptr;
     std::unique_ptr<RowBlocks> rows;
-    QHash<NumericEdit*, int> keyOf; // the criterion of each weight box
+    QList<Criteria::Criterion> criteria; // one a row
+    QHash<NumericEdit*, int> keyOf;      // the criterion of each weight box
 };

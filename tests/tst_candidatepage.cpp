@@ -221,6 +221,27 @@ private slots:
         QVERIFY(edit->hasFocus());
     }
 
+    // On a list whose rows under the view are not made yet, the new name
+    // still takes the left half of the last row.
+    void addsToTheLastRowOfALongList() {
+        TestDb db(seed(61, false));
+        Host host;
+        CurrentUserId = 1;
+        CurrentUserPresident = false;
+        TLib::show<TCandidaEditForm>(host.panel()); // no turn of the event loop after it
+        auto* page = host.pageAs<TCandidaEditForm>();
+        QVERIFY(boxes(page).size() < 61);
+        auto* edit = page->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
+        typeText(edit, QStringLiteral("new"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(page->rowCount(), 31);
+        const QList<RowCheckBox*> list = boxes(page);
+        QCOMPARE(list.size(), 62);
+        QCOMPARE(list.last()->text(), QStringLiteral("new"));
+        QCOMPARE(list.last()->parentWidget()->parentWidget()->objectName(), QStringLiteral("PA30"));
+        QCOMPARE(list[60]->text(), QStringLiteral("name 60"));
+    }
+
     void councilLinkEmptiesHisListForGood() {
         TestDb db(seed(5));
         {

@@ -209,23 +209,42 @@ private slots:
         QTRY_VERIFY(edit->hasFocus());
     }
 
-    void rebuildsTenRowsAsEleven() {
-        TestDb db(seed(7));
+    // An addition to a list whose rows under the view are not made yet makes
+    // them first: the new row comes under all of them.
+    void addsARowUnderTheOthers_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("atOnce"); // before the event loop has turned
+        QTest::newRow("ten rows") << 10 << false;
+        QTest::newRow("sixty rows, at once") << 60 << true;
+    }
+
+    void addsARowUnderTheOthers() {
+        QFETCH(int, rows);
+        QFETCH(bool, atOnce);
+        TestDb db(seed(rows - 3));
         Host host;
-        TCriteriaEditForm* page = open(host);
-        QCOMPARE(page->rowCount(), 10);
+        TCriteriaEditForm* page = nullptr;
+        if (atOnce) {
+            CurrentUserId = 1;
+            TLib::show<TCriteriaEditForm>(host.panel());
+            page = host.pageAs<TCriteriaEditForm>();
+            QVERIFY(boxes(page).size() < rows);
+        } else {
+            page = open(host);
+        }
+        QCOMPARE(page->rowCount(), rows);
         auto* edit = page->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
         auto* memo = page->findChild<QPlainTextEdit*>(QStringLiteral("RzMemo1"));
         edit->setText(QStringLiteral("new"));
         QTest::keyClick(memo, Qt::Key_Enter);
         settle();
-        QCOMPARE(page->rowCount(), 11);
+        QCOMPARE(page->rowCount(), rows + 1);
         QStringList names;
         for (QWidget* w :
              page->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^PA\\d+$"))))
             names << w->objectName();
-        QCOMPARE(names.size(), 11);
-        for (int i = 0; i <= 10; ++i)
+        QCOMPARE(names.size(), rows + 1);
+        for (int i = 0; i <= rows; ++i)
             QVERIFY(names.contains(QStringLiteral("PA%1").arg(i)));
         QCOMPARE(boxes(page).last()->text(), QStringLiteral("new"));
         // The strip, with the box that has the focus, is scrolled into view.

@@ -1,14 +1,19 @@
 // The rows of the list pages: placed one under the other in blocks, shown
-// once built, a row added to a list already shown shown too, emptied whole.
+// once built, a row added to a list already shown shown too, emptied whole;
+// a planned list made in order, as it comes into view and while idle.
 #include "lib/RowBlocks.h"
 
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 class TestRowBlocks : public QObject {
     Q_OBJECT
 private slots:
     void placesShowsAndClears();
+    void aPlannedListIsMadeInOrder();
+    void plannedRowsOnDemand();
 };
 
 void TestRowBlocks::placesShowsAndClears() {
@@ -43,6 +48,80 @@ void TestRowBlocks::placesShowsAndClears() {
     rows.add(0, 10);
     rows.finish();
     QVERIFY(host.findChild<QWidget*>(QStringLiteral("PA0"))->isVisible());
+}
+
+// 500 rows of 20 px seen through a view 100 px high.
+void TestRowBlocks::aPlannedListIsMadeInOrder() {
+    QScrollArea view;
+    view.resize(300, 100);
+    auto* host = new QWidget;
+    host->resize(280, 0);
+    view.setWidget(host);
+    view.show();
+    RowBlocks rows(host, 20);
+    QList<int> made;
+    rows.plan(
+        500,
+        [&](int i) {
+            made << i;
+            rows.add(5, 200);
+        },
+        &view);
+    QCOMPARE(rows.count(), 500);
+    QCOMPARE(host->minimumHeight(), 500 * 20);
+    QCOMPARE(rows.made(), 200 / 20 + 1); // the view, and a view more
+    QVERIFY(host->findChild<QWidget*>(QStringLiteral("PA10"))->isVisible());
+    QVERIFY(!host->findChild<QWidget*>(QStringLiteral("PA11")));
+    QVERIFY(RowBlocks::anyPlanned());
+
+    host->resize(280, rows.height());
+    view.verticalScrollBar()->setValue(3000);
+    QCOMPARE(rows.made(), (3000 + 200) / 20 + 1);
+    QVERIFY(host->findChild<QWidget*>(QStringLiteral("PA160"))->isVisible());
+
+    QTRY_VERIFY(rows.complete()); // the rest while idle
+    QVERIFY(!RowBlocks::anyPlanned());
+    QCOMPARE(made.size(), 500);
+    for (int i = 0; i < 500; ++i)
+        QCOMPARE(made[i], i);
+    auto* last = host->findChild<QWidget*>(QStringLiteral("PA499"));
+    QVERIFY(last->isVisible());
+    QCOMPARE(last->mapTo(host, QPoint()), QPoint(5, 499 * 20));
+}
+
+void TestRowBlocks::plannedRowsOnDemand() {
+    QScrollArea view;
+    view.resize(300, 100);
+    auto* host = new QWidget;
+    view.setWidget(host);
+    view.show();
+    auto* other = new QWidget(host);
+    RowBlocks a(host, 20, QStringLiteral("A"));
+    RowBlocks b(other, 20, QStringLiteral("B"));
+    a.plan(
+        300, [&](int) { a.add(0, 10); }, &view);
+    b.plan(
+        300, [&](int) { b.add(0, 10); }, &view);
+    RowBlocks::makeAllPlanned(); // for lookups by name
+    QVERIFY(a.complete() && b.complete() && !RowBlocks::anyPlanned());
+    QVERIFY(host->findChild<QWidget*>(QStringLiteral("A299")));
+    QVERIFY(other->findChild<QWidget*>(QStringLiteral("B299")));
+
+    // A plan given up, emptied or gone before its rows are made, is forgotten.
+    a.clear();
+    a.plan(
+        300, [&](int) { a.add(0, 10); }, &view);
+    a.clear();
+    QCOMPARE(a.count(), 0);
+    {
+        RowBlocks gone(host, 20, QString());
+        gone.plan(
+            300, [&](int) { gone.add(0, 10); }, &view);
+    }
+    QVERIFY(!RowBlocks::anyPlanned());
+    view.verticalScrollBar()->setValue(50);
+    QTest::qWait(20);
+    QVERIFY(!host->findChild<QWidget*>(QStringLiteral("A0")));
 }
 
 QTEST_MAIN(TestRowBlocks)

@@ -490,6 +490,37 @@ private slots:
         QVERIFY(errors.errors.isEmpty());
     }
 
+    // The boxes under the view are made as Enter comes to them, showing the
+    // scores stored; after the last box has stored its score the focus is on
+    // the next-criterion button.
+    void enterThroughBoxesNotMadeYet() {
+        TestDb db{QString()};
+        user();
+        const int first = criterion(QStringLiteral("c1"));
+        criterion(QStringLiteral("c2"));
+        QList<int> ids;
+        for (int i = 0; i < 60; ++i)
+            ids << candidate(QStringLiteral("n%1").arg(i));
+        exec(QStringLiteral("INSERT INTO Assessment VALUES (1, ?, ?, 4)"), {first, ids.last()});
+        Host host;
+        TLib::show<TAssessmentEditForm>(host.panel()); // no turn of the event loop after it
+        TPage* page = host.pageAs<TPage>();
+        QVERIFY(page->findChildren<NumericEdit*>().size() < ids.size());
+        page->findChild<QWidget*>(QStringLiteral("NE%1").arg(ids[0]))
+            ->setFocus(Qt::OtherFocusReason);
+        for (int id : ids) {
+            auto* box = qobject_cast<NumericEdit*>(QApplication::focusWidget());
+            QVERIFY(box);
+            QCOMPARE(box->objectName(), QStringLiteral("NE%1").arg(id));
+            QCOMPARE(box->text(), id == ids.last() ? QStringLiteral("4") : QString());
+            box->selectAll();
+            QTest::keyClicks(box, "7");
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("nextButton"));
+        QCOMPARE(scoreOf(first, ids.last()), QVariant(7));
+    }
+
 private:
     static QString host(const Page& p) { return p.host.page()->objectName(); }
 };

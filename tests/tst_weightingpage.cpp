@@ -209,6 +209,41 @@ private slots:
         QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
         QCOMPARE(page->findChild<QWidget*>(QStringLiteral("PA5"))->y(), 400);
     }
+
+    // Rows under the view are made as the keyboard comes to them: Tab goes
+    // through every box in the order of the rows, and Shift+Tab from the next
+    // arrow comes back to the last box, also before those rows exist.
+    void tabReachesRowsNotMadeYet_data() {
+        QTest::addColumn<bool>("forward");
+        QTest::newRow("Tab from the first box") << true;
+        QTest::newRow("Shift+Tab from the next arrow") << false;
+    }
+
+    void tabReachesRowsNotMadeYet() {
+        QFETCH(bool, forward);
+        TestDb db{QString()};
+        const QList<int> ids = criteria(QList<std::pair<QVariant, bool>>(30, {1, true}));
+        Host host;
+        TLib::show<TCriteriaWeightingForm>(host.panel()); // no turn of the event loop after it
+        TPage* page = host.pageAs<TPage>();
+        QVERIFY(boxesOf(page).size() < ids.size());
+        auto hintOfFocus = [] {
+            return QApplication::focusWidget()->parentWidget()->property("hint").toString();
+        };
+        if (!forward) {
+            page->findChild<QWidget*>(QStringLiteral("Label3"))->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QCOMPARE(hintOfFocus(), QStringLiteral("P%1").arg(ids.last()));
+            QCOMPARE(boxesOf(page).size(), ids.size());
+            return;
+        }
+        boxesOf(page).first()->setFocus(Qt::OtherFocusReason);
+        for (int id : ids) {
+            QCOMPARE(hintOfFocus(), QStringLiteral("P%1").arg(id));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Label3"));
+    }
 };
 
 GOZIDAR_TEST_MAIN(TestWeightingPage)
