@@ -10,6 +10,7 @@
 #include "data/Users.h"
 #include "lib/Application.h"
 #include "lib/Lib.h"
+#include "lib/Page.h"
 #include "lib/Route.h"
 #include "lib/Vars.h"
 
