@@ -132,6 +132,7 @@ TResultListForm::TResultListForm() : TPage(QStringLiteral("TResultListForm")) {
 // part of the page has gone: its hints are no longer shown.
 TResultListForm::~TResultListForm() {
     disconnect(qApp, &QApplication::focusChanged, this, &TResultListForm::focusHint);
+    RzPanel2->setDescriber({}); // the figures it tells of go first
 }
 
 // A column: a borderless scroll box, its heading and the banded panel of its

@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
 #include "lib/BalloonHint.h"
+#include "lib/Fonts.h"
+#include "lib/Look.h"
 
 #include "data/Connection.h"
 #include "lib/Lib.h"
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -186,6 +189,8 @@ private slots:
     void noChosenCriterion();
     void hints();
     void rankRowsByKeyboard();
+    void rowsLookAsBoxesAndLabel_data();
+    void rowsLookAsBoxesAndLabel();
     void failedRerankKeepsWeightAndRanking();
 };
 
@@ -535,6 +540,54 @@ void TestResultPage::rankRowsByKeyboard() {
     QTest::keyClick(column, Qt::Key_Home);
     QCOMPARE(column->currentRow(), 0);
     QVERIFY(inView(0));
+}
+
+void TestResultPage::rowsLookAsBoxesAndLabel_data() {
+    QTest::addColumn<bool>("highContrast");
+    QTest::newRow("own colours") << false;
+    QTest::newRow("high contrast") << true;
+}
+
+// A painted row, pixel for pixel, as two disabled one-line boxes and a label
+// of their own would show it: a name too long for its place is cut as a
+// label cuts it.
+void TestResultPage::rowsLookAsBoxesAndLabel() {
+    QFETCH(bool, highContrast);
+    TestDb db{QString()};
+    Data data;
+    exec(QStringLiteral("UPDATE UserCandidates SET Name = ? WHERE Name = 'y'"),
+         {QStringLiteral("نامزدی با نامی بلندتر از جای آن در ستون")});
+    Look::setHighContrast(highContrast);
+    const auto restore = qScopeGuard([] { Look::setHighContrast(false); });
+    Host host;
+    TLib::show<TResultListForm>(host.panel(), Step::Result);
+    RankColumn* column = rankColumn(host.page());
+    const QStringList texts = column->texts(1);
+
+    QWidget row(column->parentWidget());
+    setColour(&row, QPalette::WindowText, Qt::black);
+    row.setFont(Fonts::yekan(19));
+    row.resize(RankColumn::RowWidth, RankColumn::RowHeight);
+    for (const auto& [left, text, ground] :
+         {std::tuple{282, texts[0], PaleGold}, std::tuple{17, texts[2], Gold}}) {
+        auto* box = new QLineEdit(text, &row);
+        box->setGeometry(left, 6, 78, 28);
+        box->setAlignment(Qt::AlignCenter);
+        box->setEnabled(false);
+        setColour(box, QPalette::Base, ground, QPalette::Disabled);
+        setColour(box, QPalette::Text, FadedText, QPalette::Disabled);
+    }
+    auto* name = new QLabel(texts[1], &row);
+    name->setTextFormat(Qt::PlainText);
+    name->setGeometry(100, 3, 172, 32);
+
+    const QImage want = row.grab().toImage();
+    const QImage got = column->grab(column->rowRect(1)).toImage();
+    int differ = 0;
+    for (int y = 0; y < RankColumn::RowHeight; ++y)
+        for (int x = 1; x < column->width() - 1; ++x) // inside the column's band
+            differ += want.pixel(x, y) != got.pixel(x, y);
+    QCOMPARE(differ, 0);
 }
 
 // When the new ranking cannot be written, the weight stays with the ranking it made.
