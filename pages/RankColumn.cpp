@@ -192,30 +192,50 @@ void RankColumn::paintBox(QPainter& p, const QRect& box, const QString& text,
     const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &o, this);
     p.setClipRect(r, Qt::IntersectClip);
 
-    QTextLayout layout(text, font());
+    const Shaped& shaped = shape(text);
+    const QRect lineRect(r.x() + TextMarginX, r.y() + (r.height() - shaped.height + 1) / 2,
+                         r.width() - 2 * TextMarginX, shaped.height);
+    int scroll = 0;
+    if (shaped.used <= lineRect.width())
+        scroll = (shaped.used - lineRect.width()) / 2;
+    else if (shaped.cursor >= lineRect.width())
+        scroll = shaped.cursor - lineRect.width() + 1;
+    p.setPen(o.palette.color(QPalette::Disabled, QPalette::Text));
+    shaped.layout.draw(&p, lineRect.topLeft() - QPoint(scroll, shaped.rise), {}, r);
+    p.restore();
+}
+
+// The texts of the boxes are laid out once: the ranks stay with their rows,
+// and many marks are alike.
+const RankColumn::Shaped& RankColumn::shape(const QString& text) const {
+    if (const auto found = m_shaped.constFind(text); found != m_shaped.cend())
+        return **found;
+    if (m_shaped.size() >= MaxShaped)
+        m_shaped.clear();
+    auto shaped = std::make_shared<Shaped>();
+    QTextLayout& layout = shaped->layout;
+    layout.setText(text);
+    layout.setFont(font());
     QTextOption option;
     option.setTextDirection(layoutDirection());
     option.setFlags(QTextOption::IncludeTrailingSpaces);
     layout.setTextOption(option);
+    layout.setCacheEnabled(true);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
-
     const QFontMetrics fm = fontMetrics();
-    const int height = std::max(fm.boundingRect(text).height(), fm.height());
-    const QRect lineRect(r.x() + TextMarginX, r.y() + (r.height() - height + 1) / 2,
-                         r.width() - 2 * TextMarginX, height);
-    const int used = qRound(line.naturalTextWidth()) + 1;
-    const int cursor = qRound(line.cursorToX(int(text.size())));
-    int scroll = 0;
-    if (used <= lineRect.width())
-        scroll = (used - lineRect.width()) / 2;
-    else if (cursor >= lineRect.width())
-        scroll = cursor - lineRect.width() + 1;
-    const QPoint topLeft = lineRect.topLeft() - QPoint(scroll, qRound(line.ascent()) - fm.ascent());
-    p.setPen(o.palette.color(QPalette::Disabled, QPalette::Text));
-    layout.draw(&p, topLeft, {}, r);
-    p.restore();
+    shaped->height = std::max(fm.boundingRect(text).height(), fm.height());
+    shaped->used = qRound(line.naturalTextWidth()) + 1;
+    shaped->cursor = qRound(line.cursorToX(int(text.size())));
+    shaped->rise = qRound(line.ascent()) - fm.ascent();
+    return **m_shaped.insert(text, std::move(shaped));
+}
+
+void RankColumn::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
+        m_shaped.clear();
+    QFrame::changeEvent(event);
 }
 
 // A label of the candidate's name: from the right when the name reads right

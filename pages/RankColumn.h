@@ -4,7 +4,10 @@
 #include "ranking/Ranking.h"
 
 #include <functional>
+#include <memory>
 #include <QFrame>
+#include <QHash>
+#include <QTextLayout>
 
 // The ranks column of the result page, the banded panel RzPanel2: one row per
 // candidate in ranking order, each with its rank box, the candidate's name and
@@ -49,14 +52,27 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // A box's text laid out as the box lays it out, with what placing it needs.
+    struct Shaped {
+        QTextLayout layout;
+        int height = 0; // of its line
+        int used = 0;   // its width, with room for the cursor
+        int cursor = 0; // where the cursor stands at its end
+        int rise = 0;   // of its ascent over the font's
+    };
+    static constexpr qsizetype MaxShaped = 4096;
+
     void setCurrent(int row);
+    const Shaped& shape(const QString& text) const;
     void paintBox(QPainter& p, const QRect& box, const QString& text, const QColor& ground) const;
     void paintName(QPainter& p, const QRect& label, const QString& name) const;
 
     QList<Ranking::Row> m_rows;
     int m_current = -1;
     std::function<QString(int)> m_describe;
+    mutable QHash<QString, std::shared_ptr<Shaped>> m_shaped; // by text
 };
