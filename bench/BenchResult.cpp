@@ -23,7 +23,8 @@ QString sizeText(const Size& s) {
     return QStringLiteral("%L1 x %L2").arg(s.candidates).arg(s.criteria);
 }
 
-// The page opened: in this process again and again, and in a fresh process.
+// The page opened: in this process again and again, and in a fresh process;
+// and the page deleted again, beside its opening.
 QList<BenchRow> opening(BenchSupport::Host& host, const Size& s, bool large) {
     CurrentUserId = s.userId;
     const QString name = QStringLiteral("2. result page opened, %1").arg(sizeText(s));
@@ -34,6 +35,12 @@ QList<BenchRow> opening(BenchSupport::Host& host, const Size& s, bool large) {
                    {},
                    large ? BenchRow::Target::None : BenchRow::Target::Milliseconds,
                    100};
+    BenchRow closed{QString(name).replace(QStringLiteral("opened"), QStringLiteral("deleted")) +
+                        QStringLiteral(" / its opening"),
+                    {},
+                    {},
+                    BenchRow::Target::None,
+                    0};
     if (!large) { // once, for this process's caches; the large size comes after
         BenchPages::show(QStringLiteral("result"), host.panel);
         settle();
@@ -48,15 +55,16 @@ QList<BenchRow> opening(BenchSupport::Host& host, const Size& s, bool large) {
             BenchPages::show(QStringLiteral("result"), host.panel);
             settle();
         });
-        host.clear();
+        closed.samples << timed([&] { host.clear(); });
     }
+    closed.baseline = warm.samples;
     const QStringList args{QStringLiteral("--first"), QStringLiteral("result"),
                            Connection::folder(), QString::number(s.userId)};
     Connection::close();
     for (int i = 0; i < BenchSupport::runsFor(median(warm.samples), 5); ++i)
         first.samples << BenchSupport::child(args).at(0);
     first.baseline = warm.samples;
-    return {warm, first};
+    return {warm, first, closed};
 }
 
 // A weight typed into a box of the real page and the box left by Tab, until

@@ -113,8 +113,129 @@ public:
     }
 };
 
+// The rows of a control that paints them, while it is one: dynamic_cast
+// finds none once the control is being destroyed.
+const Access::Rows* rowsOf(const QWidget* w) {
+    return dynamic_cast<const Access::Rows*>(w);
+}
+
+// One row of a control with rows, read by its name; SetFocus makes it current.
+class RowItem : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    RowItem(QWidget* list, int row) : m_list(list), m_row(row) {}
+
+    bool isValid() const override {
+        const Access::Rows* rows = rowsOf(m_list);
+        return rows && m_row < rows->rowCount();
+    }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_list ? m_list->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return m_list ? QAccessible::queryAccessibleInterface(m_list) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override {
+        const Access::Rows* rows = rowsOf(m_list);
+        if (!rows || m_row >= rows->rowCount())
+            return QString();
+        if (t == QAccessible::Name)
+            return rows->rowName(m_row);
+        if (t == QAccessible::Description)
+            return rows->rowDescription(m_row);
+        return QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        const Access::Rows* rows = rowsOf(m_list);
+        if (!rows)
+            return QRect();
+        const QRect r = rows->rowRect(m_row);
+        return QRect(m_list->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        const Access::Rows* rows = rowsOf(m_list);
+        if (!rows)
+            return s;
+        s.focusable = true;
+        s.focused = m_list->hasFocus() && rows->currentRow() == m_row;
+        s.invisible = !m_list->isVisible();
+        s.offscreen = !m_list->visibleRegion().intersects(rows->rowRect(m_row));
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                 : nullptr;
+    }
+
+    QStringList actionNames() const override { return {setFocusAction()}; }
+    void doAction(const QString& action) override {
+        auto* rows = const_cast<Access::Rows*>(rowsOf(m_list));
+        if (action == setFocusAction() && rows && m_row < rows->rowCount())
+            rows->focusRow(m_row);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    const QPointer<QWidget> m_list;
+    const int m_row;
+};
+
+// A control with rows: a list of them. Its items are made when they are asked
+// for, and go with it.
+class RowsInterface : public QAccessibleWidget {
+public:
+    explicit RowsInterface(QWidget* w) : QAccessibleWidget(w, QAccessible::List) {}
+    ~RowsInterface() override {
+        for (const QAccessible::Id id : std::as_const(m_items))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override {
+        const Access::Rows* rows = rowsOf(widget());
+        return rows ? rows->rowCount() : 0;
+    }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        if (const auto found = m_items.constFind(index); found != m_items.cend())
+            return QAccessible::accessibleInterface(*found);
+        QAccessibleInterface* item = new RowItem(widget(), index);
+        m_items.insert(index, QAccessible::registerAccessibleInterface(item));
+        return item;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (auto i = m_items.cbegin(); i != m_items.cend(); ++i)
+            if (QAccessible::accessibleInterface(i.value()) == child)
+                return i.key();
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const Access::Rows* rows = rowsOf(widget());
+        const QPoint at = widget()->mapFromGlobal(QPoint(x, y));
+        for (int i = 0; rows && i < rows->rowCount(); ++i)
+            if (rows->rowRect(i).contains(at))
+                return child(i);
+        return nullptr;
+    }
+    QAccessibleInterface* focusChild() const override {
+        const Access::Rows* rows = rowsOf(widget());
+        return rows && widget()->hasFocus() ? child(rows->currentRow()) : nullptr;
+    }
+
+private:
+    mutable QHash<int, QAccessible::Id> m_items; // by row
+};
+
 QAccessibleInterface* factory(const QString&, QObject* object) {
     auto* w = qobject_cast<QWidget*>(object);
+    if (w && rowsOf(w))
+        return new RowsInterface(w);
     return w && kindOf(w) >= 0 ? new Interface(w) : nullptr;
 }
 
@@ -177,13 +298,22 @@ public:
     }
 
 protected:
+    // Around the control, or around its current row where it has rows: the
+    // frame follows the control, the ring the row.
     void paintEvent(QPaintEvent*) override {
+        QRect ring = rect();
+        if (const Access::Rows* rows = rowsOf(widget()); rows && rows->currentRow() >= 0) {
+            const QRect row = rows->rowRect(rows->currentRow());
+            const QPoint origin = widget()->mapTo(parentWidget(), QPoint()) - pos();
+            ring =
+                row.translated(origin).adjusted(-MarkMargin, -MarkMargin, MarkMargin, MarkMargin);
+        }
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(MarkColour, MarkWidth));
         p.setBrush(Qt::NoBrush);
         const qreal half = MarkWidth / 2.0;
-        p.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), 3, 3);
+        p.drawRoundedRect(QRectF(ring).adjusted(half, half, -half, -half), 3, 3);
     }
 };
 
@@ -344,10 +474,31 @@ bool moveFocus(QWidget* page, const QList<QWidget*>& first, const QList<QWidget*
     const qsizetype to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
     QWidget* target = stops.at(to);
     target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    showInView(target);
+    return true;
+}
+
+// A scroll area shows the rectangle a control gives as its cursor's: a
+// control with rows gives its current row.
+void showInView(QWidget* target) {
     for (QWidget* w = target->parentWidget(); w; w = w->parentWidget())
         if (auto* area = qobject_cast<QScrollArea*>(w))
             area->ensureWidgetVisible(target, 0, MarkMargin);
-    return true;
+}
+
+void rowChanged(QWidget* w) {
+    if (theMark && theMark->widget() == w)
+        theMark->update();
+    // After the focus event of the control itself, which Qt sends once the
+    // control has the focus.
+    QTimer::singleShot(0, w, [w] {
+        const Access::Rows* rows = rowsOf(w);
+        if (!rows || !w->hasFocus() || rows->currentRow() < 0)
+            return;
+        QAccessibleEvent focus(w, QAccessible::Focus);
+        focus.setChild(rows->currentRow());
+        QAccessible::updateAccessibility(&focus);
+    });
 }
 
 void setTabGroup(QWidget* w, int group) {

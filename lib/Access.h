@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QtGlobal>
 
@@ -18,6 +19,28 @@ enum class Kind {
     Alert,  // a message that is announced when it shows
     Window, // the program's window
 };
+
+// A control that paints rows of its own and takes the focus as one control,
+// one of its rows current while it has it (the ranks of the result page). A
+// screen reader sees a list with an item per row, each read by its name; the
+// focus mark stands around the current row. The control is a QWidget.
+class Rows {
+public:
+    virtual int rowCount() const = 0;
+    virtual int currentRow() const = 0;       // -1: none
+    virtual QRect rowRect(int row) const = 0; // in the control
+    virtual QString rowName(int row) const = 0;
+    virtual QString rowDescription(int row) const = 0;
+    // Makes row current and gives the control the focus.
+    virtual void focusRow(int row) = 0;
+
+protected:
+    ~Rows() = default;
+};
+
+// The current row of rows has changed: the focus mark moves to it and a
+// screen reader is told, once the focus has settled.
+void rowChanged(QWidget* rows);
 
 // Installs the accessible interfaces of the program's own controls and the
 // focus mark. Called once, by the application object.
@@ -54,6 +77,10 @@ QList<QWidget*> tabStops(QWidget* page, const QList<QWidget*>& first, const QLis
 // Moves the focus to the next or previous of tabStops, scrolling it into
 // view; false when the page has no stop.
 bool moveFocus(QWidget* page, const QList<QWidget*>& first, const QList<QWidget*>& last, bool next);
+
+// Scrolls every scroll area that holds w so that w shows, with room for the
+// focus mark; of a control with rows, its current row.
+void showInView(QWidget* w);
 
 // The controls under w come after those of a smaller group (default 0).
 void setTabGroup(QWidget* w, int group);

@@ -7,6 +7,7 @@
 #include "lib/NumericEdit.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
+#include "pages/RankColumn.h"
 #include "pages/ResultReport.h"
 #include "ranking/Explain.h"
 #include "ranking/Hints.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QShortcut>
@@ -43,17 +43,6 @@ QLabel* centred(QWidget* parent, const char* name, const QString& text, int pixe
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;
-}
-
-// The framed, disabled box of a rank row.
-QLineEdit* rankBox(QWidget* row, const QString& text, int left, const QColor& colour) {
-    auto* box = new QLineEdit(text, row);
-    box->setGeometry(left, 6, 78, 28);
-    box->setAlignment(Qt::AlignCenter);
-    box->setEnabled(false);
-    setColour(box, QPalette::Base, colour, QPalette::Disabled);
-    setColour(box, QPalette::Text, FadedText, QPalette::Disabled); // grey, legible
-    return box;
 }
 
 // A weight row: the box at the left, the criterion's title against the right
@@ -86,45 +75,7 @@ private:
     QLabel* const title;
 };
 
-QString number(double mark) {
-    return Report::markText(mark);
-}
-
 } // namespace
-
-// A rank row: rank, candidate's name and mark, right to left.
-class RankRow : public QWidget {
-public:
-    explicit RankRow(QWidget* parent)
-        : QWidget(parent), rank(rankBox(this, QString(), 282, PaleGold)),
-          name(newLabel(this, nullptr, QString())), mark(rankBox(this, QString(), 17, Gold)) {
-        // Tab reaches it, and it reads as one line; its breakdown shows when
-        // it has the focus, as under the pointer.
-        Access::name(this, Access::Kind::Item, QString());
-        setFocusPolicy(Qt::TabFocus);
-        setFont(Fonts::yekan(19)); // 14 pt
-        name->setGeometry(100, 3, 172, 32);
-    }
-    // Row i of the ranking.
-    void fill(const Ranking::Row& r, int i) {
-        const QString place = QStringLiteral("رتبه %1").arg(i + 1);
-        if (rank->text() != place) // the rank of a kept row stays
-            rank->setText(place);
-        name->setText(r.name);
-        mark->setText(number(r.result));
-        setAccessibleName(place + QStringLiteral("، ") + r.name + QStringLiteral("، نمره ") +
-                          mark->text());
-        if (!accessibleDescription().isEmpty())
-            setAccessibleDescription(QString()); // told again from the new figures on focus
-        userCandidateId = r.userCandidateId;
-    }
-    int userCandidateId = 0;
-
-private:
-    QLineEdit* const rank;
-    QLabel* const name;
-    QLineEdit* const mark;
-};
 
 TResultListForm::TResultListForm() : TPage(QStringLiteral("TResultListForm")) {
     buildChrome(Form::Result);
@@ -142,15 +93,17 @@ TResultListForm::TResultListForm() : TPage(QStringLiteral("TResultListForm")) {
         16);
     note->setGeometry(1, intro->geometry().bottom() + 1, 798, note->heightForWidth(798));
 
+    RzPanel2 = new RankColumn(nullptr);
     ScrollBox1 = column("ScrollBox1", 393, "Label9",
-                        QStringLiteral("رتبه و نمره نهایی گزینه\u200Cها"), "RzPanel2");
+                        QStringLiteral("رتبه و نمره نهایی گزینه\u200Cها"), RzPanel2);
     ScrollBox1->resize(380, 397);
-    RzPanel2 = ScrollBox1->widget()->findChild<QFrame*>(QStringLiteral("RzPanel2"));
-    rankBlocks = std::make_unique<RowBlocks>(RzPanel2, 40, QString());
     RzPanel2->setAccessibleName(QStringLiteral("رتبه و نمره نهایی گزینه\u200Cها"));
-    ScrollBox2 = column("ScrollBox2", 25, "Label10", QStringLiteral("وزن معیارها"), "RzPanel3");
+    // A rank row reached by the keyboard tells a screen reader its breakdown.
+    RzPanel2->setDescriber([this](int row) { return rankHint(row, Hints::breakdownText); });
+    connect(RzPanel2, &RankColumn::currentChanged, this, [this] { focusHint(nullptr, RzPanel2); });
+    RzPanel3 = bandedPanel(nullptr, "RzPanel3");
+    ScrollBox2 = column("ScrollBox2", 25, "Label10", QStringLiteral("وزن معیارها"), RzPanel3);
     ScrollBox2->resize(312, 397);
-    RzPanel3 = ScrollBox2->widget()->findChild<QFrame*>(QStringLiteral("RzPanel3"));
     RzPanel3->setAccessibleName(QStringLiteral("وزن معیارها"));
     RzPanel3->setFont(Fonts::yekan(16));
     // The hints of the rank rows and weight boxes are written when they are
@@ -179,12 +132,13 @@ TResultListForm::TResultListForm() : TPage(QStringLiteral("TResultListForm")) {
 // part of the page has gone: its hints are no longer shown.
 TResultListForm::~TResultListForm() {
     disconnect(qApp, &QApplication::focusChanged, this, &TResultListForm::focusHint);
+    RzPanel2->setDescriber({}); // the figures it tells of go first
 }
 
 // A column: a borderless scroll box, its heading and the banded panel of its
 // rows, heading and rows scrolling together, vertically only.
 QScrollArea* TResultListForm::column(const char* name, int left, const char* title,
-                                     const QString& text, const char* panel) {
+                                     const QString& text, QFrame* rows) {
     auto* box = new QScrollArea(RzPanel1);
     box->setObjectName(QString::fromLatin1(name));
     box->move(left, 70);
@@ -200,7 +154,6 @@ QScrollArea* TResultListForm::column(const char* name, int left, const char* tit
     QLabel* heading = centred(content, title, text, 17);
     heading->setFixedHeight(26);
     layout->addWidget(heading);
-    QFrame* rows = bandedPanel(content, panel);
     rows->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout->addWidget(rows);
     layout->addStretch();
@@ -256,22 +209,9 @@ void TResultListForm::placeWeights(const QList<Ranking::Criterion>& criteria) {
     }
 }
 
-// The rank rows are filled again from the top. They are kept, not built
-// anew: with thousands of candidates that is what keeps a change instant.
+// The rank rows, from the top; only those in view are drawn.
 void TResultListForm::buildRanks(const QList<Ranking::Row>& rows) {
-    if (rankRows.size() != rows.size()) {
-        rankBlocks->clear();
-        rankRows.clear();
-        for (qsizetype i = 0; i < rows.size(); ++i)
-            rankRows << rankBlocks->add<RankRow>(0, 380); // clipped to the column
-        for (qsizetype i = 0; i < rows.size(); ++i)
-            rankRows[i]->fill(rows[i], int(i));
-        rankBlocks->finish(); // with its rows, filled
-        RzPanel2->setFixedHeight(rankBlocks->height() + 2);
-    } else {
-        for (qsizetype i = 0; i < rows.size(); ++i)
-            rankRows[i]->fill(rows[i], int(i));
-    }
+    RzPanel2->setRows(rows);
     RzPanel2->setVisible(!rows.isEmpty());
 }
 
@@ -330,67 +270,62 @@ bool TResultListForm::filterEvent(QObject* watched, QEvent* event) {
         return TPage::filterEvent(watched, event);
     auto* help = static_cast<QHelpEvent*>(event);
     auto* column = static_cast<QWidget*>(watched);
-    const QWidget* under = column->childAt(help->pos());
-    const RankRow* row = nullptr;
-    const NumericEdit* box = nullptr;
-    if (watched == RzPanel2)
-        for (; under && under != column && !row; under = under->parentWidget())
-            row = dynamic_cast<const RankRow*>(under);
-    else
-        box = qobject_cast<const NumericEdit*>(under);
-    const QString text = row   ? rankHint(*row, Hints::breakdown)
-                         : box ? weightHint(*box)
-                               : QString();
+    const int row = watched == RzPanel2 ? RzPanel2->rowAt(help->pos()) : -1;
+    const NumericEdit* box = watched == RzPanel3
+                                 ? qobject_cast<const NumericEdit*>(column->childAt(help->pos()))
+                                 : nullptr;
+    const QString text = row >= 0 ? rankHint(row, Hints::breakdown)
+                         : box    ? weightHint(*box)
+                                  : QString();
     if (text.isEmpty()) {
         BalloonHint::instance()->hideHint();
         event->ignore();
         return true;
     }
     // Shown while the mouse stays on that row or box.
-    const QWidget* item = row ? static_cast<const QWidget*>(row) : box;
-    BalloonHint::instance()->showHint(text, help->globalPos(), column,
-                                      QRect(item->mapTo(column, QPoint()), item->size()));
+    const QRect area =
+        row >= 0 ? RzPanel2->rowRect(row) : QRect(box->mapTo(column, QPoint()), box->size());
+    BalloonHint::instance()->showHint(text, help->globalPos(), column, area);
     return true;
 }
 
 // A rank row or weight box reached by the keyboard shows its hint after the
 // pointer's delay, if it still has the focus and the pointer has not moved
-// meanwhile: the hint is never written while the columns are built again. A rank row tells its
-// breakdown to a screen reader at once.
+// meanwhile: the hint is never written while the columns are built again.
 void TResultListForm::focusHint(QWidget*, QWidget* now) {
-    if (!now || !RzPanel1->isAncestorOf(now))
+    if (!now || !RzPanel1->isAncestorOf(now) || !Access::keyboardMode())
         return;
-    auto* row = dynamic_cast<RankRow*>(now);
+    const int row = now == RzPanel2 ? RzPanel2->currentRow() : -1;
     auto* box = qobject_cast<NumericEdit*>(now);
-    if (!row && !(box && RzPanel3->isAncestorOf(box)))
-        return;
-    if (row)
-        row->setAccessibleDescription(rankHint(*row, Hints::breakdownText));
-    if (!Access::keyboardMode())
+    if (row < 0 && !(box && RzPanel3->isAncestorOf(box)))
         return;
     const QPointer<QWidget> focused = now;
     const quint64 moves = Access::pointerMoves();
     QTimer::singleShot(FocusHintDelay, this, [this, focused, row, box, moves] {
         // The pointer's hint, if the pointer moved since, comes instead.
         if (!focused || QApplication::focusWidget() != focused || Access::pointerMoves() != moves ||
-            !BalloonHint::instance()->shownText().isEmpty())
+            !BalloonHint::instance()->shownText().isEmpty() ||
+            (row >= 0 && RzPanel2->currentRow() != row))
             return;
-        const QString text = row ? rankHint(*row, Hints::breakdown) : weightHint(*box);
+        const QString text = row >= 0 ? rankHint(row, Hints::breakdown) : weightHint(*box);
         if (text.isEmpty())
             return;
+        const QRect item = row >= 0 ? RzPanel2->rowRect(row) : box->rect();
         BalloonHint::instance()->showHint(
-            text, focused->mapToGlobal(QPoint(focused->width() - 20, focused->height() - 8)),
-            row ? RzPanel2 : RzPanel3, QRect());
+            text,
+            focused->mapToGlobal(item.topLeft() + QPoint(item.width() - 20, item.height() - 8)),
+            row >= 0 ? static_cast<QWidget*>(RzPanel2) : RzPanel3, QRect());
     });
 }
 
 // The breakdown of the candidate in that rank row, written by format.
-QString TResultListForm::rankHint(const RankRow& row, Format format) {
+QString TResultListForm::rankHint(int row, Format format) {
     if (!ordered)
         ordered = Explain::order(inputs);
+    const int id = RzPanel2->candidate(row);
     for (qsizetype place = 0; place < ordered->size(); ++place)
-        if (inputs.candidates[(*ordered)[place]].userCandidateId == row.userCandidateId)
-            return format(inputs, *ordered, place, unscored.value(row.userCandidateId));
+        if (inputs.candidates[(*ordered)[place]].userCandidateId == id)
+            return format(inputs, *ordered, place, unscored.value(id));
     return QString();
 }
 

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "lib/Page.h"
-#include "lib/RowBlocks.h"
 #include "ranking/Ranking.h"
 
-#include <memory>
 #include <optional>
 
 class NumericEdit;
-class RankRow;
+class RankColumn;
 class QFrame;
 class QLabel;
 class QScrollArea;
@@ -30,7 +28,7 @@ private:
     void FormCreate();
     void addReportLink();
     QScrollArea* column(const char* name, int left, const char* title, const QString& text,
-                        const char* panel);
+                        QFrame* rows);
     void buildWeights(const QList<Ranking::Criterion>& criteria);
     void placeWeights(const QList<Ranking::Criterion>& criteria);
     void buildRanks(const QList<Ranking::Row>& rows);
@@ -39,20 +37,18 @@ private:
     void rebuild(int changedId, Ranking::Inputs in);
     using Format = QString (*)(const Ranking::Inputs&, const QList<qsizetype>&, qsizetype,
                                const QList<int>& missing);
-    QString rankHint(const RankRow& row, Format format);
+    QString rankHint(int row, Format format);
     void focusHint(QWidget* old, QWidget* now);
     QString weightHint(const NumericEdit& box) const;
 
     QFrame* RzPanel1 = nullptr;
     QScrollArea* ScrollBox1 = nullptr; // ranks, on the right
     QScrollArea* ScrollBox2 = nullptr; // weights, on the left
-    QFrame* RzPanel2 = nullptr;
+    RankColumn* RzPanel2 = nullptr;    // the rank rows
     QFrame* RzPanel3 = nullptr;
     qint64 defaultInt = 0;           // the value of the weight box when it last got the focus
     QHash<int, QWidget*> weightRows; // by criterion key
-    std::unique_ptr<RowBlocks> rankBlocks;
-    QList<RankRow*> rankRows;
-    Ranking::Inputs inputs;                  // what the ranks shown were computed from
+    Ranking::Inputs inputs;          // what the ranks shown were computed from
     std::optional<QList<qsizetype>> ordered; // their order, worked out for the first hint
     QHash<int, QList<int>> unscored;         // the criteria each candidate has no score on
     QLabel* Label17 = nullptr;               // tells how many scores are missing

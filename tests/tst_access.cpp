@@ -35,6 +35,8 @@ bool persian(const QString& text) {
 // press action; a number box also tells its range.
 void audit(QAccessibleInterface* iface, QStringList& faults) {
     auto* w = qobject_cast<QWidget*>(iface->object());
+    if (!w && iface->parent()) // a row that its list paints
+        w = qobject_cast<QWidget*>(iface->parent()->object());
     if (!w || !w->isVisible())
         return;
     const QAccessible::Role role = iface->role();
@@ -61,6 +63,15 @@ void audit(QAccessibleInterface* iface, QStringList& faults) {
     for (int i = 0; i < iface->childCount(); ++i)
         if (QAccessibleInterface* child = iface->child(i))
             audit(child, faults);
+}
+
+// What a screen reader reads as focused: the control with the focus, or its
+// current row.
+QAccessibleInterface* focused() {
+    QAccessibleInterface* iface =
+        QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+    QAccessibleInterface* row = iface ? iface->focusChild() : nullptr;
+    return row && row != iface ? row : iface;
 }
 
 } // namespace
@@ -185,10 +196,16 @@ private slots:
         QVERIFY(on<TResultListForm>());
         checkTree();
 
-        // A rank row reads as one line and shows its breakdown when focused.
-        QVERIFY(tabTo([](QWidget* w) { return w->accessibleName().startsWith("رتبه 1، "); }));
+        // A rank row reads as one line and shows its breakdown when focused;
+        // Tab goes on to the next row.
+        QVERIFY(tabTo(
+            [](QWidget*) { return focused()->text(QAccessible::Name).startsWith("رتبه 1، "); }));
+        QCOMPARE(focused()->role(), QAccessible::ListItem);
+        QVERIFY(focused()->state().focused);
         QTRY_VERIFY(!BalloonHint::instance()->shownText().isEmpty());
-        QVERIFY(QApplication::focusWidget()->accessibleDescription().contains("نمره"));
+        QVERIFY(focused()->text(QAccessible::Description).contains("نمره"));
+        press(Qt::Key_Tab);
+        QVERIFY(focused()->text(QAccessible::Name).startsWith("رتبه 2، "));
         // A changed weight, stored by Tab.
         QVERIFY(tabTo([](QWidget* w) { return qobject_cast<NumericEdit*>(w) != nullptr; }));
         auto* box = static_cast<NumericEdit*>(QApplication::focusWidget());

@@ -1,17 +1,22 @@
 #include "TestKit.h"
 
 #include "lib/BalloonHint.h"
+#include "lib/Fonts.h"
+#include "lib/Look.h"
 
 #include "data/Connection.h"
 #include "lib/Lib.h"
 #include "lib/NumericEdit.h"
 #include "lib/Vars.h"
 #include "pages/MainMenu.h"
+#include "pages/RankColumn.h"
 #include "pages/ResultList.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -87,25 +92,27 @@ QStringList weights(QWidget* page) {
     }
 }
 
+RankColumn* rankColumn(QWidget* page) {
+    return page->findChild<RankColumn*>(QStringLiteral("RzPanel2"));
+}
+
 // The rank rows top to bottom as "rank|name|mark".
 QStringList ranks(QWidget* page) {
-    auto* column = page->findChild<QWidget*>(QStringLiteral("RzPanel2"));
-    const QList<QLineEdit*> boxes = column->findChildren<QLineEdit*>();
-    const QList<QLabel*> names = column->findChildren<QLabel*>();
+    const RankColumn* column = rankColumn(page);
     QStringList out;
-    for (qsizetype i = 0; i < names.size(); ++i)
-        out << boxes[2 * i]->text() + u'|' + names[i]->text() + u'|' + boxes[2 * i + 1]->text();
+    for (int i = 0; i < column->count(); ++i)
+        out << column->texts(i).join(u'|');
     return out;
 }
 
-// The hint that shows once the mouse rests on widget, as plain text lines (the
-// cells of a table one a line).
-QStringList hintOn(QWidget* widget) {
+// The hint that shows once the mouse rests on widget (at its centre unless
+// told), as plain text lines (the cells of a table one a line).
+QStringList hintOn(QWidget* widget, std::optional<QPoint> at = std::nullopt) {
     BalloonHint* balloon = BalloonHint::instance();
     balloon->hideHint();
     if (!QTest::qWaitFor([balloon] { return balloon->shownText().isEmpty(); }))
         return {QStringLiteral("(an old hint stays)")};
-    QTest::mouseMove(widget, widget->rect().center());
+    QTest::mouseMove(widget, at.value_or(widget->rect().center()));
     if (!QTest::qWaitFor([balloon] { return !balloon->shownText().isEmpty(); },
                          600)) // hints wake after 100 ms
         return {QStringLiteral("(no hint)")};
@@ -116,6 +123,16 @@ QStringList hintOn(QWidget* widget) {
         line = line.trimmed();
     lines.removeAll(QString()); // the empty block after a table
     return lines;
+}
+
+// The hint of rank row i, scrolled into view.
+QStringList hintOnRow(QWidget* page, int row) {
+    RankColumn* column = rankColumn(page);
+    auto* area = page->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
+    const QPoint centre = column->rowRect(row).center();
+    const QPoint inArea = column->mapTo(area->widget(), centre);
+    area->ensureVisible(inArea.x(), inArea.y(), 0, RankColumn::RowHeight);
+    return hintOn(column, centre);
 }
 
 // The hint of a rank row, from its mark and its criteria ("name:weight:score",
@@ -170,6 +187,9 @@ private slots:
     void refusedValue();
     void noChosenCriterion();
     void hints();
+    void rankRowsByKeyboard();
+    void rowsLookAsBoxesAndLabel_data();
+    void rowsLookAsBoxesAndLabel();
     void failedRerankKeepsWeightAndRanking();
 };
 
@@ -239,9 +259,8 @@ void TestResultPage::unscoredPairsAreTold() {
         QCOMPARE(notice->text(),
                  QStringLiteral("%1 امتیاز داده نشده و صفر حساب شده است.").arg(pairs));
     // x: 16 x 20 + 4 x 4 + 0 x 1 = 336 over 24, or over 44 with E, not scored.
-    auto* column = page->findChild<QWidget*>(QStringLiteral("RzPanel2"));
     QTest::mouseMove(page, QPoint(1, 1)); // where the last test left it, a rest is no move
-    const QStringList hint = hintOn(column->findChildren<QLabel*>().first());
+    const QStringList hint = hintOnRow(page, 0);
     const bool marked = later == QLatin1String("criterion");
     QCOMPARE(hint.first(), QStringLiteral("نمره %1 از 20").arg(marked ? "7.64" : "14"));
     QCOMPARE(hint.contains(QStringLiteral("0*")), marked);
@@ -434,19 +453,16 @@ void TestResultPage::hints() {
     Host host;
     openResult(host);
     QWidget* page = host.page();
-    auto* column = page->findChild<QWidget*>(QStringLiteral("RzPanel2"));
-    const QList<QLineEdit*> boxes = column->findChildren<QLineEdit*>(); // rank, mark, rank ...
-    const QList<QLabel*> names = column->findChildren<QLabel*>();
     const QString equal = QStringLiteral("هم\u200Cنمره با رتبه بعد («%1»)، ولی زودتر ثبت شده است.");
 
+    QTest::mouseMove(page, QPoint(1, 1)); // where the last test left it, a rest is no move
     // x: 14 = (20 x 16 + 4 x 4) / 24, 1.5 above y.
-    QCOMPARE(hintOn(boxes[1]),
+    QCOMPARE(hintOnRow(page, 0),
              breakdown("14", {"B<br>:20:16", "A %1:4:4", "C:0:0*"},
                        QStringLiteral("فاصله تا رتبه بعد («<y> & co»): 1.5 نمره")));
-    QCOMPARE(hintOn(names[3]),
+    QCOMPARE(hintOnRow(page, 3),
              breakdown("0", {"B<br>:20:0*", "A %1:4:0*", "C:0:20"}, equal.arg("f2")));
-    page->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"))->ensureWidgetVisible(names.last());
-    QCOMPARE(hintOn(boxes.last()),
+    QCOMPARE(hintOnRow(page, 11),
              breakdown("0", {"B<br>:20:0*", "A %1:4:0*", "C:0:0*"}, QString()));
 
     // f1 has 20 on C alone: from 17 on he is first (340 / 41 = 8.29 against 8.2).
@@ -472,9 +488,8 @@ void TestResultPage::hints() {
     // The box that Tab reached shows its own hint a moment later: let it come
     // first, so that it does not replace the hint asked for below.
     (void)QTest::qWaitFor([] { return !BalloonHint::instance()->shownText().isEmpty(); }, 1000);
-    page->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"))->ensureWidgetVisible(names[0]);
-    QCOMPARE(hintOn(boxes[1]), breakdown("8.57", {"B<br>:20:0*", "C:18:20", "A %1:4:0*"},
-                                         QStringLiteral("فاصله تا رتبه بعد («x»): 0.57 نمره")));
+    QCOMPARE(hintOnRow(page, 0), breakdown("8.57", {"B<br>:20:0*", "C:18:20", "A %1:4:0*"},
+                                           QStringLiteral("فاصله تا رتبه بعد («x»): 0.57 نمره")));
     QCOMPARE(hintOn(page->findChild<NumericEdit*>(box(data.c))),
              (QStringList{QStringLiteral("رتبه اول: «f1»"),
                           QStringLiteral("اگر وزن این معیار 16 شود (2 واحد کمتر)، "
@@ -484,6 +499,96 @@ void TestResultPage::hints() {
              QStringList{"(no hint)"});
     QCOMPARE(hintOn(page->findChild<QLabel*>(QStringLiteral("Label9"))), QStringList{"(no hint)"});
 }
+// Tab goes through the rank rows one by one, scrolling each into view, and
+// then on to the report link; Shift+Tab comes back to the last row. A screen
+// reader sees a list of the rows, each read as one line.
+void TestResultPage::rankRowsByKeyboard() {
+    TestDb db{QString()};
+    Data data;
+    Host host;
+    TLib::show<TResultListForm>(host.panel(), Step::Result);
+    QWidget* page = host.page();
+    RankColumn* column = rankColumn(page);
+    auto* area = page->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(column);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->childCount(), 12);
+    QCOMPARE(list->child(1)->text(QAccessible::Name), QStringLiteral("رتبه 2، y، نمره 12.5"));
+    QCOMPARE(list->child(1)->role(), QAccessible::ListItem);
+    QCOMPARE(list->indexOfChild(list->child(1)), 1);
+
+    column->setFocus(Qt::TabFocusReason);
+    QCOMPARE(column->currentRow(), 0);
+    QCOMPARE(list->focusChild()->text(QAccessible::Name), QStringLiteral("رتبه 1، x، نمره 14"));
+    const auto inView = [column, area](int row) {
+        const int top = column->mapTo(area->viewport(), column->rowRect(row).topLeft()).y();
+        return top >= 0 && top + RankColumn::RowHeight <= area->viewport()->height();
+    };
+    for (int row = 1; row < 12; ++row) {
+        QTest::keyClick(column, Qt::Key_Tab);
+        QCOMPARE(column->currentRow(), row);
+        QVERIFY2(inView(row), qPrintable(QStringLiteral("row %1 out of view").arg(row)));
+    }
+    QVERIFY(!list->child(0)->state().focused);
+    QVERIFY(list->child(11)->state().focused);
+    QTest::keyClick(column, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("ReportLink"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QVERIFY(column->hasFocus());
+    QCOMPARE(column->currentRow(), 11);
+    QTest::keyClick(column, Qt::Key_Home);
+    QCOMPARE(column->currentRow(), 0);
+    QVERIFY(inView(0));
+}
+
+void TestResultPage::rowsLookAsBoxesAndLabel_data() {
+    QTest::addColumn<bool>("highContrast");
+    QTest::newRow("own colours") << false;
+    QTest::newRow("high contrast") << true;
+}
+
+// A painted row, pixel for pixel, as two disabled one-line boxes and a label
+// of their own would show it: a name too long for its place is cut as a
+// label cuts it.
+void TestResultPage::rowsLookAsBoxesAndLabel() {
+    QFETCH(bool, highContrast);
+    TestDb db{QString()};
+    Data data;
+    exec(QStringLiteral("UPDATE UserCandidates SET Name = ? WHERE Name = 'y'"),
+         {QStringLiteral("نامزدی با نامی بلندتر از جای آن در ستون")});
+    Look::setHighContrast(highContrast);
+    const auto restore = qScopeGuard([] { Look::setHighContrast(false); });
+    Host host;
+    TLib::show<TResultListForm>(host.panel(), Step::Result);
+    RankColumn* column = rankColumn(host.page());
+    const QStringList texts = column->texts(1);
+
+    QWidget row(column->parentWidget());
+    setColour(&row, QPalette::WindowText, Qt::black);
+    row.setFont(Fonts::yekan(19));
+    row.resize(RankColumn::RowWidth, RankColumn::RowHeight);
+    for (const auto& [left, text, ground] :
+         {std::tuple{282, texts[0], PaleGold}, std::tuple{17, texts[2], Gold}}) {
+        auto* box = new QLineEdit(text, &row);
+        box->setGeometry(left, 6, 78, 28);
+        box->setAlignment(Qt::AlignCenter);
+        box->setEnabled(false);
+        setColour(box, QPalette::Base, ground, QPalette::Disabled);
+        setColour(box, QPalette::Text, FadedText, QPalette::Disabled);
+    }
+    auto* name = new QLabel(texts[1], &row);
+    name->setTextFormat(Qt::PlainText);
+    name->setGeometry(100, 3, 172, 32);
+
+    const QImage want = row.grab().toImage();
+    const QImage got = column->grab(column->rowRect(1)).toImage();
+    int differ = 0;
+    for (int y = 0; y < RankColumn::RowHeight; ++y)
+        for (int x = 1; x < column->width() - 1; ++x) // inside the column's band
+            differ += want.pixel(x, y) != got.pixel(x, y);
+    QCOMPARE(differ, 0);
+}
+
 // When the new ranking cannot be written, the weight stays with the ranking it made.
 void TestResultPage::failedRerankKeepsWeightAndRanking() {
     TestDb db{QString()};

@@ -9,6 +9,7 @@
 #include "pages/CriteriaEdit.h"
 #include "pages/CriteriaWeighting.h"
 #include "pages/Login.h"
+#include "pages/RankColumn.h"
 #include "pages/ResultList.h"
 
 #include <QAbstractButton>
@@ -29,6 +30,9 @@ class TestUserText : public QObject {
                 texts << l->text();
         for (QAbstractButton* b : host.page()->findChildren<QAbstractButton*>())
             texts << b->text();
+        if (const auto* ranks = host.page()->findChild<RankColumn*>()) // painted as plain text
+            for (int i = 0; i < ranks->count(); ++i)
+                texts << ranks->texts(i);
         host.page()->close();
         settle();
         return texts;

@@ -1,0 +1,256 @@
+#include "pages/RankColumn.h"
+
+#include "lib/Fonts.h"
+#include "lib/Look.h"
+#include "ranking/Report.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextLayout>
+
+namespace {
+
+// Where the parts of a row stand in it.
+const QRect RankBox(282, 6, 78, 28);
+const QRect NameLabel(100, 3, 172, 32);
+const QRect MarkBox(17, 6, 78, 28);
+
+// The text's margins inside a one-line box, as the box keeps them.
+constexpr int TextMarginX = 2;
+
+QString rankText(int row) {
+    return QStringLiteral("رتبه %1").arg(row + 1);
+}
+
+} // namespace
+
+RankColumn::RankColumn(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("RzPanel2"));
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    setColour(this, QPalette::WindowText, Qt::black);
+    // The boxes' text: grey, legible; the high-contrast look makes it black.
+    setColour(this, QPalette::Text, FadedText, QPalette::Disabled);
+    setFont(Fonts::yekan(19)); // 14 pt
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setFixedHeight(2);
+}
+
+void RankColumn::setRows(const QList<Ranking::Row>& rows) {
+    m_rows = rows;
+    if (m_current >= count())
+        m_current = count() - 1;
+    setFixedHeight(count() * RowHeight + 2);
+    update();
+    if (hasFocus())
+        Access::rowChanged(this); // the row current has another candidate
+}
+
+void RankColumn::setDescriber(std::function<QString(int)> describe) {
+    m_describe = std::move(describe);
+}
+
+QStringList RankColumn::texts(int row) const {
+    const Ranking::Row& r = m_rows.at(row);
+    return {rankText(row), r.name, Report::markText(r.result)};
+}
+
+QRect RankColumn::rowRect(int row) const {
+    return QRect(0, row * RowHeight, RowWidth, RowHeight);
+}
+
+int RankColumn::rowAt(const QPoint& pos) const {
+    if (pos.x() < 0 || pos.x() >= RowWidth || pos.y() < 0)
+        return -1;
+    const int row = pos.y() / RowHeight;
+    return row < count() ? row : -1;
+}
+
+QString RankColumn::rowName(int row) const {
+    const QStringList t = texts(row);
+    return t[0] + QStringLiteral("، ") + t[1] + QStringLiteral("، نمره ") + t[2];
+}
+
+QString RankColumn::rowDescription(int row) const {
+    return m_describe ? m_describe(row) : QString();
+}
+
+void RankColumn::focusRow(int row) {
+    if (row < 0 || row >= count())
+        return;
+    setCurrent(row);
+    setFocus(Qt::OtherFocusReason);
+}
+
+QVariant RankColumn::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImCursorRectangle && m_current >= 0)
+        return rowRect(m_current);
+    return QFrame::inputMethodQuery(query);
+}
+
+void RankColumn::setCurrent(int row) {
+    if (row == m_current)
+        return;
+    m_current = row;
+    Access::rowChanged(this);
+    if (hasFocus()) {
+        Access::showInView(this);
+        emit currentChanged(row);
+    }
+}
+
+// Tab reaches the first row, Shift+Tab the last.
+void RankColumn::focusInEvent(QFocusEvent* event) {
+    QFrame::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason)
+        m_current = 0;
+    else if (event->reason() == Qt::BacktabFocusReason)
+        m_current = count() - 1;
+    else if (m_current < 0)
+        m_current = 0;
+    Access::rowChanged(this);
+}
+
+void RankColumn::keyPressEvent(QKeyEvent* event) {
+    const int last = count() - 1;
+    int to = -1;
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        switch (event->key()) {
+        case Qt::Key_Up:
+            to = std::max(m_current - 1, 0);
+            break;
+        case Qt::Key_Down:
+            to = std::min(m_current + 1, last);
+            break;
+        case Qt::Key_Home:
+            to = 0;
+            break;
+        case Qt::Key_End:
+            to = last;
+            break;
+        default:
+            break;
+        }
+    }
+    if (to < 0) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    setCurrent(to);
+}
+
+// From row to row; past the first or the last, on to the page's next stop.
+bool RankColumn::focusNextPrevChild(bool next) {
+    const int to = m_current + (next ? 1 : -1);
+    if (!hasFocus() || to < 0 || to >= count())
+        return QFrame::focusNextPrevChild(next);
+    setCurrent(to);
+    return true;
+}
+
+// The rows the event asks for, each part clipped to its place as a box or a
+// label of its own would be.
+void RankColumn::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    drawFrame(&p);
+    const QRect area = event->rect();
+    const int first = std::max(area.top() / RowHeight, 0);
+    const int last = std::min(area.bottom() / RowHeight, count() - 1);
+    for (int i = first; i <= last; ++i) {
+        const QStringList t = texts(i);
+        const QPoint at = rowRect(i).topLeft();
+        paintBox(p, RankBox.translated(at), t[0], PaleGold);
+        paintName(p, NameLabel.translated(at), t[1]);
+        paintBox(p, MarkBox.translated(at), t[2], Gold);
+    }
+}
+
+// A framed, disabled one-line box with its text centred, the text scrolled as
+// a box scrolls one too long for it, to its cursor at the end.
+void RankColumn::paintBox(QPainter& p, const QRect& box, const QString& text,
+                          const QColor& ground) const {
+    QStyleOptionFrame o;
+    o.initFrom(this);
+    o.rect = QRect(QPoint(), box.size());
+    o.state &= ~(QStyle::State_Enabled | QStyle::State_HasFocus | QStyle::State_MouseOver);
+    o.state |= QStyle::State_Sunken;
+    o.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, this);
+    o.midLineWidth = 0;
+    o.features = QStyleOptionFrame::None;
+    o.palette.setCurrentColorGroup(QPalette::Disabled);
+    o.palette.setColor(QPalette::Disabled, QPalette::Base, ground);
+    if (Look::highContrast())
+        o.palette.setColor(QPalette::Window, Look::HighEdge);
+
+    p.save();
+    p.translate(box.topLeft());
+    p.setClipRect(o.rect, Qt::IntersectClip);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &o, &p, this);
+    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &o, this);
+    p.setClipRect(r, Qt::IntersectClip);
+
+    const Shaped& shaped = shape(text);
+    const QRect lineRect(r.x() + TextMarginX, r.y() + (r.height() - shaped.height + 1) / 2,
+                         r.width() - 2 * TextMarginX, shaped.height);
+    int scroll = 0;
+    if (shaped.used <= lineRect.width())
+        scroll = (shaped.used - lineRect.width()) / 2;
+    else if (shaped.cursor >= lineRect.width())
+        scroll = shaped.cursor - lineRect.width() + 1;
+    p.setPen(o.palette.color(QPalette::Disabled, QPalette::Text));
+    shaped.layout.draw(&p, lineRect.topLeft() - QPoint(scroll, shaped.rise), {}, r);
+    p.restore();
+}
+
+// The texts of the boxes are laid out once: the ranks stay with their rows,
+// and many marks are alike.
+const RankColumn::Shaped& RankColumn::shape(const QString& text) const {
+    if (const auto found = m_shaped.constFind(text); found != m_shaped.cend())
+        return **found;
+    if (m_shaped.size() >= MaxShaped)
+        m_shaped.clear();
+    auto shaped = std::make_shared<Shaped>();
+    QTextLayout& layout = shaped->layout;
+    layout.setText(text);
+    layout.setFont(font());
+    QTextOption option;
+    option.setTextDirection(layoutDirection());
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QFontMetrics fm = fontMetrics();
+    shaped->height = std::max(fm.boundingRect(text).height(), fm.height());
+    shaped->used = qRound(line.naturalTextWidth()) + 1;
+    shaped->cursor = qRound(line.cursorToX(int(text.size())));
+    shaped->rise = qRound(line.ascent()) - fm.ascent();
+    return **m_shaped.insert(text, std::move(shaped));
+}
+
+void RankColumn::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
+        m_shaped.clear();
+    QFrame::changeEvent(event);
+}
+
+// A label of the candidate's name: from the right when the name reads right
+// to left, from the left else, centred from top to bottom.
+void RankColumn::paintName(QPainter& p, const QRect& label, const QString& name) const {
+    QStyleOption o;
+    o.initFrom(this);
+    const Qt::LayoutDirection direction = name.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const int flags =
+        int(QStyle::visualAlignment(direction, Qt::AlignLeft | Qt::AlignVCenter)) |
+        (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    const QRect r(QPoint(), label.size());
+    p.save();
+    p.translate(label.topLeft());
+    p.setClipRect(r, Qt::IntersectClip);
+    style()->drawItemText(&p, r, flags, o.palette, isEnabled(), name, QPalette::WindowText);
+    p.restore();
+}
