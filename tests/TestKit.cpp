@@ -8,6 +8,7 @@
 #include "lib/NumericEdit.h"
 #include "lib/Vars.h"
 #include "pages/Login.h"
+#include "pages/RankColumn.h"
 
 #include <algorithm>
 #include <QCheckBox>
@@ -395,12 +396,10 @@ bool ScoringDriver::hasNextCriterion() const {
 // ResultDriver
 
 QStringList ResultDriver::ranks() const {
-    auto* column = get(Names::RankColumn);
-    const QList<QLineEdit*> boxes = column->findChildren<QLineEdit*>();
-    const QList<QLabel*> names = column->findChildren<QLabel*>();
+    auto* column = get<RankColumn>(Names::RankColumn);
     QStringList out;
-    for (qsizetype i = 0; i < names.size() && 2 * i + 1 < boxes.size(); ++i)
-        out << boxes[2 * i]->text() + u'|' + names[i]->text() + u'|' + boxes[2 * i + 1]->text();
+    for (int i = 0; i < column->count(); ++i)
+        out << column->texts(i).join(u'|');
     return out;
 }
 
