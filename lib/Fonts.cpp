@@ -1,9 +1,18 @@
 #include "lib/Fonts.h"
 
+#include <optional>
+#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QResource>
+#include <QSaveFile>
 #include <QSet>
+#include <QStandardPaths>
 #include <QStringList>
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
+#define GOZIDAR_FONTCONFIG 1 // the machine's fonts come through fontconfig
+#endif
 
 namespace Fonts {
 
@@ -12,6 +21,7 @@ namespace {
 const QString yekanName = QStringLiteral("B Yekan");
 const QString zarName = QStringLiteral("B Zar");
 const QString tahomaName = QStringLiteral("Tahoma");
+const QString wingdingsName = QStringLiteral("Wingdings 3");
 
 // The families the program carries, in the order a text looks for its letters:
 // the Persian face first, then Latin letters and signs.
@@ -52,7 +62,59 @@ Face face(const QString& family) {
     return {{family}, 1.0};
 }
 
+#ifdef GOZIDAR_FONTCONFIG
+const char fontconfigFile[] = "FONTCONFIG_FILE";
+// While the process sees its own font configuration: FONTCONFIG_FILE as it was.
+std::optional<std::optional<QByteArray>> outerConfig;
+
+// The machine's configuration (INCLUDE), every font of it refused but the
+// families the pages name and DejaVu Sans.
+QByteArray limitedConfig(const QString& include) {
+    QString accepted;
+    for (const QString& family :
+         {yekanName, zarName, tahomaName, wingdingsName, QStringLiteral("DejaVu Sans")})
+        accepted += QStringLiteral("<pattern><patelt name=\"family\"><string>%1</string>"
+                                   "</patelt></pattern>\n")
+                        .arg(family);
+    return QStringLiteral("<?xml version=\"1.0\"?>\n"
+                          "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                          "<fontconfig>\n<include ignore_missing=\"yes\">%1</include>\n"
+                          "<selectfont>\n<rejectfont><pattern/></rejectfont>\n"
+                          "<acceptfont>\n%2</acceptfont>\n</selectfont>\n</fontconfig>\n")
+        .arg(include.toHtmlEscaped(), accepted)
+        .toUtf8();
+}
+#endif
+
 } // namespace
+
+void limitSystemFonts() {
+#ifdef GOZIDAR_FONTCONFIG
+    if (outerConfig)
+        return;
+    // The user's own folder for files of a session, readable by the user alone.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        return;
+    std::optional<QByteArray> outer;
+    if (qEnvironmentVariableIsSet(fontconfigFile))
+        outer = qgetenv(fontconfigFile);
+    // A relative name is looked for where fontconfig keeps its configuration.
+    const QByteArray config = limitedConfig(
+        outer && !outer->isEmpty() ? QFile::decodeName(*outer) : QStringLiteral("fonts.conf"));
+    const QString path = QDir(folder).filePath(QStringLiteral("gozidar-fonts.conf"));
+    QFile kept(path);
+    if (!kept.open(QIODevice::ReadOnly) || kept.readAll() != config) {
+        kept.close();
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(config) != config.size() ||
+            !file.commit())
+            return; // the machine's fonts as they are
+    }
+    outerConfig = outer;
+    qputenv(fontconfigFile, QFile::encodeName(path));
+#endif
+}
 
 void install() {
     for (const char* file :
@@ -75,6 +137,16 @@ void install() {
         QFont::insertSubstitutions(zarName, naskh());
     if (!installed().contains(tahomaName))
         QFont::insertSubstitutions(tahomaName, sans());
+#ifdef GOZIDAR_FONTCONFIG
+    // fontconfig has read its configuration: what the program starts sees the
+    // machine's own.
+    if (outerConfig) {
+        if (*outerConfig)
+            qputenv(fontconfigFile, **outerConfig);
+        else
+            qunsetenv(fontconfigFile);
+    }
+#endif
 }
 
 QFont px(const QString& family, int pixels, bool bold) {
@@ -92,7 +164,7 @@ QFont pt(const QString& family, int points, bool bold) {
 }
 
 bool hasWingdings() {
-    return installed().contains(QStringLiteral("Wingdings 3"));
+    return installed().contains(wingdingsName);
 }
 
 } // namespace Fonts
