@@ -7,11 +7,11 @@
 #include <QResource>
 #include <QSaveFile>
 #include <QSet>
-#include <QStandardPaths>
 #include <QStringList>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
 #define GOZIDAR_FONTCONFIG 1 // the machine's fonts come through fontconfig
+#include <unistd.h>
 #endif
 
 namespace Fonts {
@@ -92,17 +92,20 @@ void limitSystemFonts() {
 #ifdef GOZIDAR_FONTCONFIG
     if (outerConfig)
         return;
-    // The user's own folder for files of a session, readable by the user alone.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        return;
+    // The user's own folder for files of a session, or the temporary folder,
+    // where a file of another user's is never replaced, nor taken unless it is
+    // this very configuration.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString path =
+        runtime.isEmpty()
+            ? QDir(QDir::tempPath()).filePath(QStringLiteral("gozidar-fonts-%1.conf").arg(getuid()))
+            : QDir(runtime).filePath(QStringLiteral("gozidar-fonts.conf"));
     std::optional<QByteArray> outer;
     if (qEnvironmentVariableIsSet(fontconfigFile))
         outer = qgetenv(fontconfigFile);
     // A relative name is looked for where fontconfig keeps its configuration.
     const QByteArray config = limitedConfig(
         outer && !outer->isEmpty() ? QFile::decodeName(*outer) : QStringLiteral("fonts.conf"));
-    const QString path = QDir(folder).filePath(QStringLiteral("gozidar-fonts.conf"));
     QFile kept(path);
     if (!kept.open(QIODevice::ReadOnly) || kept.readAll() != config) {
         kept.close();

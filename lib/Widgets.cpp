@@ -17,9 +17,49 @@
 #include <QtEndian>
 #include <QTextOption>
 
+namespace {
+
+// QLabel lays the text of a label that takes the focus out as a small text
+// document, so that it can be selected, which costs a document and its layout
+// for every link. A link's text is never selected: while QLabel decides, the
+// link takes no focus.
+class NoFocusWhile {
+public:
+    explicit NoFocusWhile(QWidget* widget) : m_widget(widget), m_policy(widget->focusPolicy()) {
+        widget->setFocusPolicy(Qt::NoFocus);
+    }
+    ~NoFocusWhile() { m_widget->setFocusPolicy(m_policy); }
+    NoFocusWhile(const NoFocusWhile&) = delete;
+    NoFocusWhile& operator=(const NoFocusWhile&) = delete;
+
+private:
+    QWidget* m_widget;
+    Qt::FocusPolicy m_policy;
+};
+
+} // namespace
+
 ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+}
+
+void ClickLabel::setText(const QString& text) {
+    const NoFocusWhile plain(this);
+    QLabel::setText(text);
+}
+
+bool ClickLabel::event(QEvent* event) {
+    if (event->type() == QEvent::Polish) {
+        const NoFocusWhile plain(this);
+        return QLabel::event(event);
+    }
+    return QLabel::event(event);
+}
+
+void ClickLabel::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event); // QLabel's would make the text document
 }
 
 void ClickLabel::activate() {

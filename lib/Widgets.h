@@ -10,10 +10,14 @@ class QPlainTextEdit;
 
 // A label that acts as a link: clicked, and the pointer entering or leaving it.
 // Tab reaches it (a click does not take the focus), and Enter or Space presses it.
+// Its text is plain and drawn as any label's, not laid out as a text document.
 class ClickLabel : public QLabel {
     Q_OBJECT
 public:
     explicit ClickLabel(const QString& text, QWidget* parent = nullptr);
+
+    // QLabel's, the text still drawn as any label's.
+    void setText(const QString& text);
 
     // Clicks it as the mouse does, if it is shown and enabled.
     Q_INVOKABLE void activate();
@@ -24,6 +28,8 @@ signals:
     void left();
 
 protected:
+    bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
