@@ -201,8 +201,26 @@ void SvgImage::paintEvent(QPaintEvent*) {
     drawArtwork(p, m_resource, rect());
 }
 
+namespace {
+
+// The font drawing text from its first face alone, with no other face for the
+// letters it lacks, where that face has every letter of text; otherwise font.
+// A text in one face needs one font loaded, not one for every script of it
+// and the search for the faces that could stand in.
+QFont oneFaceFor(const QFont& font, const QString& text) {
+    QFont alone = font;
+    alone.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
+    const QFontMetrics metrics(alone);
+    for (const char32_t c : text.toUcs4())
+        if (!metrics.inFontUcs4(c))
+            return font;
+    return alone;
+}
+
+} // namespace
+
 void fitToWidth(QLabel* label) {
-    QFont font = label->font();
+    QFont font = oneFaceFor(label->font(), label->text());
     const int asked = font.pixelSize();
     const int room = label->width() - 2;
     const auto fits = [&](int pixels) {

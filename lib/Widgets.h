@@ -92,7 +92,9 @@ QWidget* horizontalRule(QWidget* parent, int number, int x1, int x2, int y);
 
 // Shrinks the label's font to the largest pixel size at which its one-line
 // text fits the label's width (9 at least): the stand-in fonts are wider than
-// those the pages were laid out with.
+// those the pages were laid out with. A text that the font's first face has
+// every letter of is drawn from that face alone. The font fits the text the
+// label has: a label given another text is fitted again.
 void fitToWidth(QLabel* label);
 
 // A text box that reads right to left whatever its text: Latin text stands
