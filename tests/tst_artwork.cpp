@@ -13,9 +13,11 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QTextLayout>
 
 class TestArtwork : public QObject {
     Q_OBJECT
@@ -102,6 +104,58 @@ private slots:
             QVERIFY2(wide(size) <= width - 2, qPrintable(QString::number(size)));
         if (size < asked)
             QVERIFY2(wide(size + 1) > width - 2, qPrintable(QString::number(size)));
+    }
+
+    // The process sees, of the machine's fonts, those the pages name and
+    // DejaVu Sans for signs; a program it starts sees the machine's own.
+    void machineFontsLimitedToThoseNamed() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+        QVERIFY(!qgetenv("FONTCONFIG_FILE").contains("gozidar-fonts"));
+        const QStringList own{u"Noto Sans Arabic"_qs,
+                              u"Noto Naskh Arabic"_qs,
+                              u"Noto Sans"_qs,
+                              u"B Yekan"_qs,
+                              u"B Zar"_qs,
+                              u"Tahoma"_qs,
+                              u"Wingdings 3"_qs,
+                              u"Serif"_qs,
+                              u"Sans Serif"_qs,
+                              u"Monospace"_qs};
+        for (const QString& family : QFontDatabase::families())
+            QVERIFY2(own.contains(family) || family.startsWith(QLatin1String("DejaVu Sans")),
+                     qPrintable(family));
+#else
+        QSKIP("the machine's fonts come through fontconfig on Linux only");
+#endif
+    }
+
+    // A fitted label draws every letter of its text: from the first face alone
+    // where that face has them all, with the stand-ins for the rest otherwise.
+    void fittedLabelDrawsEveryLetter_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("oneFace");
+        QTest::newRow("Persian, ZWNJ, digits")
+            << QStringLiteral("هدیه\u200Cای ویژه برای رأی\u200Cاولی\u200Cها، ۲۰ و 20!") << true;
+        QTest::newRow("Latin in Persian") << QStringLiteral("برگشت به Sara (20)") << false;
+        QTest::newRow("Latin") << QStringLiteral("X") << false;
+    }
+    void fittedLabelDrawsEveryLetter() {
+        QFETCH(QString, text);
+        QFETCH(bool, oneFace);
+        QLabel label(text);
+        label.setFont(Fonts::px(u"Tahoma"_qs, 16, true)); // the carried face on every machine
+        label.resize(400, 30);
+        fitToWidth(&label);
+        QCOMPARE(bool(label.font().styleStrategy() & QFont::NoFontMerging), oneFace);
+        QTextLayout layout(text, label.font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        QVERIFY(!runs.isEmpty());
+        for (const QGlyphRun& run : runs)
+            for (const quint32 glyph : run.glyphIndexes())
+                QVERIFY2((glyph & 0xffffff) != 0, "a letter without its glyph");
     }
 };
 
