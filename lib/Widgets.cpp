@@ -14,7 +14,9 @@
 #include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QResource>
+#include <QStyle>
 #include <QtEndian>
+#include <QTextLayout>
 #include <QTextOption>
 
 namespace {
@@ -56,6 +58,45 @@ bool ClickLabel::event(QEvent* event) {
         return QLabel::event(event);
     }
     return QLabel::event(event);
+}
+
+// Drawn where QLabel draws a label's text document: its lines from the top of
+// the text's own height, centred in the label or at its foot as aligned, but
+// never above the label's top, in whole pixels.
+void ClickLabel::paintEvent(QPaintEvent* event) {
+    if (text().isEmpty() || !pixmap().isNull()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    drawFrame(&p);
+    QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    QString lines = text();
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(lines, font());
+    const Qt::LayoutDirection direction =
+        text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    QTextOption option(QStyle::visualAlignment(direction, alignment() & Qt::AlignHorizontal_Mask) |
+                       Qt::AlignAbsolute);
+    option.setTextDirection(direction);
+    option.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    const qreal room = box.height() - std::ceil(height);
+    const qreal down = alignment() & Qt::AlignVCenter  ? room / 2
+                       : alignment() & Qt::AlignBottom ? room
+                                                       : 0;
+    box.moveTop(qRound(box.top() + qMax(down, qreal(0))));
+    p.setClipRect(box);
+    p.setPen(isEnabled() ? palette().color(foregroundRole()) : palette().color(QPalette::Text));
+    layout.draw(&p, box.topLeft());
 }
 
 void ClickLabel::focusInEvent(QFocusEvent* event) {
