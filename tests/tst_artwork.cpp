@@ -2,7 +2,9 @@
 // images at 1x, 2x and 3x; a picture is drawn from the image that fits the
 // screen's pixel ratio, pixel for pixel; the fonts the pages name resolve to
 // the fonts the program carries, also where the machine has none of them
-// (as under Wine, where "Tahoma" is Wine's own).
+// (as under Wine, where "Tahoma" is Wine's own); the process sees no other
+// font of the machine; every letter of a text is drawn, and a link's text
+// where a text document puts it.
 
 #include "TestSupport.h"
 
@@ -156,6 +158,45 @@ private slots:
         for (const QGlyphRun& run : runs)
             for (const quint32 glyph : run.glyphIndexes())
                 QVERIFY2((glyph & 0xffffff) != 0, "a letter without its glyph");
+    }
+
+    // A link draws its text where a label that lays it out as a text document
+    // (a selectable one) does, pixel for pixel: taller than its box or not,
+    // aligned, underlined, in Latin letters.
+    void linkDrawnAsTextDocument_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("alignment");
+        const QString line = QStringLiteral("در صورتی که «گزیدار» را برای انتخابات شوراها استفاده "
+                                            "می\u200Cکنید، بر روی این سطر کلیک کنید!");
+        const int left = Qt::AlignLeft | Qt::AlignVCenter;
+        QFont underlined = Fonts::yekan(19);
+        underlined.setUnderline(true);
+        QTest::newRow("taller than its box") << line << Fonts::yekan(19) << 29 << left;
+        QTest::newRow("underlined") << line << underlined << 29 << left;
+        QTest::newRow("centred") << u"ذخیره و چاپ نتیجه"_qs << Fonts::yekan(16) << 44
+                                 << int(Qt::AlignCenter);
+        QTest::newRow("at the foot") << u"برگشت به منوی اصلی"_qs << Fonts::yekan(16) << 40
+                                     << int(Qt::AlignRight | Qt::AlignBottom);
+        QTest::newRow("Latin") << u"X"_qs << Fonts::yekan(16, true) << 24 << left;
+    }
+    void linkDrawnAsTextDocument() {
+        QFETCH(QString, text);
+        QFETCH(QFont, font);
+        QFETCH(int, height);
+        QFETCH(int, alignment);
+        QWidget page;
+        page.setLayoutDirection(Qt::RightToLeft);
+        page.resize(700, 60);
+        auto* link = newLabel<ClickLabel>(&page, nullptr, text, font);
+        auto* document = newLabel(&page, nullptr, text, font);
+        document->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        for (QLabel* l : {static_cast<QLabel*>(link), document}) {
+            l->setAlignment(Qt::Alignment(alignment));
+            l->setGeometry(0, 0, 640, height);
+        }
+        QCOMPARE(link->grab().toImage(), document->grab().toImage());
     }
 };
 
