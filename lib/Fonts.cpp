@@ -3,6 +3,7 @@
 #include <optional>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QResource>
 #include <QSaveFile>
@@ -114,6 +115,8 @@ void limitSystemFonts() {
             !file.commit())
             return; // the machine's fonts as they are
     }
+    if (QFileInfo(path).ownerId() != getuid())
+        return; // another user's could change before fontconfig reads it
     outerConfig = outer;
     qputenv(fontconfigFile, QFile::encodeName(path));
 #endif
