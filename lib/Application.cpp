@@ -68,7 +68,13 @@ public:
 
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+// The fonts the process sees are chosen before the application reads them.
+static int& withFontsChosen(int& argc) {
+    Fonts::limitSystemFonts();
+    return argc;
+}
+
+Application::Application(int& argc, char** argv) : QApplication(withFontsChosen(argc), argv) {
     setUp();
 }
 

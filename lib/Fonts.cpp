@@ -1,9 +1,19 @@
 #include "lib/Fonts.h"
 
+#include <optional>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QResource>
+#include <QSaveFile>
 #include <QSet>
 #include <QStringList>
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
+#define GOZIDAR_FONTCONFIG 1 // the machine's fonts come through fontconfig
+#include <unistd.h>
+#endif
 
 namespace Fonts {
 
@@ -12,6 +22,7 @@ namespace {
 const QString yekanName = QStringLiteral("B Yekan");
 const QString zarName = QStringLiteral("B Zar");
 const QString tahomaName = QStringLiteral("Tahoma");
+const QString wingdingsName = QStringLiteral("Wingdings 3");
 
 // The families the program carries, in the order a text looks for its letters:
 // the Persian face first, then Latin letters and signs.
@@ -52,7 +63,64 @@ Face face(const QString& family) {
     return {{family}, 1.0};
 }
 
+#ifdef GOZIDAR_FONTCONFIG
+const char fontconfigFile[] = "FONTCONFIG_FILE";
+// While the process sees its own font configuration: FONTCONFIG_FILE as it was.
+std::optional<std::optional<QByteArray>> outerConfig;
+
+// The machine's configuration (INCLUDE), every font of it refused but the
+// families the pages name and DejaVu Sans.
+QByteArray limitedConfig(const QString& include) {
+    QString accepted;
+    for (const QString& family :
+         {yekanName, zarName, tahomaName, wingdingsName, QStringLiteral("DejaVu Sans")})
+        accepted += QStringLiteral("<pattern><patelt name=\"family\"><string>%1</string>"
+                                   "</patelt></pattern>\n")
+                        .arg(family);
+    return QStringLiteral("<?xml version=\"1.0\"?>\n"
+                          "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                          "<fontconfig>\n<include ignore_missing=\"yes\">%1</include>\n"
+                          "<selectfont>\n<rejectfont><pattern/></rejectfont>\n"
+                          "<acceptfont>\n%2</acceptfont>\n</selectfont>\n</fontconfig>\n")
+        .arg(include.toHtmlEscaped(), accepted)
+        .toUtf8();
+}
+#endif
+
 } // namespace
+
+void limitSystemFonts() {
+#ifdef GOZIDAR_FONTCONFIG
+    if (outerConfig)
+        return;
+    // The user's own folder for files of a session, or the temporary folder,
+    // where a file of another user's is never replaced, nor taken unless it is
+    // this very configuration.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString path =
+        runtime.isEmpty()
+            ? QDir(QDir::tempPath()).filePath(QStringLiteral("gozidar-fonts-%1.conf").arg(getuid()))
+            : QDir(runtime).filePath(QStringLiteral("gozidar-fonts.conf"));
+    std::optional<QByteArray> outer;
+    if (qEnvironmentVariableIsSet(fontconfigFile))
+        outer = qgetenv(fontconfigFile);
+    // A relative name is looked for where fontconfig keeps its configuration.
+    const QByteArray config = limitedConfig(
+        outer && !outer->isEmpty() ? QFile::decodeName(*outer) : QStringLiteral("fonts.conf"));
+    QFile kept(path);
+    if (!kept.open(QIODevice::ReadOnly) || kept.readAll() != config) {
+        kept.close();
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(config) != config.size() ||
+            !file.commit())
+            return; // the machine's fonts as they are
+    }
+    if (QFileInfo(path).ownerId() != getuid())
+        return; // another user's could change before fontconfig reads it
+    outerConfig = outer;
+    qputenv(fontconfigFile, QFile::encodeName(path));
+#endif
+}
 
 void install() {
     for (const char* file :
@@ -75,6 +143,16 @@ void install() {
         QFont::insertSubstitutions(zarName, naskh());
     if (!installed().contains(tahomaName))
         QFont::insertSubstitutions(tahomaName, sans());
+#ifdef GOZIDAR_FONTCONFIG
+    // fontconfig has read its configuration: what the program starts sees the
+    // machine's own.
+    if (outerConfig) {
+        if (*outerConfig)
+            qputenv(fontconfigFile, **outerConfig);
+        else
+            qunsetenv(fontconfigFile);
+    }
+#endif
 }
 
 QFont px(const QString& family, int pixels, bool bold) {
@@ -92,7 +170,7 @@ QFont pt(const QString& family, int points, bool bold) {
 }
 
 bool hasWingdings() {
-    return installed().contains(QStringLiteral("Wingdings 3"));
+    return installed().contains(wingdingsName);
 }
 
 } // namespace Fonts

@@ -8,6 +8,13 @@
 // with the second, unless "B Yekan" or "B Zar" is installed.
 namespace Fonts {
 
+// Before the application is made: the process sees, of the machine's fonts,
+// only those the pages name ("B Yekan", "B Zar", "Tahoma", "Wingdings 3") and
+// DejaVu Sans for the signs the carried fonts lack, with the machine's own
+// settings for drawing them. Every font looked up then searches a handful of
+// fonts, not all the machine has. Where fontconfig is not used, nothing.
+void limitSystemFonts();
+
 // Registers the fonts the program carries; call once the application exists.
 void install();
 

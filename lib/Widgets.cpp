@@ -14,12 +14,93 @@
 #include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QResource>
+#include <QStyle>
 #include <QtEndian>
+#include <QTextLayout>
 #include <QTextOption>
 
+namespace {
+
+// QLabel lays the text of a label that takes the focus out as a small text
+// document, so that it can be selected, which costs a document and its layout
+// for every link. A link's text is never selected: while QLabel decides, the
+// link takes no focus.
+class NoFocusWhile {
+public:
+    explicit NoFocusWhile(QWidget* widget) : m_widget(widget), m_policy(widget->focusPolicy()) {
+        widget->setFocusPolicy(Qt::NoFocus);
+    }
+    ~NoFocusWhile() { m_widget->setFocusPolicy(m_policy); }
+    NoFocusWhile(const NoFocusWhile&) = delete;
+    NoFocusWhile& operator=(const NoFocusWhile&) = delete;
+
+private:
+    QWidget* m_widget;
+    Qt::FocusPolicy m_policy;
+};
+
+} // namespace
+
 ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+}
+
+void ClickLabel::setText(const QString& text) {
+    const NoFocusWhile plain(this);
+    QLabel::setText(text);
+}
+
+bool ClickLabel::event(QEvent* event) {
+    if (event->type() == QEvent::Polish) {
+        const NoFocusWhile plain(this);
+        return QLabel::event(event);
+    }
+    return QLabel::event(event);
+}
+
+// Drawn where QLabel draws a label's text document: its lines from the top of
+// the text's own height, centred in the label or at its foot as aligned, but
+// never above the label's top, in whole pixels.
+void ClickLabel::paintEvent(QPaintEvent* event) {
+    if (text().isEmpty() || !pixmap().isNull()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    drawFrame(&p);
+    QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    QString lines = text();
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(lines, font());
+    const Qt::LayoutDirection direction =
+        text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    QTextOption option(QStyle::visualAlignment(direction, alignment() & Qt::AlignHorizontal_Mask) |
+                       Qt::AlignAbsolute);
+    option.setTextDirection(direction);
+    option.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    const qreal room = box.height() - std::ceil(height);
+    const qreal down = alignment() & Qt::AlignVCenter  ? room / 2
+                       : alignment() & Qt::AlignBottom ? room
+                                                       : 0;
+    box.moveTop(qRound(box.top() + qMax(down, qreal(0))));
+    p.setClipRect(box);
+    p.setPen(isEnabled() ? palette().color(foregroundRole()) : palette().color(QPalette::Text));
+    layout.draw(&p, box.topLeft());
+}
+
+void ClickLabel::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event); // QLabel's would make the text document
 }
 
 void ClickLabel::activate() {
@@ -161,8 +242,26 @@ void SvgImage::paintEvent(QPaintEvent*) {
     drawArtwork(p, m_resource, rect());
 }
 
+namespace {
+
+// The font drawing text from its first face alone, with no other face for the
+// letters it lacks, where that face has every letter of text; otherwise font.
+// A text in one face needs one font loaded, not one for every script of it
+// and the search for the faces that could stand in.
+QFont oneFaceFor(const QFont& font, const QString& text) {
+    QFont alone = font;
+    alone.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
+    const QFontMetrics metrics(alone);
+    for (const char32_t c : text.toUcs4())
+        if (!metrics.inFontUcs4(c))
+            return font;
+    return alone;
+}
+
+} // namespace
+
 void fitToWidth(QLabel* label) {
-    QFont font = label->font();
+    QFont font = oneFaceFor(label->font(), label->text());
     const int asked = font.pixelSize();
     const int room = label->width() - 2;
     const auto fits = [&](int pixels) {

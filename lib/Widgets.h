@@ -10,10 +10,14 @@ class QPlainTextEdit;
 
 // A label that acts as a link: clicked, and the pointer entering or leaving it.
 // Tab reaches it (a click does not take the focus), and Enter or Space presses it.
+// Its text is plain and drawn as any label's, not laid out as a text document.
 class ClickLabel : public QLabel {
     Q_OBJECT
 public:
     explicit ClickLabel(const QString& text, QWidget* parent = nullptr);
+
+    // QLabel's, the text still drawn as any label's.
+    void setText(const QString& text);
 
     // Clicks it as the mouse does, if it is shown and enabled.
     Q_INVOKABLE void activate();
@@ -24,6 +28,9 @@ signals:
     void left();
 
 protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
@@ -86,7 +93,9 @@ QWidget* horizontalRule(QWidget* parent, int number, int x1, int x2, int y);
 
 // Shrinks the label's font to the largest pixel size at which its one-line
 // text fits the label's width (9 at least): the stand-in fonts are wider than
-// those the pages were laid out with.
+// those the pages were laid out with. A text that the font's first face has
+// every letter of is drawn from that face alone. The font fits the text the
+// label has: a label given another text is fitted again.
 void fitToWidth(QLabel* label);
 
 // A text box that reads right to left whatever its text: Latin text stands

@@ -2,7 +2,9 @@
 // images at 1x, 2x and 3x; a picture is drawn from the image that fits the
 // screen's pixel ratio, pixel for pixel; the fonts the pages name resolve to
 // the fonts the program carries, also where the machine has none of them
-// (as under Wine, where "Tahoma" is Wine's own).
+// (as under Wine, where "Tahoma" is Wine's own); the process sees no other
+// font of the machine; every letter of a text is drawn, and a link's text
+// where a text document puts it.
 
 #include "TestSupport.h"
 
@@ -13,9 +15,11 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QTextLayout>
 
 class TestArtwork : public QObject {
     Q_OBJECT
@@ -102,6 +106,97 @@ private slots:
             QVERIFY2(wide(size) <= width - 2, qPrintable(QString::number(size)));
         if (size < asked)
             QVERIFY2(wide(size + 1) > width - 2, qPrintable(QString::number(size)));
+    }
+
+    // The process sees, of the machine's fonts, those the pages name and
+    // DejaVu Sans for signs; a program it starts sees the machine's own.
+    void machineFontsLimitedToThoseNamed() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+        QVERIFY(!qgetenv("FONTCONFIG_FILE").contains("gozidar-fonts"));
+        const QStringList own{u"Noto Sans Arabic"_qs,
+                              u"Noto Naskh Arabic"_qs,
+                              u"Noto Sans"_qs,
+                              u"B Yekan"_qs,
+                              u"B Zar"_qs,
+                              u"Tahoma"_qs,
+                              u"Wingdings 3"_qs,
+                              u"Serif"_qs,
+                              u"Sans Serif"_qs,
+                              u"Monospace"_qs};
+        for (const QString& family : QFontDatabase::families())
+            QVERIFY2(own.contains(family) || family.startsWith(QLatin1String("DejaVu Sans")),
+                     qPrintable(family));
+#else
+        QSKIP("the machine's fonts come through fontconfig on Linux only");
+#endif
+    }
+
+    // A fitted label draws every letter of its text: from the first face alone
+    // where that face has them all, with the stand-ins for the rest otherwise.
+    void fittedLabelDrawsEveryLetter_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("oneFace");
+        QTest::newRow("Persian, ZWNJ, digits")
+            << QStringLiteral("هدیه\u200Cای ویژه برای رأی\u200Cاولی\u200Cها، ۲۰ و 20!") << true;
+        QTest::newRow("Latin in Persian") << QStringLiteral("برگشت به Sara (20)") << false;
+        QTest::newRow("Latin") << QStringLiteral("X") << false;
+    }
+    void fittedLabelDrawsEveryLetter() {
+        QFETCH(QString, text);
+        QFETCH(bool, oneFace);
+        QLabel label(text);
+        label.setFont(Fonts::px(u"Tahoma"_qs, 16, true)); // the carried face on every machine
+        label.resize(400, 30);
+        fitToWidth(&label);
+        QCOMPARE(bool(label.font().styleStrategy() & QFont::NoFontMerging), oneFace);
+        QTextLayout layout(text, label.font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        QVERIFY(!runs.isEmpty());
+        for (const QGlyphRun& run : runs)
+            for (const quint32 glyph : run.glyphIndexes())
+                QVERIFY2((glyph & 0xffffff) != 0, "a letter without its glyph");
+    }
+
+    // A link draws its text where a label that lays it out as a text document
+    // (a selectable one) does, pixel for pixel: taller than its box or not,
+    // aligned, underlined, in Latin letters.
+    void linkDrawnAsTextDocument_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("alignment");
+        const QString line = QStringLiteral("در صورتی که «گزیدار» را برای انتخابات شوراها استفاده "
+                                            "می\u200Cکنید، بر روی این سطر کلیک کنید!");
+        const int left = Qt::AlignLeft | Qt::AlignVCenter;
+        QFont underlined = Fonts::yekan(19);
+        underlined.setUnderline(true);
+        QTest::newRow("taller than its box") << line << Fonts::yekan(19) << 29 << left;
+        QTest::newRow("underlined") << line << underlined << 29 << left;
+        QTest::newRow("centred") << u"ذخیره و چاپ نتیجه"_qs << Fonts::yekan(16) << 44
+                                 << int(Qt::AlignCenter);
+        QTest::newRow("at the foot") << u"برگشت به منوی اصلی"_qs << Fonts::yekan(16) << 40
+                                     << int(Qt::AlignRight | Qt::AlignBottom);
+        QTest::newRow("Latin") << u"X"_qs << Fonts::yekan(16, true) << 24 << left;
+    }
+    void linkDrawnAsTextDocument() {
+        QFETCH(QString, text);
+        QFETCH(QFont, font);
+        QFETCH(int, height);
+        QFETCH(int, alignment);
+        QWidget page;
+        page.setLayoutDirection(Qt::RightToLeft);
+        page.resize(700, 60);
+        auto* link = newLabel<ClickLabel>(&page, nullptr, text, font);
+        auto* document = newLabel(&page, nullptr, text, font);
+        document->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        for (QLabel* l : {static_cast<QLabel*>(link), document}) {
+            l->setAlignment(Qt::Alignment(alignment));
+            l->setGeometry(0, 0, 640, height);
+        }
+        QCOMPARE(link->grab().toImage(), document->grab().toImage());
     }
 };
 
