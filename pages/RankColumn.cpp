@@ -39,12 +39,20 @@ RankColumn::RankColumn(QWidget* parent) : QFrame(parent) {
     setFixedHeight(2);
 }
 
+// Only the rows whose texts change are painted again.
 void RankColumn::setRows(const QList<Ranking::Row>& rows) {
+    if (rows.size() != m_rows.size())
+        update();
+    else
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (rows[i].name != m_rows[i].name ||
+                (rows[i].result != m_rows[i].result &&
+                 Report::markText(rows[i].result) != Report::markText(m_rows[i].result)))
+                update(rowRect(int(i)));
     m_rows = rows;
     if (m_current >= count())
         m_current = count() - 1;
     setFixedHeight(count() * RowHeight + 2);
-    update();
     if (hasFocus())
         Access::rowChanged(this); // the row current has another candidate
 }

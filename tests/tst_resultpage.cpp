@@ -80,13 +80,22 @@ QString box(int criterion) {
     return QStringLiteral("NE%1").arg(criterion);
 }
 
-// The weight boxes top to bottom as "name=value", found by their row names.
+// The weight boxes top to bottom as "name=value", found by their row names;
+// a row not standing right under the one before, across the whole column,
+// is told as out of place.
 QStringList weights(QWidget* page) {
     QStringList out;
+    int top = 0;
     for (int i = 0;; ++i) {
         auto* row = page->findChild<QWidget*>(QStringLiteral("PA%1").arg(i));
         if (!row)
             return out;
+        const QRect inside = static_cast<QFrame*>(row->parentWidget())->contentsRect();
+        if (i == 0)
+            top = inside.top();
+        if (row->y() != top || row->x() != inside.x() || row->width() != inside.width())
+            out << QStringLiteral("(PA%1 out of place)").arg(i);
+        top = row->geometry().bottom() + 1;
         auto* e = row->findChild<NumericEdit*>();
         out << e->objectName() + u'=' + e->text();
     }
@@ -393,6 +402,12 @@ void TestResultPage::unchangedValueWritesNothing() {
     QCOMPARE(changesSoFar(), before);
     QCOMPARE(Data::weight(data.a), QVariant(4));
     QVERIFY(!page->findChild<QLabel*>(QStringLiteral("Label16"))->isVisible());
+    // Another weight changed: every box shows its stored weight again.
+    retype(enterBox(page, data.c), QStringLiteral("18"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    settle();
+    QCOMPARE(weights(page),
+             (QStringList{box(data.b) + "=20", box(data.c) + "=18", box(data.a) + "=4"}));
 }
 
 void TestResultPage::refusedValue_data() {
