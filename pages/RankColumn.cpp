@@ -39,16 +39,19 @@ RankColumn::RankColumn(QWidget* parent) : QFrame(parent) {
     setFixedHeight(2);
 }
 
-// Only the rows whose texts change are painted again.
+// Only the parts whose texts change are painted again: a row keeps its rank.
 void RankColumn::setRows(const QList<Ranking::Row>& rows) {
     if (rows.size() != m_rows.size())
         update();
     else
-        for (qsizetype i = 0; i < rows.size(); ++i)
-            if (rows[i].name != m_rows[i].name ||
-                (rows[i].result != m_rows[i].result &&
-                 Report::markText(rows[i].result) != Report::markText(m_rows[i].result)))
-                update(rowRect(int(i)));
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const QPoint at = rowRect(int(i)).topLeft();
+            if (rows[i].name != m_rows[i].name)
+                update(NameLabel.translated(at));
+            if (rows[i].result != m_rows[i].result &&
+                Report::markText(rows[i].result) != Report::markText(m_rows[i].result))
+                update(MarkBox.translated(at));
+        }
     m_rows = rows;
     if (m_current >= count())
         m_current = count() - 1;
@@ -159,7 +162,7 @@ bool RankColumn::focusNextPrevChild(bool next) {
     return true;
 }
 
-// The rows the event asks for, each part clipped to its place as a box or a
+// The parts of the rows the event asks for, each clipped to its place as a box or a
 // label of its own would be.
 void RankColumn::paintEvent(QPaintEvent* event) {
     QPainter p(this);
@@ -167,12 +170,16 @@ void RankColumn::paintEvent(QPaintEvent* event) {
     const QRect area = event->rect();
     const int first = std::max(area.top() / RowHeight, 0);
     const int last = std::min(area.bottom() / RowHeight, count() - 1);
+    const QRegion& asked = event->region();
     for (int i = first; i <= last; ++i) {
         const QStringList t = texts(i);
         const QPoint at = rowRect(i).topLeft();
-        paintBox(p, RankBox.translated(at), t[0], PaleGold);
-        paintName(p, NameLabel.translated(at), t[1]);
-        paintBox(p, MarkBox.translated(at), t[2], Gold);
+        if (asked.intersects(RankBox.translated(at)))
+            paintBox(p, RankBox.translated(at), t[0], PaleGold);
+        if (asked.intersects(NameLabel.translated(at)))
+            paintName(p, NameLabel.translated(at), t[1]);
+        if (asked.intersects(MarkBox.translated(at)))
+            paintBox(p, MarkBox.translated(at), t[2], Gold);
     }
 }
 
