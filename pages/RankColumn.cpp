@@ -20,6 +20,37 @@ const QRect MarkBox(17, 6, 78, 28);
 // The text's margins inside a one-line box, as the box keeps them.
 constexpr int TextMarginX = 2;
 
+// One part of the rows, marked for painting again a run of rows at a time:
+// what stands between the parts of two rows is painted again as it was.
+class Runs {
+public:
+    Runs(QWidget* column, const QRect& part) : column(column), part(part) {}
+    ~Runs() { flush(); }
+    void add(int row, bool changed) {
+        if (!changed) {
+            flush();
+        } else {
+            if (first < 0)
+                first = row;
+            last = row;
+        }
+    }
+
+private:
+    void flush() {
+        if (first < 0)
+            return;
+        const int rows = last - first;
+        column->update(part.adjusted(0, 0, 0, rows * RankColumn::RowHeight)
+                           .translated(0, first * RankColumn::RowHeight));
+        first = -1;
+    }
+
+    QWidget* const column;
+    const QRect part;
+    int first = -1, last = -1;
+};
+
 QString rankText(int row) {
     return QStringLiteral("رتبه %1").arg(row + 1);
 }
@@ -41,17 +72,17 @@ RankColumn::RankColumn(QWidget* parent) : QFrame(parent) {
 
 // Only the parts whose texts change are painted again: a row keeps its rank.
 void RankColumn::setRows(const QList<Ranking::Row>& rows) {
-    if (rows.size() != m_rows.size())
+    if (rows.size() != m_rows.size()) {
         update();
-    else
+    } else {
+        Runs names(this, NameLabel), marks(this, MarkBox);
         for (qsizetype i = 0; i < rows.size(); ++i) {
-            const QPoint at = rowRect(int(i)).topLeft();
-            if (rows[i].name != m_rows[i].name)
-                update(NameLabel.translated(at));
-            if (rows[i].result != m_rows[i].result &&
-                Report::markText(rows[i].result) != Report::markText(m_rows[i].result))
-                update(MarkBox.translated(at));
+            names.add(int(i), rows[i].name != m_rows[i].name);
+            marks.add(int(i),
+                      rows[i].result != m_rows[i].result &&
+                          Report::markText(rows[i].result) != Report::markText(m_rows[i].result));
         }
+    }
     m_rows = rows;
     if (m_current >= count())
         m_current = count() - 1;
