@@ -51,6 +51,18 @@ private:
     int first = -1, last = -1;
 };
 
+// Text a label draws as it is, on one line: not empty, without control
+// characters (tabs, line breaks), line or paragraph separators, or trailing spaces.
+bool plainLine(const QString& text) {
+    if (text.isEmpty() || text.back().isSpace())
+        return false;
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            return false;
+    return true;
+}
+
 QString rankText(int row) {
     return QStringLiteral("رتبه %1").arg(row + 1);
 }
@@ -279,8 +291,10 @@ const RankColumn::Shaped& RankColumn::shape(const QString& text) const {
 }
 
 void RankColumn::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange) {
         m_shaped.clear();
+        m_named.clear();
+    }
     QFrame::changeEvent(event);
 }
 
@@ -289,14 +303,50 @@ void RankColumn::changeEvent(QEvent* event) {
 void RankColumn::paintName(QPainter& p, const QRect& label, const QString& name) const {
     QStyleOption o;
     o.initFrom(this);
-    const Qt::LayoutDirection direction = name.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-    const int flags =
-        int(QStyle::visualAlignment(direction, Qt::AlignLeft | Qt::AlignVCenter)) |
-        (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
     const QRect r(QPoint(), label.size());
     p.save();
     p.translate(label.topLeft());
     p.setClipRect(r, Qt::IntersectClip);
-    style()->drawItemText(&p, r, flags, o.palette, isEnabled(), name, QPalette::WindowText);
+    if (const Named* laid = named(name)) {
+        p.setPen(QPen(o.palette.brush(QPalette::WindowText), p.pen().widthF()));
+        const qreal x = name.isRightToLeft() ? r.width() - laid->advance : 0;
+        laid->layout.lineAt(0).draw(&p, QPointF(x, (r.height() - laid->height) / 2));
+    } else {
+        const Qt::LayoutDirection direction =
+            name.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        const int flags =
+            int(QStyle::visualAlignment(direction, Qt::AlignLeft | Qt::AlignVCenter)) |
+            (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+        style()->drawItemText(&p, r, flags, o.palette, isEnabled(), name, QPalette::WindowText);
+    }
     p.restore();
+}
+
+// A name is laid out once, as a label's text is drawn: on one line, without
+// wrapping. A name that is not a plain line is left to the style: nullptr.
+const RankColumn::Named* RankColumn::named(const QString& name) const {
+    if (const auto found = m_named.constFind(name); found != m_named.cend())
+        return found->get();
+    if (m_named.size() >= MaxShaped)
+        m_named.clear();
+    std::shared_ptr<Named> laid;
+    if (plainLine(name)) {
+        laid = std::make_shared<Named>();
+        QTextLayout& layout = laid->layout;
+        layout.setText(name);
+        layout.setFont(font());
+        QTextOption option;
+        option.setTextDirection(name.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        option.setAlignment(Qt::AlignLeft);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        laid->height = line.ascent() + line.descent();
+        laid->advance = line.horizontalAdvance();
+    }
+    return m_named.insert(name, std::move(laid))->get();
 }

@@ -558,8 +558,10 @@ void TestResultPage::rankRowsByKeyboard() {
 
 void TestResultPage::rowsLookAsBoxesAndLabel_data() {
     QTest::addColumn<bool>("highContrast");
-    QTest::newRow("own colours") << false;
-    QTest::newRow("high contrast") << true;
+    QTest::addColumn<int>("row");
+    QTest::newRow("own colours, long name from the right") << false << 1;
+    QTest::newRow("own colours, long name from the left") << false << 2;
+    QTest::newRow("high contrast") << true << 1;
 }
 
 // A painted row, pixel for pixel, as two disabled one-line boxes and a label
@@ -567,36 +569,39 @@ void TestResultPage::rowsLookAsBoxesAndLabel_data() {
 // label cuts it.
 void TestResultPage::rowsLookAsBoxesAndLabel() {
     QFETCH(bool, highContrast);
+    QFETCH(int, row);
     TestDb db{QString()};
     Data data;
     exec(QStringLiteral("UPDATE UserCandidates SET Name = ? WHERE Name = 'y'"),
          {QStringLiteral("نامزدی با نامی بلندتر از جای آن در ستون")});
+    exec(QStringLiteral("UPDATE UserCandidates SET Name = ? WHERE Name = 'z'"),
+         {QStringLiteral("A candidate with a name longer than its place")});
     Look::setHighContrast(highContrast);
     const auto restore = qScopeGuard([] { Look::setHighContrast(false); });
     Host host;
     TLib::show<TResultListForm>(host.panel(), Step::Result);
     RankColumn* column = rankColumn(host.page());
-    const QStringList texts = column->texts(1);
+    const QStringList texts = column->texts(row);
 
-    QWidget row(column->parentWidget());
-    setColour(&row, QPalette::WindowText, Qt::black);
-    row.setFont(Fonts::yekan(19));
-    row.resize(RankColumn::RowWidth, RankColumn::RowHeight);
+    QWidget own(column->parentWidget());
+    setColour(&own, QPalette::WindowText, Qt::black);
+    own.setFont(Fonts::yekan(19));
+    own.resize(RankColumn::RowWidth, RankColumn::RowHeight);
     for (const auto& [left, text, ground] :
          {std::tuple{282, texts[0], PaleGold}, std::tuple{17, texts[2], Gold}}) {
-        auto* box = new QLineEdit(text, &row);
+        auto* box = new QLineEdit(text, &own);
         box->setGeometry(left, 6, 78, 28);
         box->setAlignment(Qt::AlignCenter);
         box->setEnabled(false);
         setColour(box, QPalette::Base, ground, QPalette::Disabled);
         setColour(box, QPalette::Text, FadedText, QPalette::Disabled);
     }
-    auto* name = new QLabel(texts[1], &row);
+    auto* name = new QLabel(texts[1], &own);
     name->setTextFormat(Qt::PlainText);
     name->setGeometry(100, 3, 172, 32);
 
-    const QImage want = row.grab().toImage();
-    const QImage got = column->grab(column->rowRect(1)).toImage();
+    const QImage want = own.grab().toImage();
+    const QImage got = column->grab(column->rowRect(row)).toImage();
     int differ = 0;
     for (int y = 0; y < RankColumn::RowHeight; ++y)
         for (int x = 1; x < column->width() - 1; ++x) // inside the column's band
