@@ -20,6 +20,49 @@ const QRect MarkBox(17, 6, 78, 28);
 // The text's margins inside a one-line box, as the box keeps them.
 constexpr int TextMarginX = 2;
 
+// One part of the rows, marked for painting again a run of rows at a time:
+// what stands between the parts of two rows is painted again as it was.
+class Runs {
+public:
+    Runs(QWidget* column, const QRect& part) : column(column), part(part) {}
+    ~Runs() { flush(); }
+    void add(int row, bool changed) {
+        if (!changed) {
+            flush();
+        } else {
+            if (first < 0)
+                first = row;
+            last = row;
+        }
+    }
+
+private:
+    void flush() {
+        if (first < 0)
+            return;
+        const int rows = last - first;
+        column->update(part.adjusted(0, 0, 0, rows * RankColumn::RowHeight)
+                           .translated(0, first * RankColumn::RowHeight));
+        first = -1;
+    }
+
+    QWidget* const column;
+    const QRect part;
+    int first = -1, last = -1;
+};
+
+// Text a label draws as it is, on one line: not empty, without control
+// characters (tabs, line breaks), line or paragraph separators, or trailing spaces.
+bool plainLine(const QString& text) {
+    if (text.isEmpty() || text.back().isSpace())
+        return false;
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            return false;
+    return true;
+}
+
 QString rankText(int row) {
     return QStringLiteral("رتبه %1").arg(row + 1);
 }
@@ -39,12 +82,23 @@ RankColumn::RankColumn(QWidget* parent) : QFrame(parent) {
     setFixedHeight(2);
 }
 
+// Only the parts whose texts change are painted again: a row keeps its rank.
 void RankColumn::setRows(const QList<Ranking::Row>& rows) {
+    if (rows.size() != m_rows.size()) {
+        update();
+    } else {
+        Runs names(this, NameLabel), marks(this, MarkBox);
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            names.add(int(i), rows[i].name != m_rows[i].name);
+            marks.add(int(i),
+                      rows[i].result != m_rows[i].result &&
+                          Report::markText(rows[i].result) != Report::markText(m_rows[i].result));
+        }
+    }
     m_rows = rows;
     if (m_current >= count())
         m_current = count() - 1;
     setFixedHeight(count() * RowHeight + 2);
-    update();
     if (hasFocus())
         Access::rowChanged(this); // the row current has another candidate
 }
@@ -151,7 +205,7 @@ bool RankColumn::focusNextPrevChild(bool next) {
     return true;
 }
 
-// The rows the event asks for, each part clipped to its place as a box or a
+// The parts of the rows the event asks for, each clipped to its place as a box or a
 // label of its own would be.
 void RankColumn::paintEvent(QPaintEvent* event) {
     QPainter p(this);
@@ -159,12 +213,16 @@ void RankColumn::paintEvent(QPaintEvent* event) {
     const QRect area = event->rect();
     const int first = std::max(area.top() / RowHeight, 0);
     const int last = std::min(area.bottom() / RowHeight, count() - 1);
+    const QRegion& asked = event->region();
     for (int i = first; i <= last; ++i) {
         const QStringList t = texts(i);
         const QPoint at = rowRect(i).topLeft();
-        paintBox(p, RankBox.translated(at), t[0], PaleGold);
-        paintName(p, NameLabel.translated(at), t[1]);
-        paintBox(p, MarkBox.translated(at), t[2], Gold);
+        if (asked.intersects(RankBox.translated(at)))
+            paintBox(p, RankBox.translated(at), t[0], PaleGold);
+        if (asked.intersects(NameLabel.translated(at)))
+            paintName(p, NameLabel.translated(at), t[1]);
+        if (asked.intersects(MarkBox.translated(at)))
+            paintBox(p, MarkBox.translated(at), t[2], Gold);
     }
 }
 
@@ -233,8 +291,10 @@ const RankColumn::Shaped& RankColumn::shape(const QString& text) const {
 }
 
 void RankColumn::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange) {
         m_shaped.clear();
+        m_named.clear();
+    }
     QFrame::changeEvent(event);
 }
 
@@ -243,14 +303,50 @@ void RankColumn::changeEvent(QEvent* event) {
 void RankColumn::paintName(QPainter& p, const QRect& label, const QString& name) const {
     QStyleOption o;
     o.initFrom(this);
-    const Qt::LayoutDirection direction = name.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-    const int flags =
-        int(QStyle::visualAlignment(direction, Qt::AlignLeft | Qt::AlignVCenter)) |
-        (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
     const QRect r(QPoint(), label.size());
     p.save();
     p.translate(label.topLeft());
     p.setClipRect(r, Qt::IntersectClip);
-    style()->drawItemText(&p, r, flags, o.palette, isEnabled(), name, QPalette::WindowText);
+    if (const Named* laid = named(name)) {
+        p.setPen(QPen(o.palette.brush(QPalette::WindowText), p.pen().widthF()));
+        const qreal x = name.isRightToLeft() ? r.width() - laid->advance : 0;
+        laid->layout.lineAt(0).draw(&p, QPointF(x, (r.height() - laid->height) / 2));
+    } else {
+        const Qt::LayoutDirection direction =
+            name.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        const int flags =
+            int(QStyle::visualAlignment(direction, Qt::AlignLeft | Qt::AlignVCenter)) |
+            (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+        style()->drawItemText(&p, r, flags, o.palette, isEnabled(), name, QPalette::WindowText);
+    }
     p.restore();
+}
+
+// A name is laid out once, as a label's text is drawn: on one line, without
+// wrapping. A name that is not a plain line is left to the style: nullptr.
+const RankColumn::Named* RankColumn::named(const QString& name) const {
+    if (const auto found = m_named.constFind(name); found != m_named.cend())
+        return found->get();
+    if (m_named.size() >= MaxShaped)
+        m_named.clear();
+    std::shared_ptr<Named> laid;
+    if (plainLine(name)) {
+        laid = std::make_shared<Named>();
+        QTextLayout& layout = laid->layout;
+        layout.setText(name);
+        layout.setFont(font());
+        QTextOption option;
+        option.setTextDirection(name.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        option.setAlignment(Qt::AlignLeft);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        laid->height = line.ascent() + line.descent();
+        laid->advance = line.horizontalAdvance();
+    }
+    return m_named.insert(name, std::move(laid))->get();
 }

@@ -64,10 +64,17 @@ private:
         int cursor = 0; // where the cursor stands at its end
         int rise = 0;   // of its ascent over the font's
     };
+    // A name laid out as a label lays it out on one line.
+    struct Named {
+        QTextLayout layout;
+        qreal height = 0;  // of its line
+        qreal advance = 0; // its width
+    };
     static constexpr qsizetype MaxShaped = 4096;
 
     void setCurrent(int row);
     const Shaped& shape(const QString& text) const;
+    const Named* named(const QString& name) const;
     void paintBox(QPainter& p, const QRect& box, const QString& text, const QColor& ground) const;
     void paintName(QPainter& p, const QRect& label, const QString& name) const;
 
@@ -75,4 +82,5 @@ private:
     int m_current = -1;
     std::function<QString(int)> m_describe;
     mutable QHash<QString, std::shared_ptr<Shaped>> m_shaped; // by text
+    mutable QHash<QString, std::shared_ptr<Named>> m_named;   // by name
 };

@@ -28,22 +28,14 @@ constexpr int FocusHintDelay = 100; // ms, as the pointer's hints
 
 const QString WeightOutOfRange = QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد.");
 
-// A panel with a one-pixel black band around it.
-QFrame* bandedPanel(QWidget* parent, const char* name) {
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(QString::fromLatin1(name));
-    panel->setFrameStyle(QFrame::Box | QFrame::Plain);
-    panel->setLineWidth(1);
-    setColour(panel, QPalette::WindowText, Qt::black);
-    return panel;
-}
-
 QLabel* centred(QWidget* parent, const char* name, const QString& text, int pixels) {
     QLabel* label = newLabel(parent, name, text, Fonts::yekan(pixels));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;
 }
+
+constexpr int WeightRowHeight = 40;
 
 // A weight row: the box at the left, the criterion's title against the right
 // edge, as wide as its text and wrapping where it would reach the box.
@@ -52,7 +44,7 @@ public:
     WeightRow(const Ranking::Criterion& c, QWidget* parent)
         : QWidget(parent), key(c.userCriteriaId), box(new NumericEdit(this)),
           title(newLabel(this, nullptr, c.criteria)) {
-        setFixedHeight(40);
+        setFixedHeight(WeightRowHeight);
         box->setObjectName(QStringLiteral("NE%1").arg(c.userCriteriaId));
         box->setGeometry(10, 6, 78, 28);
         box->setValue(c.weight);
@@ -73,6 +65,46 @@ protected:
 
 private:
     QLabel* const title;
+};
+
+// The weights column, the banded panel RzPanel3: its rows one under the other,
+// as wide as the panel, placed by hand, so that a new order moves only the
+// rows that stand elsewhere now and the rest are neither moved nor painted.
+class WeightColumn : public QFrame {
+public:
+    WeightColumn() {
+        setObjectName(QStringLiteral("RzPanel3"));
+        setFrameStyle(QFrame::Box | QFrame::Plain); // a one-pixel black band
+        setLineWidth(1);
+        setColour(this, QPalette::WindowText, Qt::black);
+    }
+    // Row i shows rows[i], named "PA" and i.
+    void arrange(const QList<WeightRow*>& rows) {
+        const bool all = rows.size() != order.size();
+        setFixedHeight(int(rows.size()) * WeightRowHeight + 2 * frameWidth());
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (all || order[i] != rows[i]) {
+                place(rows[i], i);
+                rows[i]->setObjectName(QStringLiteral("PA%1").arg(i));
+            }
+        order = rows;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QFrame::resizeEvent(event);
+        for (qsizetype i = 0; i < order.size(); ++i)
+            place(order[i], i);
+    }
+
+private:
+    void place(QWidget* row, qsizetype i) const {
+        const QRect inside = contentsRect();
+        row->setGeometry(inside.x(), inside.y() + int(i) * WeightRowHeight, inside.width(),
+                         WeightRowHeight);
+    }
+
+    QList<WeightRow*> order; // top to bottom
 };
 
 } // namespace
@@ -101,7 +133,7 @@ TResultListForm::TResultListForm() : TPage(QStringLiteral("TResultListForm")) {
     // A rank row reached by the keyboard tells a screen reader its breakdown.
     RzPanel2->setDescriber([this](int row) { return rankHint(row, Hints::breakdownText); });
     connect(RzPanel2, &RankColumn::currentChanged, this, [this] { focusHint(nullptr, RzPanel2); });
-    RzPanel3 = bandedPanel(nullptr, "RzPanel3");
+    RzPanel3 = new WeightColumn;
     ScrollBox2 = column("ScrollBox2", 25, "Label10", QStringLiteral("وزن معیارها"), RzPanel3);
     ScrollBox2->resize(312, 397);
     RzPanel3->setAccessibleName(QStringLiteral("وزن معیارها"));
@@ -112,10 +144,11 @@ TResultListForm::TResultListForm() : TPage(QStringLiteral("TResultListForm")) {
     RzPanel2->installEventFilter(this);
     RzPanel3->installEventFilter(this);
     Access::setTabGroup(ScrollBox2, 1); // Tab takes the ranks first, then the weights
+    hintTimer = new QTimer(this);
+    hintTimer->setSingleShot(true);
+    hintTimer->setInterval(FocusHintDelay);
+    connect(hintTimer, &QTimer::timeout, this, &TResultListForm::showFocusHint);
     connect(qApp, &QApplication::focusChanged, this, &TResultListForm::focusHint);
-    auto* weightRows = new QVBoxLayout(RzPanel3); // rows as wide as the column
-    weightRows->setContentsMargins(0, 0, 0, 0);
-    weightRows->setSpacing(0);
 
     // How many of the chosen pairs have no score, under the ranks column.
     Label17 = centred(RzPanel1, "Label17", QString(), 15);
@@ -177,9 +210,8 @@ void TResultListForm::FormCreate() {
     }
 }
 
-// The weight rows are built once, hidden until the column is full, so that
-// the column is laid out once, not once a row. A change of weight puts the
-// same rows in the new order.
+// The weight rows are built once, hidden until the column is full. A change
+// of weight puts the same rows in the new order.
 void TResultListForm::buildWeights(const QList<Ranking::Criterion>& criteria) {
     RzPanel3->hide();
     for (const Ranking::Criterion& c : criteria) {
@@ -189,24 +221,29 @@ void TResultListForm::buildWeights(const QList<Ranking::Criterion>& criteria) {
         const int key = c.userCriteriaId;
         on(box, &NumericEdit::entered, [this, box] { editOnenter(box); });
         on(box, &NumericEdit::exited, [this, box, key] { updateUserCriteria(box, key); });
+        connect(box, &QLineEdit::textChanged, this, [this, key] { edited.insert(key); });
     }
+    edited.clear();
     placeWeights(criteria);
     // No rows, no panel: the heading stands alone.
     RzPanel3->setVisible(!criteria.isEmpty());
 }
 
-// Row i of the column shows criteria[i] with its weight.
-void TResultListForm::placeWeights(const QList<Ranking::Criterion>& criteria) {
-    QLayout* column = RzPanel3->layout();
-    while (QLayoutItem* item = column->takeAt(0))
-        delete item;
-    for (qsizetype i = 0; i < criteria.size(); ++i) {
-        auto* row = static_cast<WeightRow*>(weightRows.value(criteria[i].userCriteriaId));
-        row->setObjectName(QStringLiteral("PA%1").arg(i));
-        if (row->box->value() != std::optional<qint64>(criteria[i].weight))
-            row->box->setValue(criteria[i].weight);
-        column->addWidget(row);
+// Row i of the column shows criteria[i] with its weight. Only a box whose
+// text has changed since it was last set, or whose weight was stored anew,
+// can show another weight than the stored one.
+void TResultListForm::placeWeights(const QList<Ranking::Criterion>& criteria, int changedId) {
+    QList<WeightRow*> rows;
+    rows.reserve(criteria.size());
+    for (const Ranking::Criterion& c : criteria) {
+        auto* row = static_cast<WeightRow*>(weightRows.value(c.userCriteriaId));
+        if (c.userCriteriaId == changedId || edited.contains(c.userCriteriaId))
+            if (row->box->value() != std::optional<qint64>(c.weight))
+                row->box->setValue(c.weight);
+        rows << row;
     }
+    edited.clear();
+    static_cast<WeightColumn*>(RzPanel3)->arrange(rows);
 }
 
 // The rank rows, from the top; only those in view are drawn.
@@ -257,9 +294,8 @@ void TResultListForm::rebuild(int changedId, Ranking::Inputs in) {
     inputs = std::move(in);
     ordered.reset();
     BalloonHint::instance()->hideHint(); // it told of the figures before
-    placeWeights(inputs.criteria);
+    placeWeights(inputs.criteria, changedId);
     buildRanks(ranks);
-    RzPanel3->layout()->activate();
     if (!target->hasFocus())
         target->setFocus(Qt::TabFocusReason);
     ScrollBox2->ensureWidgetVisible(target);
@@ -291,7 +327,8 @@ bool TResultListForm::filterEvent(QObject* watched, QEvent* event) {
 
 // A rank row or weight box reached by the keyboard shows its hint after the
 // pointer's delay, if it still has the focus and the pointer has not moved
-// meanwhile: the hint is never written while the columns are built again.
+// meanwhile: the hint is never written while the columns are built again. One
+// wait at a time: the focus arriving somewhere else starts it again.
 void TResultListForm::focusHint(QWidget*, QWidget* now) {
     if (!now || !RzPanel1->isAncestorOf(now) || !Access::keyboardMode())
         return;
@@ -299,23 +336,24 @@ void TResultListForm::focusHint(QWidget*, QWidget* now) {
     auto* box = qobject_cast<NumericEdit*>(now);
     if (row < 0 && !(box && RzPanel3->isAncestorOf(box)))
         return;
-    const QPointer<QWidget> focused = now;
-    const quint64 moves = Access::pointerMoves();
-    QTimer::singleShot(FocusHintDelay, this, [this, focused, row, box, moves] {
-        // The pointer's hint, if the pointer moved since, comes instead.
-        if (!focused || QApplication::focusWidget() != focused || Access::pointerMoves() != moves ||
-            !BalloonHint::instance()->shownText().isEmpty() ||
-            (row >= 0 && RzPanel2->currentRow() != row))
-            return;
-        const QString text = row >= 0 ? rankHint(row, Hints::breakdown) : weightHint(*box);
-        if (text.isEmpty())
-            return;
-        const QRect item = row >= 0 ? RzPanel2->rowRect(row) : box->rect();
-        BalloonHint::instance()->showHint(
-            text,
-            focused->mapToGlobal(item.topLeft() + QPoint(item.width() - 20, item.height() - 8)),
-            row >= 0 ? static_cast<QWidget*>(RzPanel2) : RzPanel3, QRect());
-    });
+    hintWait = {now, row, box, Access::pointerMoves()};
+    hintTimer->start();
+}
+
+void TResultListForm::showFocusHint() {
+    const auto [focused, row, box, moves] = hintWait;
+    // The pointer's hint, if the pointer moved since, comes instead.
+    if (!focused || QApplication::focusWidget() != focused || Access::pointerMoves() != moves ||
+        !BalloonHint::instance()->shownText().isEmpty() ||
+        (row >= 0 && RzPanel2->currentRow() != row))
+        return;
+    const QString text = row >= 0 ? rankHint(row, Hints::breakdown) : weightHint(*box);
+    if (text.isEmpty())
+        return;
+    const QRect item = row >= 0 ? RzPanel2->rowRect(row) : box->rect();
+    BalloonHint::instance()->showHint(
+        text, focused->mapToGlobal(item.topLeft() + QPoint(item.width() - 20, item.height() - 8)),
+        row >= 0 ? static_cast<QWidget*>(RzPanel2) : RzPanel3, QRect());
 }
 
 // The breakdown of the candidate in that rank row, written by format.

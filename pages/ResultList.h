@@ -4,12 +4,15 @@
 #include "ranking/Ranking.h"
 
 #include <optional>
+#include <QPointer>
+#include <QSet>
 
 class NumericEdit;
 class RankColumn;
 class QFrame;
 class QLabel;
 class QScrollArea;
+class QTimer;
 
 // Step three: the user's ranking on the right, the weights of his chosen
 // criteria on the left. A changed weight is stored when its box is left, and
@@ -30,7 +33,7 @@ private:
     QScrollArea* column(const char* name, int left, const char* title, const QString& text,
                         QFrame* rows);
     void buildWeights(const QList<Ranking::Criterion>& criteria);
-    void placeWeights(const QList<Ranking::Criterion>& criteria);
+    void placeWeights(const QList<Ranking::Criterion>& criteria, int changedId = 0);
     void buildRanks(const QList<Ranking::Row>& rows);
     void editOnenter(NumericEdit* box);
     bool updateUserCriteria(NumericEdit* box, int key);
@@ -39,6 +42,7 @@ private:
                                const QList<int>& missing);
     QString rankHint(int row, Format format);
     void focusHint(QWidget* old, QWidget* now);
+    void showFocusHint();
     QString weightHint(const NumericEdit& box) const;
 
     QFrame* RzPanel1 = nullptr;
@@ -48,8 +52,16 @@ private:
     QFrame* RzPanel3 = nullptr;
     qint64 defaultInt = 0;           // the value of the weight box when it last got the focus
     QHash<int, QWidget*> weightRows; // by criterion key
+    QSet<int> edited;                // the criteria whose box's text changed since it was set
     Ranking::Inputs inputs;          // what the ranks shown were computed from
     std::optional<QList<qsizetype>> ordered; // their order, worked out for the first hint
     QHash<int, QList<int>> unscored;         // the criteria each candidate has no score on
     QLabel* Label17 = nullptr;               // tells how many scores are missing
+    struct HintWait {
+        QPointer<QWidget> focused; // the rank column or a weight box
+        int row = -1;              // of the rank column
+        NumericEdit* box = nullptr;
+        quint64 moves = 0; // of the pointer when the focus came
+    } hintWait;            // what the focus hint waits for
+    QTimer* hintTimer = nullptr;
 };

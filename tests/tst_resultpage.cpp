@@ -80,13 +80,22 @@ QString box(int criterion) {
     return QStringLiteral("NE%1").arg(criterion);
 }
 
-// The weight boxes top to bottom as "name=value", found by their row names.
+// The weight boxes top to bottom as "name=value", found by their row names;
+// a row not standing right under the one before, across the whole column,
+// is told as out of place.
 QStringList weights(QWidget* page) {
     QStringList out;
+    int top = 0;
     for (int i = 0;; ++i) {
         auto* row = page->findChild<QWidget*>(QStringLiteral("PA%1").arg(i));
         if (!row)
             return out;
+        const QRect inside = static_cast<QFrame*>(row->parentWidget())->contentsRect();
+        if (i == 0)
+            top = inside.top();
+        if (row->y() != top || row->x() != inside.x() || row->width() != inside.width())
+            out << QStringLiteral("(PA%1 out of place)").arg(i);
+        top = row->geometry().bottom() + 1;
         auto* e = row->findChild<NumericEdit*>();
         out << e->objectName() + u'=' + e->text();
     }
@@ -393,6 +402,12 @@ void TestResultPage::unchangedValueWritesNothing() {
     QCOMPARE(changesSoFar(), before);
     QCOMPARE(Data::weight(data.a), QVariant(4));
     QVERIFY(!page->findChild<QLabel*>(QStringLiteral("Label16"))->isVisible());
+    // Another weight changed: every box shows its stored weight again.
+    retype(enterBox(page, data.c), QStringLiteral("18"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    settle();
+    QCOMPARE(weights(page),
+             (QStringList{box(data.b) + "=20", box(data.c) + "=18", box(data.a) + "=4"}));
 }
 
 void TestResultPage::refusedValue_data() {
@@ -543,8 +558,10 @@ void TestResultPage::rankRowsByKeyboard() {
 
 void TestResultPage::rowsLookAsBoxesAndLabel_data() {
     QTest::addColumn<bool>("highContrast");
-    QTest::newRow("own colours") << false;
-    QTest::newRow("high contrast") << true;
+    QTest::addColumn<int>("row");
+    QTest::newRow("own colours, long name from the right") << false << 1;
+    QTest::newRow("own colours, long name from the left") << false << 2;
+    QTest::newRow("high contrast") << true << 1;
 }
 
 // A painted row, pixel for pixel, as two disabled one-line boxes and a label
@@ -552,36 +569,39 @@ void TestResultPage::rowsLookAsBoxesAndLabel_data() {
 // label cuts it.
 void TestResultPage::rowsLookAsBoxesAndLabel() {
     QFETCH(bool, highContrast);
+    QFETCH(int, row);
     TestDb db{QString()};
     Data data;
     exec(QStringLiteral("UPDATE UserCandidates SET Name = ? WHERE Name = 'y'"),
          {QStringLiteral("نامزدی با نامی بلندتر از جای آن در ستون")});
+    exec(QStringLiteral("UPDATE UserCandidates SET Name = ? WHERE Name = 'z'"),
+         {QStringLiteral("A candidate with a name longer than its place")});
     Look::setHighContrast(highContrast);
     const auto restore = qScopeGuard([] { Look::setHighContrast(false); });
     Host host;
     TLib::show<TResultListForm>(host.panel(), Step::Result);
     RankColumn* column = rankColumn(host.page());
-    const QStringList texts = column->texts(1);
+    const QStringList texts = column->texts(row);
 
-    QWidget row(column->parentWidget());
-    setColour(&row, QPalette::WindowText, Qt::black);
-    row.setFont(Fonts::yekan(19));
-    row.resize(RankColumn::RowWidth, RankColumn::RowHeight);
+    QWidget own(column->parentWidget());
+    setColour(&own, QPalette::WindowText, Qt::black);
+    own.setFont(Fonts::yekan(19));
+    own.resize(RankColumn::RowWidth, RankColumn::RowHeight);
     for (const auto& [left, text, ground] :
          {std::tuple{282, texts[0], PaleGold}, std::tuple{17, texts[2], Gold}}) {
-        auto* box = new QLineEdit(text, &row);
+        auto* box = new QLineEdit(text, &own);
         box->setGeometry(left, 6, 78, 28);
         box->setAlignment(Qt::AlignCenter);
         box->setEnabled(false);
         setColour(box, QPalette::Base, ground, QPalette::Disabled);
         setColour(box, QPalette::Text, FadedText, QPalette::Disabled);
     }
-    auto* name = new QLabel(texts[1], &row);
+    auto* name = new QLabel(texts[1], &own);
     name->setTextFormat(Qt::PlainText);
     name->setGeometry(100, 3, 172, 32);
 
-    const QImage want = row.grab().toImage();
-    const QImage got = column->grab(column->rowRect(1)).toImage();
+    const QImage want = own.grab().toImage();
+    const QImage got = column->grab(column->rowRect(row)).toImage();
     int differ = 0;
     for (int y = 0; y < RankColumn::RowHeight; ++y)
         for (int x = 1; x < column->width() - 1; ++x) // inside the column's band
