@@ -69,8 +69,10 @@ QList<BenchRow> opening(BenchSupport::Host& host, const Size& s, bool large) {
 
 // A weight typed into a box of the real page and the box left by Tab, until
 // the weight is stored, the ranking computed, both columns rebuilt, the old
-// rows deleted and the page painted.
-BenchRow weightChange(const Size& s, int runs) {
+// rows deleted and the page painted. Beside it, for the small sizes, the same
+// Tab out of a box whose weight did not change: the page's part that any
+// move of the focus costs.
+BenchRow weightChange(const Size& s, int runs, QList<BenchRow>* tabAlone = nullptr) {
     CurrentUserId = s.userId;
     BenchSupport::Host host;
     BenchPages::show(QStringLiteral("result"), host.panel);
@@ -95,6 +97,22 @@ BenchRow weightChange(const Size& s, int runs) {
             Ranking::read();
             Ranking::chosenCriteria(s.userId);
         });
+    }
+    if (tabAlone) {
+        BenchRow t{QStringLiteral("     [compare] Tab out of a box, no change / the change"),
+                   {},
+                   r.samples};
+        for (int i = 0; i < r.samples.size(); ++i) {
+            QWidget* box = BenchSupport::typeNewWeight(host.panel, i);
+            QTest::keyClick(box, Qt::Key_Tab); // stored, ranked; the next box has the focus
+            settle();
+            QWidget* next = QApplication::focusWidget();
+            t.samples << timed([next] {
+                QTest::keyClick(next, Qt::Key_Tab);
+                settle();
+            });
+        }
+        *tabAlone << t;
     }
     return r;
 }
@@ -123,11 +141,13 @@ QList<BenchRow> result(const QString& root) {
     }
     const BenchRow two = weightChange(mid, 11);
     const BenchRow ten = weightChange(large, 3);
-    rows << weightChange(small, 21) << two << ten
+    QList<BenchRow> tabAlone;
+    rows << weightChange(small, 21, &tabAlone) << tabAlone << two << ten
          << growthRow(QStringLiteral("weight change 2,000 -> 10,000 candidates"), two, ten, 5);
-    const BenchRow a = weightChange(few, 11);
+    tabAlone.clear();
+    const BenchRow a = weightChange(few, 11, &tabAlone);
     const BenchRow b = weightChange(many, 3);
-    rows << a << b
+    rows << a << tabAlone << b
          << growthRow(QStringLiteral("weight change 100 -> 1,000 criteria"), a, b, 10, 10);
     Connection::close();
     return rows;

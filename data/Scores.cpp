@@ -95,31 +95,19 @@ bool allScored(int userId, int userCriteriaId) {
                   {userId, userCriteriaId}) == 0;
 }
 
-QList<int> table(int userId, const QList<int>& criterionKeys, const QList<int>& candidateKeys) {
+QList<int> table(int userId, const QList<int>& criterionKeys, const QList<int>& candidateKeys,
+                 std::vector<bool>* scored) {
     QList<int> out(candidateKeys.size() * criterionKeys.size(), 0);
+    if (scored)
+        scored->assign(size_t(out.size()), false);
     eachPair(userId,
              QStringLiteral("SELECT UserCriteriaId, Usercanditaeid, Assessment FROM Assessment "
                             "WHERE UserId = ? ORDER BY UserCriteriaId, Usercanditaeid"),
-             criterionKeys, candidateKeys, [&out](qsizetype at, const Query& q) {
+             criterionKeys, candidateKeys, [&out, scored](qsizetype at, const Query& q) {
                  out[at] = q.intAt(2); // NULL reads as 0
+                 if (scored)
+                     (*scored)[size_t(at)] = !q.isNullAt(2);
              });
-    return out;
-}
-
-QHash<int, QList<int>> unscored(int userId, const QList<int>& criterionKeys,
-                                const QList<int>& candidateKeys) {
-    std::vector<bool> scored(size_t(candidateKeys.size() * criterionKeys.size()), false);
-    eachPair(userId,
-             QStringLiteral("SELECT UserCriteriaId, Usercanditaeid FROM Assessment "
-                            "WHERE UserId = ? AND Assessment IS NOT NULL "
-                            "ORDER BY UserCriteriaId, Usercanditaeid"),
-             criterionKeys, candidateKeys,
-             [&scored](qsizetype at, const Query&) { scored[size_t(at)] = true; });
-    QHash<int, QList<int>> out;
-    for (qsizetype c = 0; c < candidateKeys.size(); ++c)
-        for (qsizetype k = 0; k < criterionKeys.size(); ++k)
-            if (!scored[size_t(c * criterionKeys.size() + k)])
-                out[candidateKeys[c]].append(criterionKeys[k]);
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <vector>
 
 // The scores of the candidates on the criteria (table Assessment), each
 // between 0 and 20 or empty.
@@ -23,11 +24,8 @@ bool allScored(int userId, int userCriteriaId);
 
 // The score of every candidate on every criterion, candidate by candidate,
 // each in the order of the criteria; 0 where there is none or it is empty.
-QList<int> table(int userId, const QList<int>& criterionKeys, const QList<int>& candidateKeys);
-
-// The pairs of these candidates and criteria of userId that have no score,
-// by candidate key: the keys of the criteria he has no score on.
-QHash<int, QList<int>> unscored(int userId, const QList<int>& criterionKeys,
-                                const QList<int>& candidateKeys);
+// scored, if given, says in the same order which pairs have a score.
+QList<int> table(int userId, const QList<int>& criterionKeys, const QList<int>& candidateKeys,
+                 std::vector<bool>* scored = nullptr);
 
 } // namespace Scores

@@ -197,7 +197,7 @@ QScrollArea* TResultListForm::column(const char* name, int left, const char* tit
 void TResultListForm::FormCreate() {
     inputs = Ranking::compute(CurrentUserId); // with the chosen criteria, heaviest first
     // a change of weight leaves it as it is
-    unscored = Ranking::unscored(CurrentUserId, inputs);
+    unscored = Ranking::unscored(inputs);
     buildWeights(inputs.criteria);
     buildRanks(Ranking::read());
     qsizetype pairs = 0;

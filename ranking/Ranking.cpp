@@ -194,7 +194,7 @@ Inputs inputs(int userId) {
         for (const Candidates::Candidate& c : Candidates::chosen(userId))
             in.candidates.append({c.id, c.name});
     if (!in.candidates.isEmpty())
-        in.scores = Scores::table(userId, in.criterionKeys(), in.candidateKeys());
+        in.scores = Scores::table(userId, in.criterionKeys(), in.candidateKeys(), &in.scored);
     return in;
 }
 
@@ -213,8 +213,14 @@ Inputs reweigh(int userId, int userCriteriaId, int weight) {
     return in;
 }
 
-QHash<int, QList<int>> unscored(int userId, const Inputs& in) {
-    return Scores::unscored(userId, in.criterionKeys(), in.candidateKeys());
+QHash<int, QList<int>> unscored(const Inputs& in) {
+    QHash<int, QList<int>> out;
+    const qsizetype n = in.criteria.size();
+    for (qsizetype c = 0; c < in.candidates.size(); ++c)
+        for (qsizetype k = 0; k < n; ++k)
+            if (size_t(c * n + k) >= in.scored.size() || !in.scored[size_t(c * n + k)])
+                out[in.candidates[c].userCandidateId].append(in.criteria[k].userCriteriaId);
+    return out;
 }
 
 QList<Row> read() {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <vector>
 
 // The ranking of a user's chosen candidates by the weighted average of their
 // scores over his chosen criteria. The last ranking lives in ResultTable, which
@@ -33,7 +34,8 @@ struct Candidate {
 struct Inputs {
     QList<Criterion> criteria;
     QList<Candidate> candidates;
-    QList<int> scores; // candidate by candidate, each in the order of criteria
+    QList<int> scores;        // candidate by candidate, each in the order of criteria
+    std::vector<bool> scored; // the same pairs: whether a score is stored
 
     int score(qsizetype candidate, qsizetype criterion) const {
         return scores[candidate * criteria.size() + criterion];
@@ -70,7 +72,7 @@ Inputs inputs(int userId);
 
 // The pairs of in's candidates and criteria that have no score, by candidate
 // key: the keys of the criteria he has no score on.
-QHash<int, QList<int>> unscored(int userId, const Inputs& in);
+QHash<int, QList<int>> unscored(const Inputs& in);
 
 // Every row of ResultTable, best mark first, equal marks by UserCandidateId.
 QList<Row> read();
