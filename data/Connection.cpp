@@ -84,40 +84,34 @@ constexpr qsizetype MostKept = 128;
 bool reopen = false;
 
 // The sentences the user reads first, one for each kind of failure.
+// clang-format off
 namespace Says {
-const char16_t* const FileMissing = u"فایل پایگاه داده پیدا نشد.";
-const char16_t* const FolderMissing = u"پوشه DB که پایگاه داده در آن است پیدا نشد.";
-const char16_t* const FileGone = u"فایل پایگاه داده در مدتی که برنامه باز بود پاک یا "
-                                 u"جابه‌جا "
-                                 u"شد.";
+const char16_t* const FileMissing =
+    u"فایل پایگاه داده پیدا نشد.";
+const char16_t* const FolderMissing =
+    u"پوشه DB که پایگاه داده در آن است پیدا نشد.";
+const char16_t* const FileGone =
+    u"فایل پایگاه داده در مدتی که برنامه باز بود پاک یا جابه‌جا شد.";
 const char16_t* const FileReadOnly =
-    u"فایل پایگاه داده فقط‌خواندنی است و نمی‌توان چیزی "
-    u"در "
-    u"آن "
-    u"ذخیره کرد.";
+    u"فایل پایگاه داده فقط‌خواندنی است و نمی‌توان چیزی در آن ذخیره کرد.";
 const char16_t* const FolderReadOnly =
-    u"پوشه DB فقط‌خواندنی است و نمی‌توان چیزی در پایگاه "
-    u"داده درون آن ذخیره کرد.";
-const char16_t* const Locked = u"برنامه دیگری پایگاه داده را در دست دارد و آن را قفل کرده "
-                               u"است. آن برنامه را ببندید و دوباره امتحان کنید.";
+    u"پوشه DB فقط‌خواندنی است و نمی‌توان چیزی در پایگاه داده درون آن ذخیره کرد.";
+const char16_t* const Locked =
+    u"برنامه دیگری پایگاه داده را در دست دارد و آن را قفل کرده است. آن برنامه را ببندید و دوباره امتحان کنید.";
 const char16_t* const CannotOpen =
-    u"فایل پایگاه داده باز نمی‌شود. بررسی کنید که اجازه "
-    u"خواندن "
-    u"و نوشتن آن را دارید.";
-const char16_t* const DiskError = u"خواندن یا نوشتن فایل پایگاه داده ممکن نشد (خطای دیسک).";
-const char16_t* const Damaged = u"فایل پایگاه داده آسیب دیده است یا پایگاه داده این برنامه نیست.";
+    u"فایل پایگاه داده باز نمی‌شود. بررسی کنید که اجازه خواندن و نوشتن آن را دارید.";
+const char16_t* const DiskError =
+    u"خواندن یا نوشتن فایل پایگاه داده ممکن نشد (خطای دیسک).";
+const char16_t* const Damaged =
+    u"فایل پایگاه داده آسیب دیده است یا پایگاه داده این برنامه نیست.";
 const char16_t* const DiskFull =
-    u"دیسک پر است و نمی‌توان چیز دیگری در پایگاه داده "
-    u"ذخیره "
-    u"کرد.";
+    u"دیسک پر است و نمی‌توان چیز دیگری در پایگاه داده ذخیره کرد.";
 const char16_t* const Newer =
-    u"این پایگاه داده را نسخه تازه‌تری از برنامه ساخته "
-    u"است "
-    u"و "
-    u"این "
-    u"نسخه نمی‌تواند با آن کار کند.";
-const char16_t* const Failed = u"این کار در پایگاه داده انجام نشد.";
+    u"این پایگاه داده را نسخه تازه‌تری از برنامه ساخته است و این نسخه نمی‌تواند با آن کار کند.";
+const char16_t* const Failed =
+    u"این کار در پایگاه داده انجام نشد.";
 } // namespace Says
+// clang-format on
 
 // The sentence for the engine's extended result codes that come from the file
 // rather than from a statement; empty for the others.
