@@ -464,15 +464,19 @@ QList<QWidget*> tabStops(QWidget* page, const QList<QWidget*>& first, const QLis
     return stops;
 }
 
+FocusStep focusStep(const QList<QWidget*>& stops, bool next) {
+    const qsizetype at = stops.indexOf(QApplication::focusWidget());
+    const qsizetype n = stops.size();
+    const qsizetype to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
+    return {at < 0 ? nullptr : stops.at(at), stops.at(to)};
+}
+
 bool moveFocus(QWidget* page, const QList<QWidget*>& first, const QList<QWidget*>& last,
                bool next) {
     const QList<QWidget*> stops = tabStops(page, first, last);
     if (stops.isEmpty())
         return false;
-    const qsizetype at = stops.indexOf(QApplication::focusWidget());
-    const qsizetype n = stops.size();
-    const qsizetype to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
-    QWidget* target = stops.at(to);
+    QWidget* target = focusStep(stops, next).to;
     target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     showInView(target);
     return true;

@@ -73,6 +73,13 @@ QWidget* focusMark();
 // take the focus in the focus chain (ordered by tab group, see setTabGroup),
 // then last. Scroll areas are never stops; their content is.
 QList<QWidget*> tabStops(QWidget* page, const QList<QWidget*>& first, const QList<QWidget*>& last);
+// Where Tab (next) or Shift+Tab takes the focus among stops (not empty): from
+// the stop that has it (null if none has) to the next or previous, round.
+struct FocusStep {
+    QWidget* from;
+    QWidget* to;
+};
+FocusStep focusStep(const QList<QWidget*>& stops, bool next);
 
 // Moves the focus to the next or previous of tabStops, scrolling it into
 // view; false when the page has no stop.

@@ -150,11 +150,9 @@ void RowBlocks::beforeFocusMove(QWidget* page, const QList<QWidget*>& last, bool
     const QList<QWidget*> stops = Access::tabStops(page, {}, last);
     if (stops.isEmpty())
         return;
-    const qsizetype at = stops.indexOf(QApplication::focusWidget());
-    const qsizetype n = stops.size();
-    const qsizetype to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
-    const bool fromRows = at >= 0 && m_host->isAncestorOf(stops[at]);
-    const bool toRows = m_host->isAncestorOf(stops[to]);
+    const Access::FocusStep step = Access::focusStep(stops, next);
+    const bool fromRows = step.from && m_host->isAncestorOf(step.from);
+    const bool toRows = m_host->isAncestorOf(step.to);
     if (next && fromRows && !toRows) // on past the last row made: a view's rows more
         makeTo(m_count + (m_view ? m_view->height() / m_rowHeight + 1 : PerBlock));
     else if (!next && !fromRows && toRows) // back into the list from under it: its last row

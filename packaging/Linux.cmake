@@ -9,15 +9,10 @@ target_link_options(gozidar PRIVATE -Wl,--disable-new-dtags)
 install(FILES packaging/gozidar.desktop DESTINATION share/applications)
 install(FILES resources/icon.svg DESTINATION share/icons/hicolor/scalable/apps RENAME gozidar.svg)
 
-set(plugin_files)
-foreach(plugin platforms/libqxcb.so platforms/libqoffscreen.so
-               xcbglintegrations/libqxcb-glx-integration.so)
-    if(EXISTS "${qt_plugins}/${plugin}")
-        get_filename_component(folder ${plugin} DIRECTORY)
-        install(FILES "${qt_plugins}/${plugin}" DESTINATION plugins/${folder})
-        list(APPEND plugin_files "\"${qt_plugins}/${plugin}\"")
-    endif()
-endforeach()
+install_qt_plugins(plugin_files platforms/libqxcb.so platforms/libqoffscreen.so
+                   xcbglintegrations/libqxcb-glx-integration.so)
+list(TRANSFORM plugin_files PREPEND "\"")
+list(TRANSFORM plugin_files APPEND "\"")
 list(JOIN plugin_files " " plugin_files)
 # What an X session brings: the C and C++ runtime, X11 and the xcb library with
 # its extensions, GL, fontconfig, freetype, harfbuzz, glib, dbus, png, SM/ICE and

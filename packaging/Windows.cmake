@@ -4,14 +4,7 @@
 
 set_target_properties(gozidar PROPERTIES WIN32_EXECUTABLE ON)
 
-set(plugin_files)
-foreach(plugin platforms/qwindows.dll styles/qwindowsvistastyle.dll)
-    if(EXISTS "${qt_plugins}/${plugin}")
-        get_filename_component(folder ${plugin} DIRECTORY)
-        install(FILES "${qt_plugins}/${plugin}" DESTINATION plugins/${folder})
-        list(APPEND plugin_files "${qt_plugins}/${plugin}")
-    endif()
-endforeach()
+install_qt_plugins(plugin_files platforms/qwindows.dll styles/qwindowsvistastyle.dll)
 
 # Where the DLLs are found: Qt's, then the compiler's runtime.
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll

@@ -64,8 +64,6 @@ public:
     }
 
     const QStringList& names() const { return m_names; }
-    // True when every name that begins with the prefix has been read.
-    bool complete() const { return !m_more; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
         return parent.isValid() ? 0 : int(m_names.size());
@@ -251,7 +249,7 @@ void TLoginForm::RzEdit1Change() {
         RzListBox1->hide();
     }
     const QStringList& names = m_suggestions->names();
-    if (m_suggestions->complete() && names.size() == 1 && names.first() == text)
+    if (names.size() == 1 && names.first() == text) // the first piece holds every match
         RzListBox1->hide();
 }
 

@@ -16,14 +16,14 @@ cp "$build/gozidar" "$work/"
 "$build/makedb" "$work/DB/gozidar.db" data/suggestions.sql >/dev/null
 cp data/text.rtf "$work/DB/text.data"
 db="$work/DB/gozidar.db"
-sql() { sqlite3 "$db" "PRAGMA foreign_keys = ON; $1"; }
+shot_wait=0.4
+. tools/screenshot-steps.sh
 
 export DISPLAY=:87
 Xvfb $DISPLAY -screen 0 800x610x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 sleep 0.5
 
-shot() { sleep "${2:-0.4}"; import -window root "$out/$1.png"; echo "  $1"; }
 click() { xdotool mousemove "$1" "$2" click 1; }
 key() { xdotool key "$@"; }
 type() { xdotool type --delay 40 "$1"; }
@@ -56,12 +56,8 @@ click 282 579                      # the weighting page
 shot 08-weighting
 click 282 579                      # refused: not every criterion is weighted
 shot 09-weighting-message 0.3
-# Weights and scores for the rest of the road, as if typed.
 user=$(sql "SELECT UserId FROM Users WHERE Name = 'Sara'")
-sql "UPDATE UserCriteria SET Weghit = 5 + UserCriteriaId % 13 WHERE UserId = $user;
-     INSERT OR REPLACE INTO Assessment SELECT $user, c.UserCriteriaId, d.UserCandidateId,
-         (c.UserCriteriaId * 7 + d.UserCandidateId * 3) % 21
-     FROM UserCriteria c, UserCandidates d WHERE c.UserId = $user AND d.UserId = $user;"
+weigh_and_score "$user"
 click 13 579                       # back to the candidates, and on again to reload
 sleep 0.4
 click 282 579

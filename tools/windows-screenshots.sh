@@ -24,8 +24,8 @@ xvfb=$!
 for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display")
 db=$work/Gozidar/DB/gozidar.db
-sql() { sqlite3 "$db" "PRAGMA foreign_keys = ON; $1"; }
-shot() { sleep "${2:-0.6}"; import -window root "$out/$1.png"; echo "  $1"; }
+shot_wait=0.6
+. tools/screenshot-steps.sh
 click() { xdotool mousemove "$1" "$2" click 1; sleep 0.6; }
 
 (cd "$work/Gozidar" && exec wine gozidar.exe) &
@@ -42,10 +42,7 @@ click 282 579                      # the criteria page
 click 282 579                      # the candidate page
 click 282 579                      # the weighting page
 user=$(sql "SELECT UserId FROM Users")
-sql "UPDATE UserCriteria SET Weghit = 5 + UserCriteriaId % 13 WHERE UserId = $user;
-     INSERT OR REPLACE INTO Assessment SELECT $user, c.UserCriteriaId, d.UserCandidateId,
-         (c.UserCriteriaId * 7 + d.UserCandidateId * 3) % 21
-     FROM UserCriteria c, UserCandidates d WHERE c.UserId = $user AND d.UserId = $user;"
+weigh_and_score "$user"
 click 13 579                       # back to the candidates, and on again to reload
 click 282 579
 click 282 579                      # the scoring page
