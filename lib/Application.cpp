@@ -107,6 +107,7 @@ void Application::setUp() {
     initResources();
     setApplicationName(QStringLiteral("gozidar"));
     setApplicationDisplayName(QStringLiteral("نرم افزار گزیدار"));
+    setApplicationVersion(QStringLiteral(GOZIDAR_VERSION));
     setDesktopFileName(QStringLiteral("gozidar"));
     setWindowIcon(QIcon(QPixmap::fromImage(artworkPixels(QStringLiteral("icon")))));
     setLayoutDirection(Qt::RightToLeft);
