@@ -40,13 +40,13 @@ QString breakdown(const Ranking::Inputs& in, const QList<qsizetype>& order, qsiz
     QList<qsizetype> byWeight(in.criteria.size());
     std::iota(byWeight.begin(), byWeight.end(), 0);
     std::stable_sort(byWeight.begin(), byWeight.end(), [&in](qsizetype x, qsizetype y) {
-        return in.criteria[x].weight > in.criteria[y].weight;
+        return in.criteria[x].weightOrZero() > in.criteria[y].weightOrZero();
     });
     QString rows = QStringLiteral("<tr><th>&nbsp;امتیاز&nbsp;</th><th>&nbsp;وزن&nbsp;</th>"
                                   "<th align=\"right\">معیار</th></tr>");
     for (qsizetype i = 0; i < b.parts.size(); ++i) {
         const Explain::Part& p = b.parts[i];
-        const bool none = missing.contains(in.criteria[byWeight[i]].userCriteriaId);
+        const bool none = missing.contains(in.criteria[byWeight[i]].id);
         rows += QStringLiteral("<tr><td align=\"center\">%1</td><td align=\"center\">%2</td>"
                                "<td>%3</td></tr>")
                     .arg(QString::number(p.score) + (none ? QStringLiteral("*") : QString()),
@@ -82,9 +82,9 @@ QString breakdownText(const Ranking::Inputs& in, const QList<qsizetype>& order, 
                             : QStringLiteral("هم\u200Cنمره با رتبه بعد، %1، ولی زودتر ثبت شده است.")
                                   .arg(in.candidates[b.next].name));
     QStringList none;
-    for (const Ranking::Criterion& k : in.criteria)
-        if (missing.contains(k.userCriteriaId))
-            none << k.criteria;
+    for (const Criteria::Criterion& k : in.criteria)
+        if (missing.contains(k.id))
+            none << k.title;
     if (!none.isEmpty())
         parts
             << QStringLiteral("بی امتیاز و صفر حساب شده: %1").arg(none.join(QStringLiteral("، ")));
@@ -103,7 +103,7 @@ QString firmness(const Ranking::Inputs& in, qsizetype k) {
         text += QStringLiteral("تغییر وزن این معیار به\u200Cتنهایی (از صفر تا 20)، رتبه اول را "
                                "از او نمی\u200Cگیرد.");
     } else {
-        const int change = f.weight - in.criteria[k].weight;
+        const int change = f.weight - in.criteria[k].weightOrZero();
         text += QStringLiteral("اگر وزن این معیار %1 شود (%2 واحد %3)، %4 اول می\u200Cشود.")
                     .arg(f.weight)
                     .arg(std::abs(change))
