@@ -16,5 +16,5 @@ TSplashForm::TSplashForm() : TPage(QStringLiteral("TSplashForm")) {
 }
 
 void TSplashForm::Timer1Timer() {
-    go({Form::Login, false, Step::None, QString()});
+    go({Form::Login});
 }

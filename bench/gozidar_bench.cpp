@@ -14,6 +14,7 @@
 #include "bench/BenchCases.h"
 #include "data/Connection.h"
 #include "lib/Application.h"
+#include "pages/Pages.h"
 
 #include <cstdio>
 #include <QDir>
@@ -79,6 +80,7 @@ int runCases(int& argc, char** argv) {
 int main(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
+    Pages::install();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();

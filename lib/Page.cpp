@@ -26,58 +26,6 @@ const QString BackKeys = QStringLiteral("Esc");
 
 } // namespace
 
-Chrome Chrome::of(Form page) {
-    Chrome c;
-    switch (page) {
-    case Form::Login:
-        c.closeAt = {788, 56};
-        c.minimiseAt = {770, 48};
-        c.footer = false;
-        break;
-    case Form::MainMenu:
-        c.closeAt = {784, 51};
-        c.backRect = {3, 51, 133, 24};
-        break;
-    case Form::About:
-        c.backRect = {0, 50, 129, 24};
-        c.stepTitle = QStringLiteral("پیشگام: معرفی نرم\u200Cافزار و مسیر حرکت");
-        c.stepX = 30, c.stepWidth = 234;
-        break;
-    case Form::Criteria:
-        c.stepTitle = QStringLiteral("گام اول: بخش تعیین و تعریف معیار");
-        c.stepX = 44, c.stepWidth = 208;
-        break;
-    case Form::Candidates:
-        c.stepTitle = QStringLiteral("گام اول: بخش تعیین و تعریف گزینه ها");
-        c.stepX = 36, c.stepWidth = 227;
-        break;
-    case Form::Weighting:
-        c.stepTitle = QStringLiteral("گام دوم: بخش وزن\u200Cدهی معیارها");
-        c.stepX = 55, c.stepWidth = 189;
-        c.messageName = QStringLiteral("Label11");
-        c.messageRect = {5, 589, 286, 29};
-        // The message reads from the top of its line, so the page's edge does not cut it.
-        c.messageAlignment = Qt::AlignHCenter | Qt::AlignTop;
-        break;
-    case Form::Scoring:
-        c.stepTitle = QStringLiteral("گام دوم: بخش امتیازدهی گزینه\u200Cها");
-        c.stepX = 44, c.stepWidth = 201;
-        c.nextTop = 569;
-        c.messageName = QStringLiteral("Label16");
-        c.messageRect = {5, 589, 286, 20};
-        c.messageAlignment = Qt::AlignHCenter | Qt::AlignTop;
-        break;
-    case Form::Result:
-        c.stepTitle = QStringLiteral("گام سوم: دریافت نتیجه");
-        c.stepX = 44, c.stepWidth = 140;
-        c.messageName = QStringLiteral("Label16");
-        c.messageRect = {25, 73 + 468, 312, 24}; // under the weights column
-        c.messageInContent = true;
-        break;
-    }
-    return c;
-}
-
 TPage::TPage(const QString& className) {
     setObjectName(className);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -137,10 +85,11 @@ void TPage::leaveBy(bool (TPage::*ask)(), const std::optional<Way> Stop::*way) {
 
 void TPage::buildChrome(Form page) {
     m_page = page;
-    m_chrome = Chrome::of(page);
+    const Route::Page& row = Route::page(page);
+    m_chrome = row.chrome;
     const Chrome& c = m_chrome;
-    const Stop& stop = Route::of(page);
-    setAccessibleName(!c.stepTitle.isEmpty()                      ? c.stepTitle
+    const Stop& stop = row.stop;
+    setAccessibleName(!row.title.isEmpty()                        ? row.title
                       : stop.back && stop.back->to == Form::Login ? QStringLiteral("منوی اصلی")
                                                                   : QStringLiteral("صفحه ورود"));
     auto* header = new SvgImage(QStringLiteral(":/header.svg"), Panel1);
@@ -184,17 +133,17 @@ void TPage::buildChrome(Form page) {
         fitToWidth(slogan);
     }
 
-    if (!c.stepTitle.isEmpty()) {
-        Label2 = newLabel(Panel1, "Label2", c.stepTitle, Fonts::yekan(16), Cream);
+    if (!row.title.isEmpty()) {
+        Label2 = newLabel(Panel1, "Label2", row.title, Fonts::yekan(16), Cream);
         Label2->setGeometry(c.stepX, 568, c.stepWidth, 24);
         fitToWidth(Label2);
     }
 
-    if (stop.previous && !stop.previous->hint.isEmpty()) {
+    if (stop.previous && stop.previous->arrow != Arrow::None) {
         Label4 = addArrow("t", "Label4", *stop.previous, 5, 568);
         on(Label4, &ClickLabel::clicked, [this] { leaveBy(&TPage::Label4Click, &Stop::previous); });
     }
-    if (stop.next && !stop.next->hint.isEmpty()) {
+    if (stop.next && stop.next->arrow != Arrow::None) {
         Label3 = addArrow("u", "Label3", *stop.next, 274, c.nextTop);
         on(Label3, &ClickLabel::clicked, [this] { leaveBy(&TPage::Label3Click, &Stop::next); });
     }
@@ -297,7 +246,7 @@ ArrowLabel* TPage::addArrow(const char* caption, const char* name, const Way& wa
     arrow->setToolTip(way.hint + keyHint(next ? NextKeys : PreviousKeys));
     Access::name(arrow, Access::Kind::Link,
                  (next ? QStringLiteral("صفحه بعد: ") : QStringLiteral("صفحه قبل: ")) + way.hint);
-    arrow->setVisible(way.shown);
+    arrow->setVisible(way.arrow == Arrow::Shown);
     return arrow;
 }
 

@@ -15,26 +15,6 @@ class QFrame;
 class QLabel;
 class QTimer;
 
-// Where the shared page chrome of a page stands. Which links and arrows a
-// page has, where they lead and their hints, is the route's (lib/Route.h).
-struct Chrome {
-    // The chrome of each page of the program.
-    static Chrome of(Form page);
-
-    QPoint closeAt{788, 51};    // "X"
-    QPoint minimiseAt{766, 43}; // "_"
-    QRect backRect{0, 49, 129, 24};
-    bool footer = true; // logo and slogan
-    QString stepTitle;  // empty: none
-    int stepX = 0;
-    int stepWidth = 0;
-    int nextTop = 568;
-    QString messageName; // empty: no message line
-    QRect messageRect;   // in the page
-    Qt::Alignment messageAlignment = Qt::AlignCenter;
-    bool messageInContent = false; // the line stands in the content panel
-};
-
 // A page of the program: borderless, 800x610, shown in the page host panel by
 // TLib::show, freed when it closes. Its controls hang on the base panel Panel1.
 //

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <optional>
+#include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 class TPage;
@@ -19,40 +22,87 @@ enum class Step : int {
     Done = 5,         // the result page was opened
 };
 
+// The arrow of a way, if it has one.
+enum class Arrow {
+    None,   // the way is taken otherwise (the sign-in)
+    Shown,  // the arrow is there to press
+    Hidden, // the arrow is there, hidden, never used
+};
+
 // One way from a page to another.
 struct Way {
-    Form to;
+    Form to = Form::Login;
     // Through the step gate: refused while the user's step is below the step
     // the page needs, and raising it by one when it is that step.
     bool gated = false;
     Step sets = Step::None; // set as the user's step before, whatever it was
-    QString hint;           // the hint of the arrow; empty: the way has no arrow
-    bool shown = true;      // false: the arrow is there, hidden, never used
+    Arrow arrow = Arrow::Shown;
+    // The hint of the arrow. Left empty in the table, it is the step title of
+    // the page the way leads to.
+    QString hint{};
 };
 
 // The ways out of a page: its back link and its arrows.
 struct Stop {
-    std::optional<Way> back;
-    std::optional<Way> previous;
-    std::optional<Way> next; // the login page's has no arrow: it is the sign-in
+    std::optional<Way> back{};
+    std::optional<Way> previous{};
+    std::optional<Way> next{}; // the login page's has no arrow: it is the sign-in
 };
+
+// Where the shared page chrome stands on a page.
+struct Chrome {
+    QPoint closeAt{788, 51};    // "X"
+    QPoint minimiseAt{766, 43}; // "_"
+    QRect backRect{0, 49, 129, 24};
+    bool footer = true; // logo and slogan
+    int stepX = 0;      // the step title's place
+    int stepWidth = 0;
+    int nextTop = 568;
+    QString messageName{}; // empty: no message line
+    QRect messageRect{};   // in the page
+    Qt::Alignment messageAlignment = Qt::AlignCenter;
+    bool messageInContent = false; // the line stands in the content panel
+};
+
+namespace Route {
+
+// The class of a page: its name, which is also the page's objectName, and
+// how a fresh page is made.
+struct PageClass {
+    const char* name = nullptr;
+    TPage* (*make)() = nullptr;
+};
+
+// A page of the program, one row of the route's table: its class, the step
+// it needs, its step title, its chrome and its ways out.
+struct Page {
+    Form form = Form::Login;
+    PageClass type{};
+    Step needs = Step::None; // what a gated way to it needs
+    QString title{};         // the step title between the arrows; empty: none
+    Chrome chrome{};
+    Stop stop{};
+};
+
+// Takes the table of the pages, a row for each Form in its order. The pages
+// hand it over (Pages::install) before the first page is shown.
+void install(QList<Page> pages);
 
 // The route through the pages, written once: the chrome builds its links and
 // arrows from it, the pages follow it, and so do the tests and the benchmark.
-namespace Route {
-
-const Stop& of(Form page);
+const Page& page(Form form);
+const Stop& of(Form form);
 
 // The main menu's tiles, RzPanel1 to RzPanel4.
 inline constexpr int TileCount = 4;
 const Way& tile(int index);
 
 // The step a page needs when a gated way leads to it; Step::None for none.
-Step needs(Form page);
+Step needs(Form form);
 // The step the gate of that way holds the user to: Step::None when it is not gated.
 Step gate(const Way& way);
 
-// A fresh page of that kind (made with the pages).
-TPage* create(Form page);
+// A fresh page of that kind.
+TPage* create(Form form);
 
 } // namespace Route

@@ -92,10 +92,7 @@ void Seed::signIn() const {
 // Kit
 
 QString Kit::className(Form page) {
-    static const char* const names[] = {
-        "TLoginForm",       "TMainMenuForm",          "TAboutForm",          "TCriteriaEditForm",
-        "TCandidaEditForm", "TCriteriaWeightingForm", "TAssessmentEditForm", "TResultListForm"};
-    return QString::fromLatin1(names[int(page)]);
+    return QString::fromLatin1(Route::page(page).type.name);
 }
 
 std::optional<Form> Kit::formOf(QWidget* page) {
@@ -169,9 +166,9 @@ bool PageDriver::goTo(Form to) const {
     const Stop& stop = Route::of(*from);
     if (stop.back && stop.back->to == to)
         back();
-    else if (stop.previous && stop.previous->shown && stop.previous->to == to)
+    else if (stop.previous && stop.previous->arrow == Arrow::Shown && stop.previous->to == to)
         previous();
-    else if (stop.next && !stop.next->hint.isEmpty() && stop.next->to == to)
+    else if (stop.next && stop.next->arrow == Arrow::Shown && stop.next->to == to)
         next();
     else if (*from == Form::MainMenu)
         MenuDriver(m_host).open(to);
@@ -196,9 +193,9 @@ bool PageDriver::walkTo(Form to) const {
         QList<Way> ways;
         if (stop.back)
             ways << *stop.back;
-        if (stop.previous && stop.previous->shown)
+        if (stop.previous && stop.previous->arrow == Arrow::Shown)
             ways << *stop.previous;
-        if (stop.next && !stop.next->hint.isEmpty())
+        if (stop.next && stop.next->arrow == Arrow::Shown)
             ways << *stop.next;
         if (at == Form::MainMenu)
             for (int t = 0; t < Route::TileCount; ++t)

@@ -2,6 +2,7 @@
 
 #include "data/Criteria.h"
 #include "lib/Application.h"
+#include "pages/Pages.h"
 
 #include <functional>
 #include <memory>
@@ -112,6 +113,7 @@ inline Criteria::Criterion criterion(int id, const QString& title, int weight) {
 #define GOZIDAR_TEST_MAIN(TestClass)                                                               \
     int main(int argc, char** argv) {                                                              \
         Application app(argc, argv);                                                               \
+        Pages::install();                                                                          \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
         TestClass tc;                                                                              \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \

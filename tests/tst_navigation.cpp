@@ -236,9 +236,9 @@ private slots:
             const Stop& stop = Route::of(Form(p));
             if (stop.back)
                 rows(Form(p), Names::BackLink, *stop.back);
-            if (stop.previous && stop.previous->shown)
+            if (stop.previous && stop.previous->arrow == Arrow::Shown)
                 rows(Form(p), Names::PreviousArrow, *stop.previous);
-            if (stop.next && !stop.next->hint.isEmpty())
+            if (stop.next && stop.next->arrow == Arrow::Shown)
                 rows(Form(p), Names::NextArrow, *stop.next);
         }
         for (int i = 0; i < Route::TileCount; ++i)
@@ -271,6 +271,50 @@ private slots:
         QCOMPARE(page.isNull(), opens);
         QCOMPARE(Users::step(1), opens && needs == set ? set + 1 : set);
         QVERIFY(errors.errors.isEmpty());
+    }
+
+    // What each page's chrome tells between its arrows and on them: the step
+    // title and the arrows' hints, the first line of their tooltips ("-": none).
+    void stepTitlesAndHints_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("previous");
+        QTest::addColumn<QString>("next");
+        const QString about = QStringLiteral("پیشگام: معرفی نرم\u200Cافزار و مسیر حرکت");
+        const QString criteria = QStringLiteral("گام اول: بخش تعیین و تعریف معیارها");
+        const QString candidates = QStringLiteral("گام اول: بخش تعیین و تعریف گزینه ها");
+        const QString weighting = QStringLiteral("گام دوم: بخش وزن\u200Cدهی معیارها");
+        const QString scoring = QStringLiteral("گام دوم: بخش امتیازدهی گزینه\u200Cها");
+        const QString result = QStringLiteral("گام سوم: دریافت نتیجه");
+        const QString none = QStringLiteral("-");
+        QTest::newRow("introduction")
+            << int(Form::About) << about << QStringLiteral("برگشت به منوی اصلی") << criteria;
+        QTest::newRow("criteria") << int(Form::Criteria)
+                                  << QStringLiteral("گام اول: بخش تعیین و تعریف معیار") << about
+                                  << QStringLiteral("گام اول: بخش تعیین و تعریف گزینه\u200Cها");
+        QTest::newRow("candidates") << int(Form::Candidates) << candidates << criteria << weighting;
+        QTest::newRow("weighting") << int(Form::Weighting) << weighting << candidates << scoring;
+        QTest::newRow("scoring") << int(Form::Scoring) << scoring << weighting << result;
+        QTest::newRow("result") << int(Form::Result) << result << scoring << none;
+    }
+    void stepTitlesAndHints() {
+        QFETCH(int, page);
+        QFETCH(QString, title);
+        QFETCH(QString, previous);
+        QFETCH(QString, next);
+        TestDb db{QString()};
+        scoredUser(5, 9);
+        Host host;
+        QVERIFY(TLib::show(Form(page), host.panel()));
+        const auto shown = [&host](const QString& name, bool hint) {
+            auto* label = host.page()->findChild<QLabel*>(name);
+            return !label ? QStringLiteral("-")
+                   : hint ? label->toolTip().section(u'\n', 0, 0)
+                          : label->text();
+        };
+        QCOMPARE(shown(Names::StepTitle, false), title);
+        QCOMPARE(shown(Names::PreviousArrow, true), previous);
+        QCOMPARE(shown(Names::NextArrow, true), next);
     }
 
     // A number typed over 18 and the page left at once, by a link, an arrow or
