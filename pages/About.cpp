@@ -1,9 +1,9 @@
 #include "pages/About.h"
 
 #include "data/Connection.h"
-#include "data/RtfReader.h"
 #include "lib/Fonts.h"
 #include "lib/Look.h"
+#include "rtf/RtfReader.h"
 
 #include <QDir>
 #include <QFontMetrics>

@@ -9,7 +9,7 @@
 // A crash leaves crash-<hash> in the current folder; replay it with
 //   build-fuzz/tests/fuzz_rtf crash-<hash>
 
-#include "data/RtfReader.h"
+#include "rtf/RtfReader.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "TestSupport.h"
 
-#include "data/RtfReader.h"
+#include "rtf/RtfReader.h"
 
 #include <functional>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "data/RtfReader.h"
+#include "rtf/RtfReader.h"
 
 #include <QColor>
 #include <QFile>
