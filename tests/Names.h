@@ -61,6 +61,7 @@ inline const QString DeleteAllLink = QStringLiteral("Label10");
 // The scoring page: the criterion shown, and the wedges to the next and the
 // previous criterion.
 inline const QString CriterionShown = QStringLiteral("Label9");
+inline const QString CriterionList = QStringLiteral("RzComboBox1"); // hidden: which one is shown
 inline const QString NextCriterion = QStringLiteral("nextButton");
 inline const QString PreviousCriterion = QStringLiteral("BackButton");
 

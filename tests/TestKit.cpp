@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -386,6 +387,10 @@ void ScoringDriver::score(NumericEdit* box, const QString& text) const {
     retype(box, text);
 }
 
+int ScoringDriver::criterionIndex() const {
+    return get<QComboBox>(Names::CriterionList)->currentIndex();
+}
+
 bool ScoringDriver::hasNextCriterion() const {
     return shown(Names::NextCriterion);
 }
@@ -491,5 +496,13 @@ void Voter::scoreAll(const Ballot& ballot) const {
         if (!scoring.hasNextCriterion())
             return;
         scoring.nextCriterion();
+        // A page that stays fails the voter here: his next scores are not for
+        // this criterion, and typing on would never end.
+        if (scoring.criterionIndex() != c + 1) {
+            QTest::qFail(qPrintable(QStringLiteral("the scoring page stayed at \"%1\": %2")
+                                        .arg(scoring.criterion(), scoring.message())),
+                         __FILE__, __LINE__);
+            return;
+        }
     }
 }

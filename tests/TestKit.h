@@ -197,6 +197,7 @@ public:
     NumericEdit* box(int candidateId) const;
     QList<NumericEdit*> boxes() const; // of the criterion shown, in reading order
     QString criterion() const;
+    int criterionIndex() const; // of the criterion shown, 0 for the first
     // Clicks the box, replaces what it holds by text typed, leaves it by Tab.
     void score(NumericEdit* box, const QString& text) const;
     void score(int candidateId, const QString& text) const { score(box(candidateId), text); }

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QRegularExpression>
 
 TestDb::TestDb(const QString& seedSql) {
@@ -109,6 +110,14 @@ QString textsOf(QWidget* dialog) {
     return texts.join(QStringLiteral(" | "));
 }
 
+// Closes dialog without an answer: its exec() returns.
+void dismiss(QWidget* dialog) {
+    if (qobject_cast<QDialog*>(dialog))
+        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+    else
+        QMetaObject::invokeMethod(dialog, "close", Qt::QueuedConnection);
+}
+
 class DialogWatch : public QObject {
 public:
     using QObject::QObject;
@@ -123,10 +132,7 @@ protected:
         const QString message = QStringLiteral("an unexpected dialog was shown: ") + textsOf(w);
         qCritical("%s", qPrintable(message));
         fail(message);
-        if (qobject_cast<QDialog*>(w))
-            QMetaObject::invokeMethod(w, "reject", Qt::QueuedConnection);
-        else
-            QMetaObject::invokeMethod(w, "close", Qt::QueuedConnection);
+        dismiss(w);
         return false;
     }
 };
@@ -185,10 +191,17 @@ void answerDialog(std::function<void(QWidget*)> act, int timeoutMs) {
         if (!dialog && failure.isEmpty())
             return;
         dropAnswer(timer);
-        if (!failure.isEmpty())
+        if (!failure.isEmpty()) {
             fail(failure);
-        else
-            act(dialog);
+            return;
+        }
+        QPointer<QWidget> shown = dialog;
+        act(dialog);
+        // An answer that has left the dialog open (a check of its own failed
+        // before its key) closes it unanswered: the test goes on to its end
+        // instead of waiting in the dialog.
+        if (shown && shown->isVisible())
+            dismiss(shown);
     });
     timer->start();
 }

@@ -8,6 +8,7 @@
 #include "data/Criteria.h"
 #include "data/Scores.h"
 #include "data/Users.h"
+#include "lib/Lib.h"
 
 class TestKit : public QObject {
     Q_OBJECT
@@ -24,6 +25,17 @@ private slots:
         QTest::newRow("scored") << int(Stage::Scored) << int(Form::Scoring) << 2 << false;
         QTest::newRow("ranked") << int(Stage::Ranked) << int(Form::Result) << 5 << false;
         QTest::newRow("ranked, own list") << int(Stage::Ranked) << int(Form::Result) << 5 << true;
+    }
+    // A page that will not move on stops the voter with a failure of his
+    // test at once, never a test that waits for its time limit: a score out of
+    // range keeps the scoring page at its first criterion.
+    void voterFailsWhereThePageStays() {
+        TestDb db;
+        Host host;
+        Ballot ballot;
+        ballot.scores = {{25}};
+        QEXPECT_FAIL("", "the scoring page refuses 25 and stays", Abort);
+        Voter voter(host, QStringLiteral("رأی‌دهنده"), Stage::Scored, ballot);
     }
     void voterReachesHisStage() {
         QFETCH(int, stage);
@@ -85,6 +97,19 @@ private slots:
         TestDb db;
         answerDialogWithKey(Qt::Key_Return, 60000);
         QEXPECT_FAIL("", "no dialog comes for the answer", Abort);
+    }
+    // An answer whose own check fails (a question that starts on the wrong
+    // button) ends in that failure; the question is closed, never left
+    // waiting for a key.
+    void anAnswerThatFailsClosesItsDialog() {
+        TestDb db;
+        answerDialog([](QWidget* dialog) {
+            QCOMPARE(focusIn(dialog)->objectName(), Names::YesButton);
+            QTest::keyClick(focusIn(dialog), Qt::Key_Return);
+        });
+        QEXPECT_FAIL("", "the question starts on No", Abort);
+        const bool yes = TLib::confirm(QStringLiteral("پاک شود؟"));
+        QVERIFY(!yes);
     }
     void theTestAfterIsClean() {
         QCOMPARE(pendingAnswers(), 0);
