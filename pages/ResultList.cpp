@@ -26,8 +26,6 @@ namespace {
 
 constexpr int FocusHintDelay = 100; // ms, as the pointer's hints
 
-const QString WeightOutOfRange = QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد.");
-
 QLabel* centred(QWidget* parent, const char* name, const QString& text, int pixels) {
     QLabel* label = newLabel(parent, name, text, Fonts::yekan(pixels));
     label->setAlignment(Qt::AlignCenter);
@@ -220,7 +218,7 @@ void TResultListForm::buildWeights(const QList<Ranking::Criterion>& criteria) {
         NumericEdit* box = row->box;
         const int key = c.userCriteriaId;
         on(box, &NumericEdit::entered, [this, box] { editOnenter(box); });
-        on(box, &NumericEdit::exited, [this, box, key] { updateUserCriteria(box, key); });
+        addNumberBox(box);
         connect(box, &QLineEdit::textChanged, this, [this, key] { edited.insert(key); });
     }
     edited.clear();
@@ -256,28 +254,13 @@ void TResultListForm::editOnenter(NumericEdit* box) {
     defaultInt = box->value().value_or(0);
 }
 
-// True when the box's weight was stored, or needs no storing.
-bool TResultListForm::updateUserCriteria(NumericEdit* box, int key) {
-    const std::optional<qint64> v = box->value();
-    if (!v) // an empty box stores nothing
-        return true;
-    // Refused before it is compared: the box got the focus back holding it.
-    if (*v < 0 || *v > 20) {
-        showMessage(WeightOutOfRange);
-        // Once the focus has arrived where it was going, it comes back.
-        QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
-        return false;
-    }
-    if (*v == defaultInt)
-        return true;
-    // stored and ranked again, all or nothing
-    rebuild(key, Ranking::reweigh(CurrentUserId, key, int(*v)));
-    return true;
-}
-
-bool TResultListForm::leavePage() {
-    NumericEdit* box = focusedBox();
-    return !box || updateUserCriteria(box, static_cast<WeightRow*>(box->parentWidget())->key);
+// A weight box left (updateUserCriteria): a changed weight stored and ranked
+// again, all or nothing.
+void TResultListForm::storeNumber(NumericEdit* box, int weight) {
+    if (weight == defaultInt)
+        return;
+    const int key = static_cast<WeightRow*>(box->parentWidget())->key;
+    rebuild(key, Ranking::reweigh(CurrentUserId, key, weight));
 }
 
 // Both columns again, from the stored weights and the new ranking. All is read

@@ -100,6 +100,18 @@ QString typeable(const QString& text);
 // Runs the program's pending deletions and events.
 void settle();
 
+// The widgets the keyboard focus comes to while it lives, in order: what a
+// screen reader would name one after the other.
+class FocusArrivals {
+public:
+    FocusArrivals();
+    ~FocusArrivals();
+    QList<QWidget*> widgets;
+
+private:
+    QMetaObject::Connection m_connection;
+};
+
 // The main function of a test program: the program's own application object.
 #define GOZIDAR_TEST_MAIN(TestClass)                                                               \
     int main(int argc, char** argv) {                                                              \

@@ -398,7 +398,8 @@ void TestResultPage::unchangedValueWritesNothing() {
         retype(e, typed);
     QTest::keyClick(e, Qt::Key_Tab);
     settle();
-    QVERIFY(e); // nothing was rebuilt
+    QVERIFY(e);                               // nothing was rebuilt
+    QCOMPARE(e->text(), QStringLiteral("4")); // what is stored, also once emptied
     QCOMPARE(changesSoFar(), before);
     QCOMPARE(Data::weight(data.a), QVariant(4));
     QVERIFY(!page->findChild<QLabel*>(QStringLiteral("Label16"))->isVisible());
@@ -429,16 +430,21 @@ void TestResultPage::refusedValue() {
     const qint64 before = changesSoFar();
     QPointer<NumericEdit> e = enterBox(page, data.a);
     retype(e, typed);
+    FocusArrivals arrivals;
     QTest::keyClick(e, Qt::Key_Tab);
+    settle();
     auto* message = page->findChild<QLabel*>(QStringLiteral("Label16"));
     QVERIFY(message->isVisible());
     QCOMPARE(message->text(), OutOfRange);
     QVERIFY(page->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
-    QTRY_VERIFY(e && e->hasFocus());
-    QCOMPARE(e->text(), typed);
+    QCOMPARE(arrivals.widgets, QList<QWidget*>()); // the focus never went on and back
+    QVERIFY(e && e->hasFocus());
+    QCOMPARE(e->text(), QStringLiteral("4")); // the stored weight, to be typed over
     QCOMPARE(changesSoFar(), before);
     QCOMPARE(Data::weight(data.a), QVariant(4));
     QCOMPARE(ranks(page), ranked);
+    typeText(e, QStringLiteral("9"));
+    QCOMPARE(e->text(), QStringLiteral("9"));
 }
 
 void TestResultPage::noChosenCriterion() {
