@@ -360,7 +360,8 @@ QString TResultListForm::weightHint(const NumericEdit& box) const {
 }
 
 // The report of the ranking: a link in the footer, Ctrl+S to save it and
-// Ctrl+P to print it. A weight being typed is stored first, as on leaving its box.
+// Ctrl+P to print it. A weight being typed is stored first, as on leaving its
+// box; a refused one stops the report there.
 void TResultListForm::addReportLink() {
     auto* link = newLabel<ClickLabel>(Panel1, "ReportLink", QStringLiteral("ذخیره و چاپ نتیجه"),
                                       Fonts::yekan(16), Cream);
@@ -369,9 +370,8 @@ void TResultListForm::addReportLink() {
     fitToWidth(link);
     const auto report = [this](void (*act)(QWidget*)) {
         return [this, act] {
-            if (QWidget* box = focusWidget())
-                box->clearFocus();
-            act(this);
+            if (leavePage())
+                act(this);
         };
     };
     on(link, &ClickLabel::clicked, report(&ResultReport::offer));

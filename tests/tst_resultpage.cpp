@@ -194,6 +194,8 @@ private slots:
     void unchangedValueWritesNothing();
     void refusedValue_data();
     void refusedValue();
+    void reportAfterATypedWeight_data();
+    void reportAfterATypedWeight();
     void noChosenCriterion();
     void hints();
     void rankRowsByKeyboard();
@@ -445,6 +447,42 @@ void TestResultPage::refusedValue() {
     QCOMPARE(ranks(page), ranked);
     typeText(e, QStringLiteral("9"));
     QCOMPARE(e->text(), QStringLiteral("9"));
+}
+
+// The report's link with a weight still typed: the weight is stored and the
+// report offered; a refused one stops there, its box keeping the focus.
+void TestResultPage::reportAfterATypedWeight_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("stored");
+    QTest::newRow("7") << "7" << QVariant(7);
+    QTest::newRow("25") << "25" << QVariant(4);
+}
+
+void TestResultPage::reportAfterATypedWeight() {
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+    TestDb db{QString()};
+    Data data;
+    Host host;
+    openResult(host);
+    QWidget* page = host.page();
+    QPointer<NumericEdit> e = enterBox(page, data.a);
+    retype(e, typed);
+    const bool refused = stored == QVariant(4);
+    QString offered;
+    if (!refused) // an unasked dialog fails the test
+        answerDialog([&](QWidget* w) {
+            offered = w->objectName();
+            w->close();
+        });
+    QTest::mouseClick(page->findChild<QLabel*>(QStringLiteral("ReportLink")), Qt::LeftButton);
+    settle();
+    QCOMPARE(Data::weight(data.a), stored);
+    QCOMPARE(offered, refused ? QString() : QStringLiteral("ReportChoice"));
+    QCOMPARE(page->findChild<QLabel*>(QStringLiteral("Label16"))->isVisible(), refused);
+    QVERIFY(e && e->text() == stored.toString());
+    if (refused)
+        QVERIFY(e->hasFocus());
 }
 
 void TestResultPage::noChosenCriterion() {
