@@ -13,6 +13,9 @@ struct Criterion {
     QString subCriteria;
     std::optional<int> weight; // Weghit; nullopt while not weighted
     bool chosen = false;       // Show
+
+    // The weight as a ranking counts it: an empty one as 0.
+    int weightOrZero() const { return weight.value_or(0); }
 };
 
 enum class Order {

@@ -32,8 +32,8 @@ private:
     void addReportLink();
     QScrollArea* column(const char* name, int left, const char* title, const QString& text,
                         QFrame* rows);
-    void buildWeights(const QList<Ranking::Criterion>& criteria);
-    void placeWeights(const QList<Ranking::Criterion>& criteria, int changedId = 0);
+    void buildWeights(const QList<Criteria::Criterion>& criteria);
+    void placeWeights(const QList<Criteria::Criterion>& criteria, int changedId = 0);
     void buildRanks(const QList<Ranking::Row>& rows);
     void editOnenter(NumericEdit* box);
     void rebuild(int changedId, Ranking::Inputs in);

@@ -41,13 +41,13 @@ QString breakdown(const Ranking::Inputs& in, const QList<qsizetype>& order, qsiz
     QList<qsizetype> byWeight(in.criteria.size());
     std::iota(byWeight.begin(), byWeight.end(), 0);
     std::stable_sort(byWeight.begin(), byWeight.end(), [&in](qsizetype x, qsizetype y) {
-        return in.criteria[x].weight > in.criteria[y].weight;
+        return in.criteria[x].weightOrZero() > in.criteria[y].weightOrZero();
     });
     QString rows = QStringLiteral("<tr><th>&nbsp;امتیاز&nbsp;</th><th>&nbsp;وزن&nbsp;</th>"
                                   "<th align=\"right\">معیار</th></tr>");
     for (qsizetype i = 0; i < b.parts.size(); ++i) {
         const Explain::Part& p = b.parts[i];
-        const bool none = missing.contains(in.criteria[byWeight[i]].userCriteriaId);
+        const bool none = missing.contains(in.criteria[byWeight[i]].id);
         rows += QStringLiteral("<tr><td align=\"center\">%1</td><td align=\"center\">%2</td>"
                                "<td>%3</td></tr>")
                     .arg(QString::number(p.score) + (none ? QStringLiteral("*") : QString()),
@@ -83,9 +83,9 @@ QString breakdownText(const Ranking::Inputs& in, const QList<qsizetype>& order, 
                             : QStringLiteral("هم\u200Cنمره با رتبه بعد، %1، ولی زودتر ثبت شده است.")
                                   .arg(in.candidates[b.next].name));
     QStringList none;
-    for (const Ranking::Criterion& k : in.criteria)
-        if (missing.contains(k.userCriteriaId))
-            none << k.criteria;
+    for (const Criteria::Criterion& k : in.criteria)
+        if (missing.contains(k.id))
+            none << k.title;
     if (!none.isEmpty())
         parts
             << QStringLiteral("بی امتیاز و صفر حساب شده: %1").arg(none.join(QStringLiteral("، ")));
@@ -105,7 +105,7 @@ QString firmness(const Ranking::Inputs& in, qsizetype k) {
                                "از او نمی\u200Cگیرد.")
                     .arg(Scale::Max);
     } else {
-        const int change = f.weight - in.criteria[k].weight;
+        const int change = f.weight - in.criteria[k].weightOrZero();
         text += QStringLiteral("اگر وزن این معیار %1 شود (%2 واحد %3)، %4 اول می\u200Cشود.")
                     .arg(f.weight)
                     .arg(std::abs(change))
