@@ -9,8 +9,6 @@
 #include "pages/AssessmentEdit.h"
 
 #include <QAbstractButton>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QLabel>
 
 namespace {
@@ -293,8 +291,8 @@ private slots:
     }
 
     // Enter moves on; after the last box has stored its score the focus goes
-    // straight to nextButton, where Enter or Space presses it. At the last criterion the
-    // focus follows the tab order, on to the next page's arrow.
+    // straight to nextButton, where Enter or Space presses it. At the last
+    // criterion the focus follows the tab order, on to the next page's arrow.
     void keyboard_data() {
         QTest::addColumn<int>("key");
         QTest::newRow("Enter") << int(Qt::Key_Return);
