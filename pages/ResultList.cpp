@@ -26,8 +26,6 @@ namespace {
 
 constexpr int FocusHintDelay = 100; // ms, as the pointer's hints
 
-const QString WeightOutOfRange = QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد.");
-
 QLabel* centred(QWidget* parent, const char* name, const QString& text, int pixels) {
     QLabel* label = newLabel(parent, name, text, Fonts::yekan(pixels));
     label->setAlignment(Qt::AlignCenter);
@@ -220,7 +218,7 @@ void TResultListForm::buildWeights(const QList<Criteria::Criterion>& criteria) {
         NumericEdit* box = row->box;
         const int key = c.id;
         on(box, &NumericEdit::entered, [this, box] { editOnenter(box); });
-        on(box, &NumericEdit::exited, [this, box, key] { updateUserCriteria(box, key); });
+        addNumberBox(box);
         connect(box, &QLineEdit::textChanged, this, [this, key] { edited.insert(key); });
     }
     edited.clear();
@@ -256,28 +254,13 @@ void TResultListForm::editOnenter(NumericEdit* box) {
     defaultInt = box->value().value_or(0);
 }
 
-// True when the box's weight was stored, or needs no storing.
-bool TResultListForm::updateUserCriteria(NumericEdit* box, int key) {
-    const std::optional<qint64> v = box->value();
-    if (!v) // an empty box stores nothing
-        return true;
-    // Refused before it is compared: the box got the focus back holding it.
-    if (*v < 0 || *v > 20) {
-        showMessage(WeightOutOfRange);
-        // Once the focus has arrived where it was going, it comes back.
-        QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
-        return false;
-    }
-    if (*v == defaultInt)
-        return true;
-    // stored and ranked again, all or nothing
-    rebuild(key, Ranking::reweigh(CurrentUserId, key, int(*v)));
-    return true;
-}
-
-bool TResultListForm::leavePage() {
-    NumericEdit* box = focusedBox();
-    return !box || updateUserCriteria(box, static_cast<WeightRow*>(box->parentWidget())->key);
+// A weight box left (updateUserCriteria): a changed weight stored and ranked
+// again, all or nothing.
+void TResultListForm::storeNumber(NumericEdit* box, int weight) {
+    if (weight == defaultInt)
+        return;
+    const int key = static_cast<WeightRow*>(box->parentWidget())->key;
+    rebuild(key, Ranking::reweigh(CurrentUserId, key, weight));
 }
 
 // Both columns again, from the stored weights and the new ranking. All is read
@@ -377,7 +360,8 @@ QString TResultListForm::weightHint(const NumericEdit& box) const {
 }
 
 // The report of the ranking: a link in the footer, Ctrl+S to save it and
-// Ctrl+P to print it. A weight being typed is stored first, as on leaving its box.
+// Ctrl+P to print it. A weight being typed is stored first, as on leaving its
+// box; a refused one stops the report there.
 void TResultListForm::addReportLink() {
     auto* link = newLabel<ClickLabel>(Panel1, "ReportLink", QStringLiteral("ذخیره و چاپ نتیجه"),
                                       Fonts::yekan(16), Cream);
@@ -386,9 +370,8 @@ void TResultListForm::addReportLink() {
     fitToWidth(link);
     const auto report = [this](void (*act)(QWidget*)) {
         return [this, act] {
-            if (QWidget* box = focusWidget())
-                box->clearFocus();
-            act(this);
+            if (leavePage())
+                act(this);
         };
     };
     on(link, &ClickLabel::clicked, report(&ResultReport::offer));

@@ -21,11 +21,11 @@ class TResultListForm : public TPage {
     Q_OBJECT
 public:
     TResultListForm();
-    bool leavePage() override;
     ~TResultListForm() override;
 
 protected:
     bool filterEvent(QObject* watched, QEvent* event) override;
+    void storeNumber(NumericEdit* box, int weight) override;
 
 private:
     void FormCreate();
@@ -36,7 +36,6 @@ private:
     void placeWeights(const QList<Criteria::Criterion>& criteria, int changedId = 0);
     void buildRanks(const QList<Ranking::Row>& rows);
     void editOnenter(NumericEdit* box);
-    bool updateUserCriteria(NumericEdit* box, int key);
     void rebuild(int changedId, Ranking::Inputs in);
     using Format = QString (*)(const Ranking::Inputs&, const QList<qsizetype>&, qsizetype,
                                const QList<int>& missing);

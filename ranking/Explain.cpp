@@ -1,5 +1,7 @@
 #include "ranking/Explain.h"
 
+#include "data/Scale.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -81,9 +83,10 @@ Firmness firmness(const Ranking::Inputs& in, qsizetype k) {
     const qint64 weights = in.weights();
     f.first = firstPlace(in, weights, [&](qsizetype c) { return totals[c]; });
     const int present = in.criteria[k].weightOrZero();
-    for (int distance = 1; present - distance >= 0 || present + distance <= 20; ++distance) {
+    for (int distance = 1; present - distance >= Scale::Min || present + distance <= Scale::Max;
+         ++distance) {
         for (const int w : {present - distance, present + distance}) { // the lower one first
-            if (w < 0 || w > 20)
+            if (!Scale::holds(w))
                 continue;
             const qint64 change = w - present;
             const qsizetype first = firstPlace(in, weights + change, [&](qsizetype c) {

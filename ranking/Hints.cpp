@@ -1,5 +1,6 @@
 #include "ranking/Hints.h"
 
+#include "data/Scale.h"
 #include "ranking/Explain.h"
 #include "ranking/Report.h"
 
@@ -61,10 +62,10 @@ QString breakdown(const Ranking::Inputs& in, const QList<qsizetype>& order, qsiz
                 : QStringLiteral("هم\u200Cنمره با رتبه بعد (%1)، ولی زودتر ثبت شده است.").arg(name);
     }
     return HintStart +
-           QStringLiteral("<b>نمره %1 از 20</b>"
-                          "<table align=\"right\" cellspacing=\"0\" cellpadding=\"1\">%2</table>"
-                          "%3%4</div>")
-               .arg(number(b.mark), rows, next,
+           QStringLiteral("<b>نمره %1 از %2</b>"
+                          "<table align=\"right\" cellspacing=\"0\" cellpadding=\"1\">%3</table>"
+                          "%4%5</div>")
+               .arg(number(b.mark), QString::number(Scale::Max), rows, next,
                     missing.isEmpty() ? QString() : QStringLiteral("<br>* ") + NotScored);
 }
 
@@ -72,7 +73,7 @@ QString breakdown(const Ranking::Inputs& in, const QList<qsizetype>& order, qsiz
 QString breakdownText(const Ranking::Inputs& in, const QList<qsizetype>& order, qsizetype place,
                       const QList<int>& missing) {
     const Explain::Breakdown b = Explain::breakdown(in, order, place);
-    QStringList parts{QStringLiteral("نمره %1 از 20").arg(number(b.mark))};
+    QStringList parts{QStringLiteral("نمره %1 از %2").arg(number(b.mark)).arg(Scale::Max)};
     for (const Explain::Part& p : b.parts)
         parts << QStringLiteral("%1: وزن %2، امتیاز %3")
                      .arg(p.criteria, QString::number(p.weight), QString::number(p.score));
@@ -100,8 +101,9 @@ QString firmness(const Ranking::Inputs& in, qsizetype k) {
     QString text =
         HintStart + QStringLiteral("رتبه اول: %1<br>").arg(quoted(in.candidates[f.first].name));
     if (f.weight < 0) {
-        text += QStringLiteral("تغییر وزن این معیار به\u200Cتنهایی (از صفر تا 20)، رتبه اول را "
-                               "از او نمی\u200Cگیرد.");
+        text += QStringLiteral("تغییر وزن این معیار به\u200Cتنهایی (از صفر تا %1)، رتبه اول را "
+                               "از او نمی\u200Cگیرد.")
+                    .arg(Scale::Max);
     } else {
         const int change = f.weight - in.criteria[k].weightOrZero();
         text += QStringLiteral("اگر وزن این معیار %1 شود (%2 واحد %3)، %4 اول می\u200Cشود.")

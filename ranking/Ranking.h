@@ -53,7 +53,7 @@ double mark(qint64 total, qint64 weights);
 // criterion. Returns what the marks were computed from.
 Inputs compute(int userId);
 
-// Stores weight (0 to 20) on the criterion userCriteriaId of userId and
+// Stores weight (of the scale) on the criterion userCriteriaId of userId and
 // computes his ranking again, all in one transaction.
 Inputs reweigh(int userId, int userCriteriaId, int weight);
 

@@ -102,6 +102,18 @@ QString typeable(const QString& text);
 // Runs the program's pending deletions and events.
 void settle();
 
+// The widgets the keyboard focus comes to while it lives, in order: what a
+// screen reader would name one after the other.
+class FocusArrivals {
+public:
+    FocusArrivals();
+    ~FocusArrivals();
+    QList<QWidget*> widgets;
+
+private:
+    QMetaObject::Connection m_connection;
+};
+
 // A chosen criterion written by hand, for a ranking's inputs made in a test.
 inline Criteria::Criterion criterion(int id, const QString& title, int weight) {
     Criteria::Criterion c;
