@@ -187,3 +187,10 @@ QScrollArea* listScrollBox(QScrollArea* box, const char* name) {
     box->viewport()->setAutoFillBackground(false);
     return box;
 }
+
+QWidget* listContent(QScrollArea* box) {
+    auto* content = new QWidget;
+    content->resize(box->width(), 0);
+    box->setWidget(content);
+    return content;
+}

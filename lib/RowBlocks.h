@@ -103,3 +103,5 @@ private:
 // no horizontal bar, its content as wide as the box and its background the
 // page's. Named name; returns box.
 QScrollArea* listScrollBox(QScrollArea* box, const char* name = "ScrollBox1");
+// The content of box, where its rows go: an empty widget as wide as the box.
+QWidget* listContent(QScrollArea* box);

@@ -109,10 +109,7 @@ void TAssessmentEditForm::buildStaticControls() {
 
     ScrollBox1 = listScrollBox(new QScrollArea(RzPanel1));
     ScrollBox1->setGeometry(1, 200, 788, 289);
-    auto* content = new QWidget;
-    content->resize(788, 0);
-    ScrollBox1->setWidget(content);
-    rows = std::make_unique<RowBlocks>(content, RowHeight);
+    rows = std::make_unique<RowBlocks>(listContent(ScrollBox1), RowHeight);
 
     RzComboBox1 = new QComboBox(Panel1);
     RzComboBox1->setObjectName(QStringLiteral("RzComboBox1"));

@@ -45,17 +45,13 @@ void setUnderline(QLabel* label, bool underline) {
 TCandidaEditForm::TCandidaEditForm() : TPage(QStringLiteral("TCandidaEditForm")) {
     buildChrome(Form::Candidates);
     QWidget* panel = addContentPanel();
-    StepOne::styleContentPanel(panel);
-    StepOne::label(panel, "Label7",
-                   QStringLiteral("کاربر محترم! گزینه\u200Cهای مدنظر خود را از بین گزینه\u200Cهای "
-                                  "زیر انتخاب فرمایید."),
-                   17, {0, 11, 800, 26})
-        ->setAlignment(Qt::AlignCenter);
+    StepOne::styleContentPanel(
+        panel, QStringLiteral("کاربر محترم! گزینه\u200Cهای مدنظر خود را از بین گزینه\u200Cهای "
+                              "زیر انتخاب فرمایید."));
     StepOne::label(panel, "Label9", QStringLiteral("گزینه های انتخاب"), 21, {348, 65, 135, 32});
     StepOne::rule(panel, "RzLine4", {15, 52, 761, 20});
     StepOne::rule(panel, "RzLine3", {15, 88, 761, 20});
     ScrollBox1 = new StepOne::RowArea(panel, RowHeight);
-    ScrollBox1->setGeometry(1, 103, 788, 386);
     buildStrip();
 
     connect(Label14, &ClickLabel::entered, this, [this] { LabelMouseEnter(Label14); });

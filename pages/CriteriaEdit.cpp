@@ -46,12 +46,9 @@ QString typedText(const QPlainTextEdit* memo) {
 TCriteriaEditForm::TCriteriaEditForm() : TPage(QStringLiteral("TCriteriaEditForm")) {
     buildChrome(Form::Criteria);
     QWidget* panel = addContentPanel();
-    StepOne::styleContentPanel(panel);
-    StepOne::label(panel, "Label7",
-                   QStringLiteral("کاربر محترم! معیارهای خود را از بین پیشنهادات زیر انتخاب "
-                                  "فرمایید و چنانچه معیار دیگری در نظر دارید، وارد نمایید."),
-                   17, {0, 11, 800, 26})
-        ->setAlignment(Qt::AlignCenter);
+    StepOne::styleContentPanel(
+        panel, QStringLiteral("کاربر محترم! معیارهای خود را از بین پیشنهادات زیر انتخاب "
+                              "فرمایید و چنانچه معیار دیگری در نظر دارید، وارد نمایید."));
     StepOne::label(panel, "Label8", QStringLiteral("معیارها"), 24, {624, 61, 63, 36});
     StepOne::rule(panel, "RzLine1", {540, 52, 250, 20});
     StepOne::rule(panel, "RzLine2", {540, 88, 250, 20});
@@ -59,7 +56,6 @@ TCriteriaEditForm::TCriteriaEditForm() : TPage(QStringLiteral("TCriteriaEditForm
     StepOne::rule(panel, "RzLine4", {15, 52, 530, 20});
     StepOne::rule(panel, "RzLine3", {15, 88, 530, 20});
     ScrollBox1 = new StepOne::RowArea(panel, RowHeight);
-    ScrollBox1->setGeometry(1, 103, 788, 386);
     buildStrip();
 }
 

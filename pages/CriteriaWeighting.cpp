@@ -63,10 +63,7 @@ TCriteriaWeightingForm::TCriteriaWeightingForm() : TPage(QStringLiteral("TCriter
 
     ScrollBox1 = listScrollBox(new QScrollArea(RzPanel1));
     ScrollBox1->setGeometry(1, 103, 788, 386);
-    auto* content = new QWidget;
-    content->resize(788, 0);
-    ScrollBox1->setWidget(content);
-    rows = std::make_unique<RowBlocks>(content, RowHeight);
+    rows = std::make_unique<RowBlocks>(listContent(ScrollBox1), RowHeight);
 }
 
 void TCriteriaWeightingForm::FormShow() {

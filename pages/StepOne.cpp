@@ -12,9 +12,10 @@
 
 namespace StepOne {
 
-void styleContentPanel(QWidget* panel) {
+void styleContentPanel(QWidget* panel, const QString& greeting) {
     panel->setCursor(Qt::PointingHandCursor);
     panel->setFont(Fonts::yekan(29));
+    label(panel, "Label7", greeting, 17, {0, 11, 800, 26})->setAlignment(Qt::AlignCenter);
 }
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, int pixels, const QRect& at) {
@@ -41,6 +42,7 @@ QFrame* rule(QWidget* parent, const char* name, const QRect& at) {
 RowArea::RowArea(QWidget* parent, int rowHeight)
     : QScrollArea(parent), m_rows(new QWidget), m_blocks(m_rows, rowHeight) {
     setObjectName(QStringLiteral("ScrollBox1"));
+    setGeometry(1, 103, 788, 386);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus); // its rows take the focus, not the area
     setLayoutDirection(Qt::RightToLeft);

@@ -13,8 +13,9 @@ class QVBoxLayout;
 // its labels and rules, and the scrolling list of rows with the input strip.
 namespace StepOne {
 
-// The step-one look of the content panel: hand cursor, the font the rows inherit.
-void styleContentPanel(QWidget* panel);
+// The step-one look of the content panel: hand cursor, the font the rows
+// inherit, and the greeting on top (Label7).
+void styleContentPanel(QWidget* panel, const QString& greeting);
 QLabel* label(QWidget* parent, const char* name, const QString& text, int pixels, const QRect& at);
 // Places a label at at, grown to its text like an auto-sized label, keeping
 // its right edge.
@@ -23,7 +24,7 @@ QFrame* rule(QWidget* parent, const char* name, const QRect& at);
 
 // ScrollBox1: the rows of the list (RowBlocks) and the input strip Panel5
 // (55 high, full width) below the last row, or at the bottom of the visible
-// area while the rows are fewer.
+// area while the rows are fewer. It fills the content panel under its headings.
 class RowArea : public QScrollArea {
 public:
     RowArea(QWidget* parent, int rowHeight);
