@@ -186,6 +186,8 @@ private slots:
     void unscoredPairsAreTold();
     void changedWeightMovesItsRowAndReranks_data();
     void changedWeightMovesItsRowAndReranks();
+    void keysFollowTheRowsAfterAMove_data();
+    void keysFollowTheRowsAfterAMove();
     void closingRightAfterAChange();
     void loneCriterionStoredOnTab();
     void firstFocusByAnyRoute_data();
@@ -314,6 +316,52 @@ void TestResultPage::changedWeightMovesItsRowAndReranks() {
     QVERIFY(left);
     QCOMPARE(page->findChildren<NumericEdit*>().size(), 3);
     QCOMPARE(ranks(page).size(), 12);
+}
+
+void TestResultPage::keysFollowTheRowsAfterAMove_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("fromTop"); // from B's box down, else from A's up
+    QTest::newRow("tab") << int(Qt::Key_Tab) << true;
+    QTest::newRow("enter") << int(Qt::Key_Return) << true;
+    QTest::newRow("shift+tab") << int(Qt::Key_Backtab) << false;
+}
+
+// C moves from the bottom to the middle: the keys and a screen reader then
+// take the boxes as they stand, B, C, A, not in the order they were made.
+void TestResultPage::keysFollowTheRowsAfterAMove() {
+    QFETCH(int, key);
+    QFETCH(bool, fromTop);
+    TestDb db{QString()};
+    Data data;
+    Host host;
+    openResult(host);
+    QWidget* page = host.page();
+    retype(enterBox(page, data.c), QStringLiteral("18"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    settle();
+    const QStringList screen{box(data.b), box(data.c), box(data.a)};
+    QCOMPARE(weights(page), (QStringList{screen[0] + "=20", screen[1] + "=18", screen[2] + "=4"}));
+
+    QStringList walked{enterBox(page, fromTop ? data.b : data.a)->objectName()};
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        walked << QApplication::focusWidget()->objectName();
+    }
+    QStringList want = screen;
+    if (!fromTop)
+        std::reverse(want.begin(), want.end());
+    QCOMPARE(walked, want);
+
+    // The column's children, as a screen reader reads them, top to bottom.
+    QAccessibleInterface* column = QAccessible::queryAccessibleInterface(
+        page->findChild<QWidget*>(QStringLiteral("RzPanel3")));
+    QStringList read;
+    for (int i = 0; i < column->childCount(); ++i)
+        if (QAccessibleInterface* row = column->child(i); row->childCount() > 0)
+            for (int j = 0; j < row->childCount(); ++j)
+                if (auto* e = qobject_cast<NumericEdit*>(row->child(j)->object()))
+                    read << e->objectName();
+    QCOMPARE(read, screen);
 }
 
 // The page may go while the box just left is still waiting to be released.
