@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -188,6 +189,8 @@ private slots:
     void changedWeightMovesItsRowAndReranks();
     void keysFollowTheRowsAfterAMove_data();
     void keysFollowTheRowsAfterAMove();
+    void screenShowsTheNewRanking_data();
+    void screenShowsTheNewRanking();
     void closingRightAfterAChange();
     void loneCriterionStoredOnTab();
     void firstFocusByAnyRoute_data();
@@ -362,6 +365,51 @@ void TestResultPage::keysFollowTheRowsAfterAMove() {
                 if (auto* e = qobject_cast<NumericEdit*>(row->child(j)->object()))
                     read << e->objectName();
     QCOMPARE(read, screen);
+}
+
+void TestResultPage::screenShowsTheNewRanking_data() {
+    QTest::addColumn<QString>("typed"); // C's new weight
+    QTest::newRow("names and marks change") << "18";
+    QTest::newRow("marks change, names stay") << "1";
+}
+
+// After a re-ranking the window shows of the ranks what a fresh rendering of
+// them shows: no name or mark that changed is left as it was.
+void TestResultPage::screenShowsTheNewRanking() {
+    QFETCH(QString, typed);
+    TestDb db{QString()};
+    Data data;
+    Data::score(data.c, data.candidates[3], 20);
+    Host host;
+    openResult(host);
+    QWidget* page = host.page();
+    const QStringList before = ranks(page);
+    retype(enterBox(page, data.c), typed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    settle();
+    QVERIFY(ranks(page) != before);
+
+    QWidget* view = page->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"))->viewport();
+    QWidget* window = view->window();
+    const QRect area(view->mapTo(window, QPoint()), view->size());
+    const QImage shown =
+        window->screen()
+            ->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), fresh.size());
+    QStringList stale; // the rows where they differ
+    for (int y = 0; y < shown.height(); ++y)
+        if (std::memcmp(shown.constScanLine(y), fresh.constScanLine(y), shown.bytesPerLine()) !=
+            0) {
+            const int row =
+                rankColumn(page)->mapFrom(view, QPoint(0, y)).y() / RankColumn::RowHeight;
+            if (stale.isEmpty() || stale.last() != QString::number(row))
+                stale << QString::number(row);
+        }
+    QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("rows shown as they were: ") +
+                                         stale.join(QStringLiteral(", "))));
 }
 
 // The page may go while the box just left is still waiting to be released.
