@@ -1,5 +1,6 @@
 #include "TestKit.h"
 
+#include "lib/Access.h"
 #include "lib/BalloonHint.h"
 #include "lib/Fonts.h"
 #include "lib/Look.h"
@@ -202,6 +203,7 @@ private slots:
     void noChosenCriterion();
     void hints();
     void rankRowsByKeyboard();
+    void ringAroundTheFocusedRankRow();
     void rowsLookAsBoxesAndLabel_data();
     void rowsLookAsBoxesAndLabel();
     void failedRerankKeepsWeightAndRanking();
@@ -652,6 +654,39 @@ void TestResultPage::rankRowsByKeyboard() {
     QVERIFY(inView(0));
 }
 
+// The focus mark goes whole around the rank row that has the focus, its four
+// sides within sight, as it does around a control of its own.
+void TestResultPage::ringAroundTheFocusedRankRow() {
+    TestDb db{QString()};
+    Data data;
+    Host host;
+    openResult(host);
+    RankColumn* column = rankColumn(host.page());
+    QWidget* window = column->window();
+    QTest::keyClick(window, Qt::Key_Shift); // by the keyboard, so the mark shows
+    column->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(column, Qt::Key_Down);
+    QCOMPARE(column->currentRow(), 1);
+    QTRY_VERIFY(Access::focusMark()->isVisible());
+    settle();
+    const QImage shot = window->grab().toImage();
+    const QRect row(column->mapTo(window, QPoint(0, RankColumn::RowHeight)),
+                    QSize(column->width(), RankColumn::RowHeight));
+    // The runs of the mark's colour met on a line across the row and one down it.
+    const auto runs = [&shot](QPoint from, QPoint step, int n) {
+        int count = 0;
+        bool in = false;
+        for (QPoint p = from; n-- > 0; p += step) {
+            const bool mark = shot.rect().contains(p) && shot.pixelColor(p) == FocusMark;
+            count += mark && !in;
+            in = mark;
+        }
+        return count;
+    };
+    QCOMPARE(runs(QPoint(row.left() - 10, row.center().y()), QPoint(1, 0), row.width() + 20), 2);
+    QCOMPARE(runs(QPoint(row.center().x(), row.top() - 10), QPoint(0, 1), row.height() + 20), 2);
+}
+
 void TestResultPage::rowsLookAsBoxesAndLabel_data() {
     QTest::addColumn<bool>("highContrast");
     QTest::addColumn<int>("row");
@@ -697,7 +732,10 @@ void TestResultPage::rowsLookAsBoxesAndLabel() {
     name->setGeometry(100, 3, 172, 32);
 
     const QImage want = own.grab().toImage();
-    const QImage got = column->grab(column->rowRect(row)).toImage();
+    const QImage got = column
+                           ->grab(QRect(0, row * RankColumn::RowHeight, RankColumn::RowWidth,
+                                        RankColumn::RowHeight))
+                           .toImage();
     int differ = 0;
     for (int y = 0; y < RankColumn::RowHeight; ++y)
         for (int x = 1; x < column->width() - 1; ++x) // inside the column's band
