@@ -178,6 +178,13 @@ void retype(NumericEdit* e, const QString& text) {
     typeText(e, text);
 }
 
+// C's weight typed anew and its box left by Shift+Tab: stored, ranked, its row moved.
+void reweighC(QWidget* page, const Data& data, const QString& weight) {
+    retype(enterBox(page, data.c), weight);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    settle();
+}
+
 } // namespace
 
 class TestResultPage : public QObject {
@@ -343,9 +350,7 @@ void TestResultPage::keysFollowTheRowsAfterAMove() {
     Host host;
     openResult(host);
     QWidget* page = host.page();
-    retype(enterBox(page, data.c), QStringLiteral("18"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    settle();
+    reweighC(page, data, QStringLiteral("18"));
     const QStringList screen{box(data.b), box(data.c), box(data.a)};
     QCOMPARE(weights(page), (QStringList{screen[0] + "=20", screen[1] + "=18", screen[2] + "=4"}));
 
@@ -388,9 +393,7 @@ void TestResultPage::screenShowsTheNewRanking() {
     openResult(host);
     QWidget* page = host.page();
     const QStringList before = ranks(page);
-    retype(enterBox(page, data.c), typed);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    settle();
+    reweighC(page, data, typed);
     QVERIFY(ranks(page) != before);
 
     QWidget* view = page->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"))->viewport();
