@@ -120,7 +120,7 @@ private:
                 rows[i]->stackUnder(below);
             else
                 rows[i]->raise();
-        for (qsizetype i = std::max<qsizetype>(first, 1); i <= last + 1 && i < rows.size(); ++i)
+        for (qsizetype i = std::max<qsizetype>(first, 1); i <= last; ++i)
             QWidget::setTabOrder(rows[i - 1]->box, rows[i]->box);
     }
 

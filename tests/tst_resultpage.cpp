@@ -178,9 +178,10 @@ void retype(NumericEdit* e, const QString& text) {
     typeText(e, text);
 }
 
-// C's weight typed anew and its box left by Shift+Tab: stored, ranked, its row moved.
-void reweighC(QWidget* page, const Data& data, const QString& weight) {
-    retype(enterBox(page, data.c), weight);
+// A criterion's weight typed anew and its box left by Shift+Tab: stored,
+// ranked, its row moved.
+void reweigh(QWidget* page, int criterion, const QString& weight) {
+    retype(enterBox(page, criterion), weight);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     settle();
 }
@@ -334,27 +335,39 @@ void TestResultPage::changedWeightMovesItsRowAndReranks() {
 
 void TestResultPage::keysFollowTheRowsAfterAMove_data() {
     QTest::addColumn<int>("key");
-    QTest::addColumn<bool>("fromTop"); // from B's box down, else from A's up
-    QTest::newRow("tab") << int(Qt::Key_Tab) << true;
-    QTest::newRow("enter") << int(Qt::Key_Return) << true;
-    QTest::newRow("shift+tab") << int(Qt::Key_Backtab) << false;
+    QTest::addColumn<bool>("fromTop");  // from the top box down, else from the bottom one up
+    QTest::addColumn<bool>("topMoves"); // B moves down under A, else C up over A
+    QTest::newRow("tab") << int(Qt::Key_Tab) << true << false;
+    QTest::newRow("enter") << int(Qt::Key_Return) << true << false;
+    QTest::newRow("shift+tab") << int(Qt::Key_Backtab) << false << false;
+    QTest::newRow("tab, the top row moved") << int(Qt::Key_Tab) << true << true;
+    QTest::newRow("shift+tab, the top row moved") << int(Qt::Key_Backtab) << false << true;
 }
 
-// C moves from the bottom to the middle: the keys and a screen reader then
-// take the boxes as they stand, B, C, A, not in the order they were made.
+// A row moves (C from the bottom to the middle, or B from the top to the
+// middle): the keys and a screen reader then take the boxes as they stand,
+// not in the order they were made (B, A, C).
 void TestResultPage::keysFollowTheRowsAfterAMove() {
     QFETCH(int, key);
     QFETCH(bool, fromTop);
+    QFETCH(bool, topMoves);
     TestDb db{QString()};
     Data data;
     Host host;
     openResult(host);
     QWidget* page = host.page();
-    reweighC(page, data, QStringLiteral("18"));
-    const QStringList screen{box(data.b), box(data.c), box(data.a)};
-    QCOMPARE(weights(page), (QStringList{screen[0] + "=20", screen[1] + "=18", screen[2] + "=4"}));
+    reweigh(page, topMoves ? data.b : data.c, QString::fromLatin1(topMoves ? "2" : "18"));
+    const QList<int> order =
+        topMoves ? QList<int>{data.a, data.b, data.c} : QList<int>{data.b, data.c, data.a};
+    QStringList screen;
+    for (int criterion : order)
+        screen << box(criterion);
+    QStringList shown;
+    for (const QString& w : weights(page))
+        shown << w.section(u'=', 0, 0);
+    QCOMPARE(shown, screen);
 
-    QStringList walked{enterBox(page, fromTop ? data.b : data.a)->objectName()};
+    QStringList walked{enterBox(page, fromTop ? order.first() : order.last())->objectName()};
     for (int i = 0; i < 2; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         walked << QApplication::focusWidget()->objectName();
@@ -393,7 +406,7 @@ void TestResultPage::screenShowsTheNewRanking() {
     openResult(host);
     QWidget* page = host.page();
     const QStringList before = ranks(page);
-    reweighC(page, data, typed);
+    reweigh(page, data.c, typed);
     QVERIFY(ranks(page) != before);
 
     QWidget* view = page->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"))->viewport();
