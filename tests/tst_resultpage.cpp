@@ -214,6 +214,7 @@ private slots:
     void hints();
     void rankRowsByKeyboard();
     void ringAroundTheFocusedRankRow();
+    void rankHintFollowsTheKeys();
     void rowsLookAsBoxesAndLabel_data();
     void rowsLookAsBoxesAndLabel();
     void failedRerankKeepsWeightAndRanking();
@@ -745,6 +746,34 @@ void TestResultPage::ringAroundTheFocusedRankRow() {
     };
     QCOMPARE(runs(QPoint(row.left() - 10, row.center().y()), QPoint(1, 0), row.width() + 20), 2);
     QCOMPARE(runs(QPoint(row.center().x(), row.top() - 10), QPoint(0, 1), row.height() + 20), 2);
+}
+
+// The hint of the rank row the keyboard reached shows a moment later, by Tab
+// as by the arrows, each time for the row that has the focus now.
+void TestResultPage::rankHintFollowsTheKeys() {
+    TestDb db{QString()};
+    Data data;
+    Host host;
+    openResult(host);
+    RankColumn* column = rankColumn(host.page());
+    QTest::mouseMove(host.page(), QPoint(1, 1));
+    BalloonHint* balloon = BalloonHint::instance();
+    const auto hintAfter = [balloon](const std::function<void()>& move) {
+        balloon->hideHint();
+        move();
+        if (!QTest::qWaitFor([balloon] { return !balloon->shownText().isEmpty(); }, 1000))
+            return QStringLiteral("(no hint)");
+        QTextDocument doc;
+        doc.setHtml(balloon->shownText());
+        return doc.toPlainText().section(u'\n', 0, 0).trimmed();
+    };
+    const auto key = [column](Qt::Key k) { return [column, k] { QTest::keyClick(column, k); }; };
+    QTest::keyClick(column->window(), Qt::Key_Shift); // the keyboard in use
+    QCOMPARE(hintAfter([column] { column->setFocus(Qt::TabFocusReason); }),
+             QStringLiteral("نمره 14 از 20"));
+    QCOMPARE(hintAfter(key(Qt::Key_Down)), QStringLiteral("نمره 12.5 از 20"));
+    QCOMPARE(hintAfter(key(Qt::Key_Down)), QStringLiteral("نمره 1.17 از 20"));
+    QCOMPARE(hintAfter(key(Qt::Key_Up)), QStringLiteral("نمره 12.5 از 20"));
 }
 
 void TestResultPage::rowsLookAsBoxesAndLabel_data() {
