@@ -8,10 +8,10 @@
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
 #include "pages/RankColumn.h"
-#include "pages/ResultReport.h"
+#include "report/ResultReport.h"
 #include "ranking/Explain.h"
 #include "ranking/Hints.h"
-#include "ranking/Report.h"
+#include "report/Report.h"
 
 #include <QApplication>
 #include <QHelpEvent>

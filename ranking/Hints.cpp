@@ -1,7 +1,6 @@
 #include "ranking/Hints.h"
 
 #include "ranking/Explain.h"
-#include "ranking/Report.h"
 
 #include <algorithm>
 #include <numeric>
@@ -14,7 +13,7 @@ namespace {
 const QString NotScored = QStringLiteral("امتیاز داده نشده و صفر حساب شده است.");
 
 QString number(double mark) {
-    return Report::markText(mark);
+    return Ranking::markText(mark);
 }
 
 // A hint's lines are never broken: the hint is as wide as its longest line.

@@ -7,10 +7,10 @@
 #include "lib/AMessageDlg.h"
 #include "lib/Fonts.h"
 #include "lib/Lib.h"
-#include "lib/ReportPainter.h"
+#include "report/ReportPainter.h"
 #include "lib/Vars.h"
 #include "pages/ResultList.h"
-#include "ranking/Report.h"
+#include "report/Report.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -195,7 +195,7 @@ void TestReport::deliveredExample() {
     for (qsizetype i = 0; i < ranking.size(); ++i)
         wanted << QStringLiteral("رتبه %1|%2|%3")
                       .arg(i + 1)
-                      .arg(ranking[i].name, Report::markText(ranking[i].result));
+                      .arg(ranking[i].name, Ranking::markText(ranking[i].result));
     QVERIFY(all.contains(squeezed(QStringLiteral("مهرداد روشن\u200Cضمیر"))));
     wanted << QStringLiteral("وزن معیارها");
     for (const Ranking::Criterion& c : Ranking::chosenCriteria(id))
@@ -203,7 +203,7 @@ void TestReport::deliveredExample() {
     QVERIFY(all.contains(squeezed(QStringLiteral("توان گفت\u200Cوگو و اقناع"))));
     wanted << QStringLiteral("سهم هر معیار در نمره هر گزینه (وزن × امتیاز ÷ جمع وزن\u200Cها)");
     for (const Ranking::Row& r : ranking)
-        wanted << r.name + u'|' + Report::markText(r.result);
+        wanted << r.name + u'|' + Ranking::markText(r.result);
     wanted << QStringLiteral("• به «آرش نوآور» در معیار «سلامت جسمی و توان کاری» امتیازی داده "
                              "نشده است؛ صفر شمرده شده است.")
            << QStringLiteral("صفحه ۱ از ۱");

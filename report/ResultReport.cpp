@@ -1,11 +1,11 @@
-#include "pages/ResultReport.h"
+#include "report/ResultReport.h"
 
 #include "data/Users.h"
 #include "lib/AMessageDlg.h"
 #include "lib/Lib.h"
-#include "lib/ReportPainter.h"
 #include "lib/Vars.h"
-#include "ranking/Report.h"
+#include "report/Report.h"
+#include "report/ReportPainter.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "lib/PdfText.h"
+#include "report/PdfText.h"
 
 #include <QMap>
 #include <QRegularExpression>

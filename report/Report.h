@@ -13,9 +13,6 @@
 // the page's hints would say of ties and missing scores. Drawing is elsewhere.
 namespace Report {
 
-// A mark as the result page writes it: the shortest decimal form (14, 12.5, 2.12).
-QString markText(double mark);
-
 // Western digits in text as Persian ones.
 QString persianDigits(const QString& text);
 

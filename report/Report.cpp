@@ -1,4 +1,4 @@
-#include "ranking/Report.h"
+#include "report/Report.h"
 
 #include "data/Users.h"
 
@@ -7,10 +7,6 @@
 #include <QLocale>
 
 namespace Report {
-
-QString markText(double mark) {
-    return QString::number(mark, 'g', QLocale::FloatingPointShortest);
-}
 
 QString persianDigits(const QString& text) {
     QString out = text;
@@ -79,7 +75,10 @@ Content build(const QString& user, QDate day, const Ranking::Inputs& in,
         place.insert(in.candidates[c].userCandidateId, c);
     const double weights = double(in.weights());
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        Entry e{QStringLiteral("رتبه %1").arg(i + 1), rows[i].name, markText(rows[i].result), {}};
+        Entry e{QStringLiteral("رتبه %1").arg(i + 1),
+                rows[i].name,
+                Ranking::markText(rows[i].result),
+                {}};
         const qsizetype c = place.value(rows[i].userCandidateId, -1);
         for (qsizetype k = 0; k < in.criteria.size(); ++k)
             e.shares << (c >= 0 && weights > 0 ? in.criteria[k].weight * in.score(c, k) / weights

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lib/PdfText.h"
-#include "ranking/Report.h"
+#include "report/PdfText.h"
+#include "report/Report.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "lib/ReportPainter.h"
+#include "report/ReportPainter.h"
 
 #include "lib/Fonts.h"
 #include "lib/Look.h"
