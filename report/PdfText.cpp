@@ -168,11 +168,127 @@ bool rewriteStream(File& f, int n, const QList<Line>& lines) {
     return true;
 }
 
+// A text string of the file: UTF-16 in hexadecimal.
+QByteArray textString(const QString& text) {
+    return "<" + utf16Hex(text) + ">";
+}
+
+// Adds to the catalogue the language and the reading direction, and to the
+// document's information its author.
+bool describe(File& f, const Document& about) {
+    const QList<int> info = references(f.trailer, "/Info");
+    QByteArray* catalog = nullptr;
+    for (int n : f.order)
+        if (f.objects[n].contains("/Type /Catalog"))
+            catalog = &f.objects[n];
+    if (!catalog || info.size() != 1 || !f.objects.contains(info[0]))
+        return false;
+    QByteArray catalogue;
+    if (!about.language.isEmpty())
+        catalogue += "/Lang " + textString(about.language) + "\n";
+    if (about.rightToLeft)
+        catalogue += "/ViewerPreferences << /Direction /R2L >>\n";
+    const qsizetype at = catalog->indexOf("/Type /Catalog");
+    catalog->insert(at, catalogue);
+    QByteArray& information = f.objects[info[0]];
+    const qsizetype open = information.indexOf("<<");
+    if (open < 0)
+        return false;
+    if (!about.author.isEmpty())
+        information.insert(open + 2, "\n/Author " + textString(about.author));
+    return true;
+}
+
 } // namespace
 
-QByteArray withActualText(const QByteArray& pdf, const Pages& pages) {
+namespace {
+
+enum class Kind { RightToLeft, LeftToRight, Neutral };
+
+// As readers class a character: letters written right to left; Latin
+// letters, digits and the signs of numbers; the rest.
+Kind kind(QChar c) {
+    switch (c.direction()) {
+    case QChar::DirR:
+    case QChar::DirAL:
+        return Kind::RightToLeft;
+    case QChar::DirL:
+    case QChar::DirEN:
+    case QChar::DirAN:
+    case QChar::DirES:
+    case QChar::DirET:
+    case QChar::DirCS:
+        return Kind::LeftToRight;
+    default:
+        return Kind::Neutral;
+    }
+}
+
+} // namespace
+
+QList<Run> runs(const QString& text) {
+    QList<Run> out;
+    const auto add = [&](int from, int to, bool ltr) {
+        if (to <= from)
+            return;
+        bool signs = true;
+        for (int k = from; k < to; ++k)
+            signs = signs && !text[k].isLetterOrNumber();
+        out.append({from, to - from, ltr, signs});
+    };
+    for (int i = 0; i < text.size();) {
+        if (text[i] == u' ') {
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (end < text.size() && text[end] != u' ')
+            ++end;
+        // Within the word: left-to-right runs from a left-to-right character
+        // to the last one before a right-to-left letter; the rest between them.
+        int from = i;
+        for (int j = i; j < end;) {
+            if (kind(text[j]) != Kind::LeftToRight) {
+                ++j;
+                continue;
+            }
+            int last = j;
+            for (int k = j; k < end && kind(text[k]) != Kind::RightToLeft; ++k)
+                if (kind(text[k]) == Kind::LeftToRight)
+                    last = k;
+            add(from, j, false);
+            add(j, last + 1, true);
+            from = j = last + 1;
+        }
+        add(from, end, false);
+        // The spaces after a word go with its last run, as a reader wants them.
+        i = end;
+        while (i < text.size() && text[i] == u' ')
+            ++i;
+        if (!out.isEmpty() && out.last().from + out.last().length == end)
+            out.last().length = i - out.last().from;
+    }
+    return out;
+}
+
+QString spanText(const QString& run, bool leftToRight, bool first, bool last) {
+    const QChar rlm(0x200F), lrm(0x200E);
+    if (leftToRight)
+        return (first ? QString(rlm) : QString()) + run + (last ? QString(lrm) : QString());
+    QString out(rlm);
+    for (qsizetype i = run.size(); i-- > 0;) {
+        if (run[i].isLowSurrogate() && i > 0 && run[i - 1].isHighSurrogate()) {
+            out += run.mid(--i, 2); // a pair stays in its order
+            continue;
+        }
+        out += run[i];
+    }
+    return out;
+}
+
+QByteArray withActualText(const QByteArray& pdf, const Pages& pages, const Document& about) {
     File f;
-    if (!parse(pdf, f))
+    if (!parse(pdf, f) || !describe(f, about))
         return {};
     QList<int> kids;
     for (int n : f.order)
