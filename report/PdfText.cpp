@@ -94,9 +94,37 @@ QByteArray utf16Hex(const QString& text) {
     return out;
 }
 
+// The letters of each glyph by font (its object number) and glyph code.
+using Letters = QMap<int, QMap<uint, QString>>;
+
+// The glyph codes a line's blocks show, each with its font, paired with the
+// letters the line says its glyphs stand for; nothing when they differ in number.
+void learn(const QByteArray& blocks, const Line& line, Letters& letters) {
+    static const QRegularExpression shown(
+        QStringLiteral("/F(\\d+) [\\d.]+ Tf|<([0-9A-Fa-f]+)> Tj"));
+    QList<std::pair<int, uint>> codes;
+    int font = -1;
+    const QString text = QString::fromLatin1(blocks);
+    for (auto it = shown.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        if (m.capturedLength(1)) {
+            font = m.captured(1).toInt();
+            continue;
+        }
+        const QString hex = m.captured(2);
+        for (qsizetype i = 0; i + 4 <= hex.size(); i += 4)
+            codes.append({font, hex.mid(i, 4).toUInt(nullptr, 16)});
+    }
+    if (codes.size() != line.glyphs.size())
+        return;
+    for (qsizetype i = 0; i < codes.size(); ++i)
+        if (codes[i].first >= 0 && !line.glyphs[i].isEmpty())
+            letters[codes[i].first].insert(codes[i].second, line.glyphs[i]);
+}
+
 // The contents of a page with each line's blocks inside a span of its text;
 // empty when the blocks do not match the lines.
-QByteArray marked(const QByteArray& contents, const QList<Line>& lines) {
+QByteArray marked(const QByteArray& contents, const QList<Line>& lines, Letters& letters) {
     QList<std::pair<qsizetype, qsizetype>> blocks; // from BT up to the end of ET's line
     for (qsizetype at = 0; (at = contents.indexOf("BT\n", at)) >= 0;) {
         if (at > 0 && contents[at - 1] != '\n') {
@@ -124,6 +152,7 @@ QByteArray marked(const QByteArray& contents, const QList<Line>& lines) {
         out += contents.mid(copied, first - copied);
         out += "/Span << /ActualText <" + utf16Hex(l.text) + "> >> BDC\n";
         out += contents.mid(first, last - first) + "EMC\n";
+        learn(contents.mid(first, last - first), l, letters);
         copied = last;
         block += l.blocks;
     }
@@ -132,7 +161,7 @@ QByteArray marked(const QByteArray& contents, const QList<Line>& lines) {
 
 // Replaces the data of a compressed stream object whose length is an object
 // of its own; false when it is not one.
-bool rewriteStream(File& f, int n, const QList<Line>& lines) {
+bool rewriteStream(File& f, int n, const QList<Line>& lines, Letters& letters) {
     QByteArray& object = f.objects[n];
     static const QRegularExpression dict(QStringLiteral(
         "^\\d+ 0 obj\\n<<\\n/Length (\\d+) 0 R\\n/Filter /FlateDecode\\n>>\\nstream\\n"));
@@ -158,7 +187,7 @@ bool rewriteStream(File& f, int n, const QList<Line>& lines) {
     const QByteArray contents = qUncompress(zipped);
     if (contents.isEmpty())
         return false;
-    const QByteArray changed = marked(contents, lines);
+    const QByteArray changed = marked(contents, lines, letters);
     if (changed.isEmpty())
         return false;
     const QByteArray packed = qCompress(changed).mid(4);
@@ -286,7 +315,76 @@ QString spanText(const QString& run, bool leftToRight, bool first, bool last) {
     return out;
 }
 
+namespace {
+
+// A font's map of glyph codes to letters, as a CMap of single codes: its own
+// entries where letters has none for a code.
+QByteArray toUnicode(const QByteArray& cmap, const QMap<uint, QString>& letters) {
+    QMap<uint, QByteArray> entries;
+    static const QRegularExpression range(QStringLiteral(
+        "<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>\\s*(\\[([^\\]]*)\\]|<([0-9A-Fa-f]+)>)"));
+    static const QRegularExpression hex(QStringLiteral("<([0-9A-Fa-f]+)>"));
+    const QString text = QString::fromLatin1(cmap);
+    const qsizetype begin = text.indexOf(QStringLiteral("beginbfrange"));
+    const qsizetype end = text.indexOf(QStringLiteral("endbfrange"));
+    if (begin < 0 || end < begin)
+        return {};
+    for (auto it = range.globalMatch(text.mid(begin, end - begin)); it.hasNext();) {
+        const auto m = it.next();
+        uint code = m.captured(1).toUInt(nullptr, 16);
+        const uint last = m.captured(2).toUInt(nullptr, 16);
+        if (m.capturedLength(4) || m.captured(3).startsWith(u'[')) {
+            for (auto h = hex.globalMatch(m.captured(4)); h.hasNext() && code <= last; ++code)
+                entries.insert(code, h.next().captured(1).toLatin1());
+        } else {
+            const uint first = m.captured(5).toUInt(nullptr, 16);
+            for (uint i = 0; code + i <= last; ++i)
+                entries.insert(code + i, QByteArray::number(first + i, 16).rightJustified(4, '0'));
+        }
+    }
+    for (auto it = letters.begin(); it != letters.end(); ++it)
+        entries.insert(it.key(), utf16Hex(it.value()).mid(4));
+    QByteArray body;
+    QList<uint> codes = entries.keys();
+    for (qsizetype i = 0; i < codes.size(); i += 100) {
+        const qsizetype n = std::min<qsizetype>(100, codes.size() - i);
+        body += QByteArray::number(n) + " beginbfchar\n";
+        for (qsizetype j = i; j < i + n; ++j)
+            body += "<" + QByteArray::number(codes[j], 16).rightJustified(4, '0').toUpper() +
+                    "> <" + entries[codes[j]] + ">\n";
+        body += "endbfchar\n";
+    }
+    const qsizetype from = cmap.lastIndexOf("\n", cmap.indexOf("beginbfrange")) + 1;
+    const qsizetype to = cmap.indexOf("endbfrange") + 11;
+    return cmap.left(from) + body + cmap.mid(to);
+}
+
+// Gives each font the letters of its glyphs; a font whose map is not as
+// expected keeps its own.
+void mapLetters(File& f, const Letters& letters) {
+    static const QRegularExpression plain(
+        QStringLiteral("^(\\d+ 0 obj\\n<< /Length )(\\d+)( >>\\nstream\\n)"));
+    for (auto it = letters.begin(); it != letters.end(); ++it) {
+        const QList<int> map = references(f.objects.value(it.key()), "/ToUnicode");
+        if (map.size() != 1 || !f.objects.contains(map[0]))
+            continue;
+        QByteArray& object = f.objects[map[0]];
+        const auto m = plain.match(QString::fromLatin1(object.left(64)));
+        if (!m.hasMatch())
+            continue;
+        const qsizetype data = m.capturedLength(0), length = m.captured(2).toLongLong();
+        const QByteArray cmap = toUnicode(object.mid(data, length), it.value());
+        if (cmap.isEmpty())
+            continue;
+        object = m.captured(1).toLatin1() + QByteArray::number(cmap.size()) +
+                 m.captured(3).toLatin1() + cmap + object.mid(data + length);
+    }
+}
+
+} // namespace
+
 QByteArray withActualText(const QByteArray& pdf, const Pages& pages, const Document& about) {
+    Letters letters;
     File f;
     if (!parse(pdf, f) || !describe(f, about))
         return {};
@@ -298,9 +396,10 @@ QByteArray withActualText(const QByteArray& pdf, const Pages& pages, const Docum
         return {};
     for (qsizetype p = 0; p < kids.size(); ++p) {
         const QList<int> contents = references(f.objects.value(kids[p]), "/Contents");
-        if (contents.size() != 1 || !rewriteStream(f, contents[0], pages[p]))
+        if (contents.size() != 1 || !rewriteStream(f, contents[0], pages[p], letters))
             return {};
     }
+    mapLetters(f, letters);
     return write(f);
 }
 

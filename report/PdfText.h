@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Qt's PDF writer gives each glyph the letter its font's character map names:
 // a joined Persian letter comes out as a presentation form, and a zero-width
@@ -12,8 +13,9 @@
 namespace PdfText {
 
 struct Line {
-    int blocks = 0; // text blocks the line's glyph runs wrote, one for each run
-    QString text;   // as readers want it
+    int blocks = 0;     // text blocks the line's glyph runs wrote, one for each run
+    QString text;       // as readers want it
+    QStringList glyphs; // the letters each glyph drawn stands for, in the order drawn
 };
 using Pages = QList<QList<Line>>; // the lines of each page in the order drawn
 
@@ -47,6 +49,8 @@ QList<Run> runs(const QString& text);
 QString spanText(const QString& run, bool leftToRight, bool first, bool last);
 
 // pdf as QPdfWriter wrote it, its page contents marked with the lines' texts,
+// each font's map of its glyphs to letters naming a joined letter by its own
+// letter, not its presentation form (for readers that take no span's text),
 // and the document's author, language and reading direction added. Returns
 // an empty array when the file is not laid out as expected, or its text
 // blocks are not as many as the lines say.

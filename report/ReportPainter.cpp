@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -113,6 +114,31 @@ private:
         layout.endLayout();
         return y;
     }
+    // A glyph drawn at a place, told apart from every other of the line.
+    static QString glyphKey(const QGlyphRun& run, quint32 index, QPointF at) {
+        return QStringLiteral("%1/%2/%3/%4")
+            .arg(run.rawFont().familyName())
+            .arg(index)
+            .arg(at.x(), 0, 'f', 2)
+            .arg(at.y(), 0, 'f', 2);
+    }
+    // The letters each glyph of run stands for: the characters it was shaped from.
+    static QHash<QString, QString> glyphLetters(const QTextLayout& layout,
+                                                const PdfText::Run& run) {
+        QHash<QString, QString> out;
+        const QString text = layout.text();
+        for (int c = run.from; c < run.from + run.length; ++c) {
+            const int n = text[c].isHighSurrogate() && c + 1 < text.size() ? 2 : 1;
+            for (const QGlyphRun& g : layout.glyphRuns(c, n)) {
+                const QList<quint32> indexes = g.glyphIndexes();
+                const QList<QPointF> positions = g.positions();
+                for (qsizetype k = 0; k < indexes.size(); ++k)
+                    out[glyphKey(g, indexes[k], positions[k])] += text.mid(c, n);
+            }
+            c += n - 1;
+        }
+        return out;
+    }
     static void leftToRight(QGlyphRun& run) {
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> at = run.positions();
@@ -176,11 +202,19 @@ private:
             const PdfText::Run& r = runs[i];
             const bool first = !(i > 0 && follows(i - 1, i));
             const bool last = !(i + 1 < runs.size() && follows(i, i + 1));
-            for (const QGlyphRun& g : seen[i].glyphs)
+            const QHash<QString, QString> letters = glyphLetters(layout, r);
+            QStringList glyphs;
+            for (const QGlyphRun& g : seen[i].glyphs) {
                 p.drawGlyphRun(at, g);
+                const QList<quint32> indexes = g.glyphIndexes();
+                const QList<QPointF> positions = g.positions();
+                for (qsizetype k = 0; k < indexes.size(); ++k)
+                    glyphs << letters.value(glyphKey(g, indexes[k], positions[k]));
+            }
             lines.last().append(
                 {int(seen[i].glyphs.size()),
-                 PdfText::spanText(text.mid(r.from, r.length), r.leftToRight, first, last)});
+                 PdfText::spanText(text.mid(r.from, r.length), r.leftToRight, first, last),
+                 glyphs});
         }
     }
 

@@ -340,14 +340,45 @@ void TestReport::mixedTextsReadAsTyped() {
                                                       QStringLiteral("txt"), file}))
                               : unmarked(run(pdfminer, {file}));
     };
+    // Each finds a text as typed, or as it is seen: its right-to-left letters
+    // backwards, the line's or each word's, as these readers give them;
+    // spaces and joiners aside.
+    const auto seen = [](const QString& text) {
+        QString out = squeezed(text).remove(QChar(0x200C));
+        for (qsizetype i = 0; i < out.size();) {
+            qsizetype end = i;
+            while (end < out.size() &&
+                   (out[end].direction() == QChar::DirR || out[end].direction() == QChar::DirAL))
+                ++end;
+            std::reverse(out.begin() + i, out.begin() + end);
+            i = std::max(end, i + 1);
+        }
+        return out;
+    };
+    const auto finds = [&](const QString& output, const QString& t) {
+        QString words;
+        for (const QString& w : t.split(u' '))
+            words += seen(w);
+        const QString plain = squeezed(output).remove(QChar(0x200C));
+        return output.contains(t) || plain.contains(seen(t)) || plain.contains(words);
+    };
+    // Not the percentage: after Persian letters Qt lays "12.5%" out as "%12.5"
+    // (a number after Arabic letters is an Arabic number, which takes no sign
+    // after it), Writer as "12.5%", and these readers give what they see.
+    const QStringList compared = texts.mid(0, texts.size() - 1);
+    int theirsFound = 0;
     for (const QString& tool : {mutool, pdfminer}) {
         const QString ours = read(tool, pdf), writers = read(tool, theirs);
-        for (const QString& t : texts)
-            if (writers.contains(t) || squeezed(writers).contains(squeezed(t)))
-                QVERIFY2(ours.contains(t) || squeezed(ours).contains(squeezed(t)),
+        for (const QString& t : compared)
+            if (finds(writers, t)) {
+                ++theirsFound;
+                QVERIFY2(finds(ours, t),
                          qPrintable(tool + u' ' + t + QStringLiteral(" not in\n") + ours));
+            }
     }
+    QVERIFY(theirsFound > 0); // the comparison says something
 }
+
 void TestReport::longList_data() {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("pages"); // at least
