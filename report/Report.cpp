@@ -1,5 +1,7 @@
 #include "report/Report.h"
 
+#include "data/Results.h"
+#include "data/Scale.h"
 #include "data/Users.h"
 
 #include <QCoreApplication>
@@ -107,7 +109,7 @@ QString electionKind(bool president) {
 QString markRule(qint64 weights) {
     return QStringLiteral("جمع وزن\u200Cها: %1. نمره هر گزینه میانگین وزنی امتیازهای اوست: "
                           "جمع وزن × امتیاز در هر معیار، بخش بر جمع وزن\u200Cها؛ از صفر تا %2.")
-        .arg(persianNumber(weights), persianNumber(20));
+        .arg(persianNumber(weights), persianNumber(Scale::Max));
 }
 
 namespace {
@@ -151,7 +153,7 @@ QStringList unscoredNotes(const Ranking::Inputs& in, const QList<Ranking::Row>& 
         QStringList titles;
         for (qsizetype k = 0; c >= 0 && k < n; ++k)
             if (size_t(c * n + k) >= in.scored.size() || !in.scored[size_t(c * n + k)])
-                titles << quoted(in.criteria[k].criteria);
+                titles << quoted(in.criteria[k].title);
         if (titles.isEmpty())
             continue;
         out << QStringLiteral("به %1 در %2 %3 امتیازی داده نشده است؛ صفر شمرده شده است.")
@@ -177,7 +179,7 @@ Content build(const QString& user, bool president, const QDateTime& when, const 
     // A row of the ranking is matched to its candidate by key, never by place.
     QHash<int, qsizetype> place;
     for (qsizetype c = 0; c < in.candidates.size(); ++c)
-        place.insert(in.candidates[c].userCandidateId, c);
+        place.insert(in.candidates[c].id, c);
     const double weights = double(out.weights);
     const qsizetype n = in.criteria.size();
     for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -189,8 +191,9 @@ Content build(const QString& user, bool president, const QDateTime& when, const 
         const qsizetype c = place.value(rows[i].userCandidateId, -1);
         for (qsizetype k = 0; k < n; ++k) {
             const bool known = c >= 0;
-            e.shares << (known && weights > 0 ? in.criteria[k].weight * in.score(c, k) / weights
-                                              : 0.0);
+            e.shares << (known && weights > 0
+                             ? in.criteria[k].weightOrZero() * in.score(c, k) / weights
+                             : 0.0);
             const bool given =
                 known && size_t(c * n + k) < in.scored.size() && in.scored[size_t(c * n + k)];
             e.scores << (given ? std::optional<int>(in.score(c, k)) : std::nullopt);
@@ -203,7 +206,7 @@ Content build(const QString& user, bool president, const QDateTime& when, const 
 
 Content of(int userId, const QDateTime& when) {
     return build(Users::name(userId), Users::president(userId), when, Ranking::inputs(userId),
-                 Ranking::read());
+                 Results::read());
 }
 
 QString fileName(const QString& user, QDate day) {

@@ -53,14 +53,14 @@ struct Entry {
 
 struct Content {
     QString user;
-    bool president = true;              // the kind of election: presidential, or a council
-    QString date;                       // "۱ فروردین ۱۴۰۵"
-    QString time;                       // "۱۴:۰۵"
-    QString version;                    // the program's
-    QList<Ranking::Criterion> criteria; // heaviest first, as on the result page
-    qint64 weights = 0;                 // their sum
-    QList<Entry> entries;               // best first, as on the result page
-    QStringList notes;                  // ties and missing scores, in words
+    bool president = true;               // the kind of election: presidential, or a council
+    QString date;                        // "۱ فروردین ۱۴۰۵"
+    QString time;                        // "۱۴:۰۵"
+    QString version;                     // the program's
+    QList<Criteria::Criterion> criteria; // heaviest first, as on the result page
+    qint64 weights = 0;                  // their sum
+    QList<Entry> entries;                // best first, as on the result page
+    QStringList notes;                   // ties and missing scores, in words
 };
 
 // The title, the kind of election and the sentence on how a mark is made.
@@ -68,7 +68,7 @@ const QString& title();
 QString electionKind(bool president);
 QString markRule(qint64 weights);
 
-// rows: the ranking as the result page shows it (Ranking::read); in: what it
+// rows: the ranking as the result page shows it (Results::read); in: what it
 // was computed from.
 Content build(const QString& user, bool president, const QDateTime& when, const Ranking::Inputs& in,
               const QList<Ranking::Row>& rows);

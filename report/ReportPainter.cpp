@@ -1,5 +1,6 @@
 #include "report/ReportPainter.h"
 
+#include "data/Scale.h"
 #include "lib/Fonts.h"
 #include "lib/Look.h"
 #include "lib/Widgets.h"
@@ -338,13 +339,12 @@ private:
     void weights() {
         section(QStringLiteral("وزن معیارها"));
         const double width = inner - 100;
-        for (const Ranking::Criterion& c : content.criteria) {
-            const double h =
-                std::max(RowHeight, Writer::paragraphHeight(width, c.criteria, f.text));
+        for (const Criteria::Criterion& c : content.criteria) {
+            const double h = std::max(RowHeight, Writer::paragraphHeight(width, c.title, f.text));
             add(h + 3, false, [=, this](Writer& w, QPainter& p, double top) {
-                w.paragraph(QPointF(Margin + 100, top + 2), width, c.criteria, f.text);
+                w.paragraph(QPointF(Margin + 100, top + 2), width, c.title, f.text);
                 box(w, p, QRectF(Margin, top + 2, 90, RowHeight), EditYellow,
-                    Report::persianNumber(c.weight), f.text);
+                    Report::persianNumber(c.weightOrZero()), f.text);
             });
         }
         text(Report::markRule(content.weights), f.small);
@@ -376,7 +376,7 @@ private:
                        f.small, Qt::AlignRight);
                 double x = barRight();
                 for (qsizetype k = 0; k < e.shares.size(); ++k) {
-                    const double len = e.shares[k] / 20 * barWidth();
+                    const double len = e.shares[k] / Scale::Max * barWidth();
                     if (len > 0)
                         swatch(p, QRectF(x - len, top + 3, len, BarHeight), k);
                     x -= len;
@@ -392,8 +392,8 @@ private:
             const qsizetype end = std::min(k + 2, content.criteria.size());
             double h = 20;
             for (qsizetype j = k; j < end; ++j)
-                h = std::max(
-                    h, Writer::paragraphHeight(width, content.criteria[j].criteria, f.small) + 2);
+                h = std::max(h, Writer::paragraphHeight(width, content.criteria[j].title, f.small) +
+                                    2);
             out.append({{h, false, -1, false}, [=, this](Writer& w, QPainter& p, double top) {
                             for (qsizetype j = k; j < end; ++j) {
                                 const double r = right - (j - k) * column;
@@ -401,16 +401,16 @@ private:
                                        Report::persianNumber(j + 1), f.small, Qt::AlignHCenter);
                                 swatch(p, QRectF(r - 38, top + 3, 16, 14), j);
                                 w.paragraph(QPointF(r - 44 - width, top + 1), width,
-                                            content.criteria[j].criteria, f.small);
+                                            content.criteria[j].title, f.small);
                             }
                         }});
         }
         return out;
     }
-    // The marks 0, 5, 10, 15 and 20 over the bars.
+    // The marks of the scale over the bars, in quarters: 0, 5, 10, 15 and 20.
     void drawScale(Writer& w, QPainter& p, double top) const {
-        for (int m = 0; m <= 20; m += 5) {
-            const double x = barRight() - m / 20.0 * barWidth();
+        for (int m = Scale::Min; m <= Scale::Max; m += Scale::Max / 4) {
+            const double x = barRight() - double(m) / Scale::Max * barWidth();
             p.setPen(QPen(ReportRule, 0.6));
             p.drawLine(QPointF(x, top + 18), QPointF(x, top + 23));
             w.line(QRectF(x - 15, top + 2, 30, 16), Report::persianNumber(m), f.small,

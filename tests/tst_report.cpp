@@ -1,4 +1,5 @@
 #include "TestKit.h"
+#include "TestSupport.h"
 
 #include "data/Candidates.h"
 #include "data/Connection.h"
@@ -211,7 +212,7 @@ void TestReport::deliveredExample() {
                        QStringLiteral("گزارش نتیجه"),
                        QStringLiteral("انتخابات ریاست جمهوری|۱ فروردین ۱۴۰۵، ساعت ۰۹:۰۵"),
                        QStringLiteral("رتبه و نمره نهایی گزینه\u200Cها")};
-    const QList<Ranking::Row> ranking = Ranking::read();
+    const QList<Ranking::Row> ranking = Results::read();
     QCOMPARE(ranking.size(), 7);
     for (qsizetype i = 0; i < ranking.size(); ++i)
         wanted << QStringLiteral("رتبه %1|%2|%3")
@@ -220,9 +221,9 @@ void TestReport::deliveredExample() {
     QVERIFY(all.contains(QStringLiteral("مهرداد روشن\u200Cضمیر")));
     wanted << QStringLiteral("وزن معیارها");
     qint64 weights = 0;
-    for (const Ranking::Criterion& c : Ranking::chosenCriteria(id)) {
-        wanted << c.criteria + u'|' + Report::persianNumber(c.weight);
-        weights += c.weight;
+    for (const Criteria::Criterion& c : Criteria::chosen(id, Criteria::Order::Heaviest)) {
+        wanted << c.title + u'|' + Report::persianNumber(c.weightOrZero());
+        weights += c.weightOrZero();
     }
     QVERIFY(all.contains(QStringLiteral("توان گفت\u200Cوگو و اقناع")));
     QVERIFY2(
@@ -455,7 +456,7 @@ void TestReport::letterPaper() {
 
 void TestReport::tiesAndMissingScoresInWords() {
     Ranking::Inputs in;
-    in.criteria = {{1, QStringLiteral("الف"), 3}, {2, QStringLiteral("ب"), 1}};
+    in.criteria = {criterion(1, QStringLiteral("الف"), 3), criterion(2, QStringLiteral("ب"), 1)};
     in.candidates = {{10, QStringLiteral("x")},
                      {11, QStringLiteral("y")},
                      {12, QStringLiteral("z")},
