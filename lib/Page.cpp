@@ -7,6 +7,7 @@
 #include "lib/Lib.h"
 #include "lib/Look.h"
 #include "lib/NumericEdit.h"
+#include "lib/TabOrder.h"
 #include "lib/Widgets.h"
 
 #include <QApplication>
@@ -95,6 +96,8 @@ TPage::TPage(const QString& className) {
             leavePage();
     });
 }
+
+TPage::~TPage() = default;
 
 bool TPage::guarded(const std::function<void()>& handler) {
     try {
@@ -202,6 +205,12 @@ void TPage::buildChrome(Form page) {
     if (!c.messageName.isEmpty())
         addMessageLine(c);
     addPageKeys();
+    m_tabs =
+        std::make_unique<TabOrder>(this, QList<QWidget*>{Label3, Label4, Label5, Label6, Label14});
+}
+
+void TPage::setList(RowBlocks* rows) {
+    m_tabs->setList(rows);
 }
 
 namespace {
@@ -246,7 +255,8 @@ bool TPage::pageKey(const QKeyEvent& event) {
     else if (modifiers == Qt::NoModifier && event.key() == Look::HighContrastKey) {
         Look::toggle();
         return true;
-    }
+    } else if (m_tabs && m_tabs->listKey(event.key(), modifiers))
+        return true;
     if (!target)
         return false;
     target->activate();
@@ -256,8 +266,7 @@ bool TPage::pageKey(const QKeyEvent& event) {
 bool TPage::focusNextPrevChild(bool next) {
     if (!isVisible())
         return false; // the page is going: the focus moves on with the next one
-    return Access::moveFocus(this, {Label5, Label6, Label14}, {Label3, Label4}, next) ||
-           QWidget::focusNextPrevChild(next);
+    return (m_tabs && m_tabs->move(next)) || QWidget::focusNextPrevChild(next);
 }
 
 void TPage::keyPressEvent(QKeyEvent* event) {

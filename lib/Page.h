@@ -3,6 +3,7 @@
 #include "lib/Route.h"
 
 #include <functional>
+#include <memory>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -14,6 +15,8 @@ class NumericEdit;
 class QFrame;
 class QLabel;
 class QTimer;
+class RowBlocks;
+class TabOrder;
 
 // Where the shared page chrome of a page stands. Which links and arrows a
 // page has, where they lead and their hints, is the route's (lib/Route.h).
@@ -45,6 +48,7 @@ class TPage : public QWidget {
     Q_OBJECT
 public:
     explicit TPage(const QString& className);
+    ~TPage() override;
 
     QWidget* basePanel() const { return Panel1; }
 
@@ -88,11 +92,17 @@ protected:
     // handled there.
     virtual bool filterEvent(QObject* watched, QEvent* event);
 
+    // The page's long list: Tab makes its rows as it comes to them, and
+    // PageUp, PageDown, Home and End move the focus through it with the view.
+    // Given once, after buildChrome.
+    void setList(RowBlocks* rows);
+
     // The number box of this page that has, or last had, the focus; nullptr for none.
     NumericEdit* focusedBox() const;
 
-    // Tab and Shift+Tab go through the page in reading order: the chrome's
-    // top line, the page's own controls, the arrows. PageDown and PageUp press
+    // Tab and Shift+Tab go through the page in reading order: the page's own
+    // controls, the footer's arrows, the chrome's "X", "_" and back link
+    // (lib/TabOrder). PageDown and PageUp press
     // the next and previous arrow where the control with the focus does not
     // use them.
     bool focusNextPrevChild(bool next) override;
@@ -129,4 +139,5 @@ private:
     ClickLabel* Label6 = nullptr; // "_"
     Form m_page = Form::Login;
     Chrome m_chrome;
+    std::unique_ptr<TabOrder> m_tabs;
 };

@@ -1,7 +1,5 @@
 #include "lib/RowBlocks.h"
 
-#include "lib/Access.h"
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollArea>
@@ -50,6 +48,7 @@ void RowBlocks::place(QWidget* row, int left, int width) {
         m_pending << row;
     ++m_count;
     m_last = row;
+    m_rows << row;
 }
 
 void RowBlocks::finish() {
@@ -68,6 +67,7 @@ void RowBlocks::clear() {
     qDeleteAll(m_blocks);
     m_blocks.clear();
     m_pending.clear();
+    m_rows.clear();
     m_count = 0;
     m_last = nullptr;
 }
@@ -143,20 +143,23 @@ void RowBlocks::idleTurn() {
         m_idle->start();
 }
 
-// The way Tab and Shift+Tab go (Access::moveFocus), over the stops there are.
-void RowBlocks::beforeFocusMove(QWidget* page, const QList<QWidget*>& last, bool next) {
-    if (complete())
-        return;
-    const QList<QWidget*> stops = Access::tabStops(page, {}, last);
-    if (stops.isEmpty())
-        return;
-    const Access::FocusStep step = Access::focusStep(stops, next);
-    const bool fromRows = step.from && m_host->isAncestorOf(step.from);
-    const bool toRows = m_host->isAncestorOf(step.to);
-    if (next && fromRows && !toRows) // on past the last row made: a view's rows more
-        makeTo(m_count + (m_view ? m_view->height() / m_rowHeight + 1 : PerBlock));
-    else if (!next && !fromRows && toRows) // back into the list from under it: its last row
-        makeAll();
+QWidget* RowBlocks::row(int index) {
+    if (index < 0 || index >= count())
+        return nullptr;
+    if (index >= m_count)
+        makeTo(std::max(index + 1, m_count + (m_view ? m_view->height() / m_rowHeight + 1 : 1)));
+    return m_rows.value(index);
+}
+
+// A row's block stands in the host at its first row's place.
+int RowBlocks::rowOf(const QWidget* w) const {
+    while (w && w->parentWidget() && w->parentWidget()->parentWidget() != m_host)
+        w = w->parentWidget();
+    if (!w || !w->parentWidget() || w->parentWidget() == m_host)
+        return -1;
+    const int block = w->parentWidget()->y() / (PerBlock * m_rowHeight);
+    const int index = block * PerBlock + w->y() / m_rowHeight;
+    return m_rows.value(index) == w ? index : -1;
 }
 
 void RowBlocks::makeAllPlanned() {

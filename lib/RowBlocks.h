@@ -4,10 +4,10 @@
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
+#include <QScrollArea>
 #include <QString>
 #include <QWidget>
 
-class QScrollArea;
 class QTimer;
 
 // The rows of a long list: panels of one height at fixed places, one under
@@ -57,10 +57,11 @@ public:
     // Makes the rows up to the index rows (not included), in order.
     void makeTo(int rows);
     void makeAll();
-    // Called by page before the keyboard focus moves on (next) or back
-    // through it, last its stops after the content: makes the rows the focus
-    // would land on had every row been made.
-    void beforeFocusMove(QWidget* page, const QList<QWidget*>& last, bool next);
+    // The row of index, made first (and a view's rows more) when it is not
+    // yet; null for none.
+    QWidget* row(int index);
+    // The index of the row that holds w, -1 when none does.
+    int rowOf(const QWidget* w) const;
 
     // Makes every row of every planned list now: for code that looks rows up
     // by name or key.
@@ -75,6 +76,9 @@ public:
     bool complete() const { return m_count >= m_planned; }
     int height() const { return count() * m_rowHeight; }
     QWidget* last() const { return m_last; }
+    QWidget* host() const { return m_host; }
+    QScrollArea* view() const { return m_view; }
+    int rowHeight() const { return m_rowHeight; }
 
 private:
     QWidget* nextBlock();
@@ -89,6 +93,7 @@ private:
     int m_rowHeight;
     int m_count = 0;
     QList<QWidget*> m_blocks;
+    QList<QWidget*> m_rows;
     QList<QWidget*> m_pending; // rows added to a block already shown
     QWidget* m_last = nullptr;
 

@@ -111,6 +111,7 @@ void TAssessmentEditForm::buildStaticControls() {
     content->resize(788, 0);
     ScrollBox1->setWidget(content);
     rows = std::make_unique<RowBlocks>(content, RowHeight);
+    setList(rows.get());
 
     RzComboBox1 = new QComboBox(Panel1);
     RzComboBox1->setObjectName(QStringLiteral("RzComboBox1"));
@@ -158,11 +159,6 @@ void TAssessmentEditForm::showScore(NumericEdit* box, int candidate) {
     box->setValue(found == shownScores.cend() ? std::nullopt : std::optional<qint64>(*found));
     if (QAccessible::isActive()) // read only by assistive technology
         Access::nameScoreBox(box, box->property("candidate").toString(), Label9->text());
-}
-
-bool TAssessmentEditForm::focusNextPrevChild(bool next) {
-    rows->beforeFocusMove(this, {Label3, Label4}, next);
-    return TPage::focusNextPrevChild(next);
 }
 
 void TAssessmentEditForm::loadCriteriaList() {

@@ -21,7 +21,6 @@ public:
 
 protected:
     bool Label3Click() override;
-    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildWeightRows();

@@ -5,6 +5,7 @@
 #include "lib/Fonts.h"
 #include "lib/Look.h"
 #include "lib/NumericEdit.h"
+#include "lib/TabOrder.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
 #include "pages/RankColumn.h"
@@ -88,6 +89,7 @@ public:
                 rows[i]->setObjectName(QStringLiteral("PA%1").arg(i));
             }
         order = rows;
+        TabOrder::invalidate(this); // the boxes stand in a new order
     }
 
 protected:
