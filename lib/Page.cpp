@@ -7,9 +7,11 @@
 #include "lib/Lib.h"
 #include "lib/Look.h"
 #include "lib/NumericEdit.h"
+#include "lib/RowBlocks.h"
 #include "lib/TabOrder.h"
 #include "lib/Widgets.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -127,8 +129,30 @@ NumericEdit* TPage::focusedBox() const {
 bool TPage::go(const Way& way) {
     if (!TLib::follow(way, parentWidget()))
         return false;
-    close();
+    leaveForGood();
     return true;
+}
+
+// Hiding and deleting every row of a long list at once would hold the next
+// page back: it is shown over this one, which takes no more keys, runs no
+// more handlers, and is emptied in short turns, then closed.
+void TPage::leaveForGood() {
+    m_left = true;
+    if (QWidget* focus = window()->focusWidget(); focus && isAncestorOf(focus))
+        focus->clearFocus();
+    QAccessibleEvent gone(this, QAccessible::ObjectHide);
+    QAccessible::updateAccessibility(&gone);
+    if (m_list)
+        m_list->dropFor(0); // no more rows made
+    auto* turn = new QTimer(this);
+    turn->setInterval(0);
+    connect(turn, &QTimer::timeout, this, [this, turn] {
+        if (m_list && !m_list->dropFor(RowBlocks::IdleTurnMs * 2))
+            return;
+        turn->stop();
+        close();
+    });
+    turn->start();
 }
 
 // The one path of the back link and the arrows: what is typed is stored, the
@@ -210,6 +234,7 @@ void TPage::buildChrome(Form page) {
 }
 
 void TPage::setList(RowBlocks* rows) {
+    m_list = rows;
     m_tabs->setList(rows);
 }
 

@@ -56,7 +56,8 @@ public:
     virtual void FormShow() {}
 
     // Opens the page that way leads to in the page host panel and closes this
-    // one if it was shown.
+    // one if it was shown: the next page is shown over it at once, and this
+    // one goes while the program is idle, its list a few blocks at a time.
     bool go(const Way& way);
 
     // Shows text on the message line for five seconds.
@@ -79,9 +80,13 @@ protected:
     void buildChrome(Form page);
 
     // Connects signal of sender to a handler of this page, guarded.
+    // A page that has been left runs none of its handlers.
     template <class Sender, class Signal, class Handler>
     void on(Sender* sender, Signal signal, Handler handler) {
-        connect(sender, signal, this, [handler] { guarded(handler); });
+        connect(sender, signal, this, [this, handler] {
+            if (!m_left)
+                guarded(handler);
+        });
     }
     template <class Sender, class Signal, class P>
     void on(Sender* sender, Signal signal, void (P::*handler)()) {
@@ -134,10 +139,13 @@ private:
     void addMessageLine(const Chrome& chrome);
     void Timer1Timer();
     void addPageKeys();
+    void leaveForGood();
 
     ClickLabel* Label5 = nullptr; // "X"
     ClickLabel* Label6 = nullptr; // "_"
     Form m_page = Form::Login;
     Chrome m_chrome;
     std::unique_ptr<TabOrder> m_tabs;
+    RowBlocks* m_list = nullptr;
+    bool m_left = false; // the next page stands over this one
 };

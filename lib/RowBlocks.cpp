@@ -72,6 +72,21 @@ void RowBlocks::clear() {
     m_last = nullptr;
 }
 
+bool RowBlocks::dropFor(int ms) {
+    forget();
+    m_planned = 0;
+    m_make = nullptr;
+    m_pending.clear();
+    QElapsedTimer clock;
+    clock.start();
+    while (!m_blocks.isEmpty() && clock.elapsed() < ms)
+        delete m_blocks.takeLast();
+    m_count = std::min(m_count, int(m_blocks.size()) * PerBlock);
+    m_rows.resize(m_count);
+    m_last = m_rows.isEmpty() ? nullptr : m_rows.last();
+    return m_blocks.isEmpty();
+}
+
 void RowBlocks::plan(int count, std::function<void(int)> make, QScrollArea* view) {
     forget();
     m_planned = count;

@@ -48,6 +48,9 @@ public:
     void finish();
     // Deletes every row, and forgets a plan.
     void clear();
+    // Forgets a plan and deletes the last blocks for about ms milliseconds;
+    // true once no row is left.
+    bool dropFor(int ms);
 
     // Plans a list of count rows under those there are, seen through view:
     // make(index) makes the row of that index through add(), exactly one.
