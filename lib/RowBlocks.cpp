@@ -25,35 +25,48 @@ RowBlocks::~RowBlocks() {
     delete m_idle;
 }
 
-QWidget* RowBlocks::nextBlock() {
-    if (m_count % PerBlock == 0) {
-        if (!m_blocks.isEmpty())
-            m_blocks.last()->show();
+// A block built out of order stands before the blocks under it, so that the
+// host holds its rows in their order, for a screen reader too.
+QWidget* RowBlocks::blockFor(int index) {
+    const int b = index / PerBlock;
+    if (m_blocks.size() <= b)
+        m_blocks.resize(b + 1);
+    if (!m_blocks.at(b)) {
         auto* block = new QWidget(m_host);
         block->hide();
-        block->setGeometry(0, m_count * m_rowHeight, m_host->width(), PerBlock * m_rowHeight);
-        m_blocks << block;
+        block->setGeometry(0, b * PerBlock * m_rowHeight, m_host->width(), PerBlock * m_rowHeight);
+        for (qsizetype after = b + 1; after < m_blocks.size(); ++after)
+            if (m_blocks.at(after)) {
+                block->stackUnder(m_blocks.at(after));
+                break;
+            }
+        m_blocks[b] = block;
+        m_fresh << block;
     }
-    return m_blocks.last();
+    return m_blocks.at(b);
 }
 
 void RowBlocks::place(QWidget* row, int left, int width) {
+    const int index = nextIndex();
     if (!m_prefix.isEmpty())
-        row->setObjectName(m_prefix + QString::number(m_count));
-    row->setGeometry(left, m_count % PerBlock * m_rowHeight, width, m_rowHeight);
-    QWidget* block = m_blocks.last();
+        row->setObjectName(m_prefix + QString::number(index));
+    row->setGeometry(left, index % PerBlock * m_rowHeight, width, m_rowHeight);
+    QWidget* block = row->parentWidget();
     if (left + width > block->width()) // the host is not laid out yet
         block->resize(left + width, block->height());
     if (block->isVisible()) // a row added to a finished list shows in finish()
         m_pending << row;
+    if (index == count())
+        m_rows << row;
+    else
+        m_rows[index] = row;
     ++m_count;
-    m_last = row;
-    m_rows << row;
 }
 
 void RowBlocks::finish() {
-    if (!m_blocks.isEmpty())
-        m_blocks.last()->show();
+    for (QWidget* block : std::as_const(m_fresh))
+        block->show();
+    m_fresh.clear();
     for (QWidget* row : std::as_const(m_pending))
         row->show();
     m_pending.clear();
@@ -62,34 +75,38 @@ void RowBlocks::finish() {
 
 void RowBlocks::clear() {
     forget();
-    m_planned = 0;
     m_make = nullptr;
-    qDeleteAll(m_blocks);
+    for (QWidget* block : std::as_const(m_blocks))
+        delete block;
     m_blocks.clear();
+    m_fresh.clear();
     m_pending.clear();
     m_rows.clear();
     m_count = 0;
-    m_last = nullptr;
+    m_next = 0;
+    m_base = 0;
 }
 
 bool RowBlocks::dropFor(int ms) {
     forget();
-    m_planned = 0;
     m_make = nullptr;
+    m_fresh.clear();
     m_pending.clear();
     QElapsedTimer clock;
     clock.start();
     while (!m_blocks.isEmpty() && clock.elapsed() < ms)
         delete m_blocks.takeLast();
-    m_count = std::min(m_count, int(m_blocks.size()) * PerBlock);
-    m_rows.resize(m_count);
-    m_last = m_rows.isEmpty() ? nullptr : m_rows.last();
+    m_rows.resize(std::min(count(), int(m_blocks.size()) * PerBlock));
+    m_count = int(m_rows.size() - m_rows.count(nullptr));
+    m_next = std::min(m_next, count());
     return m_blocks.isEmpty();
 }
 
 void RowBlocks::plan(int count, std::function<void(int)> make, QScrollArea* view) {
     forget();
-    m_planned = count;
+    m_base = this->count();
+    m_next = std::min(m_next, m_base);
+    m_rows.resize(m_base + count);
     m_make = std::move(make);
     m_view = view;
     if (!view) // nothing to follow: every row at once
@@ -111,6 +128,10 @@ void RowBlocks::plan(int count, std::function<void(int)> make, QScrollArea* view
         m_idle->start();
 }
 
+int RowBlocks::rowsInView() const {
+    return m_view ? m_view->height() / m_rowHeight + 1 : PerBlock;
+}
+
 // The rows in view and a view's height under them.
 void RowBlocks::followView() {
     if (complete() || !m_view)
@@ -119,51 +140,58 @@ void RowBlocks::followView() {
     QWidget* content = m_view->widget();
     const int top =
         content && content->isAncestorOf(m_host) ? m_host->mapTo(content, QPoint()).y() : 0;
-    makeTo((m_view->verticalScrollBar()->value() + 2 * viewHeight - top) / m_rowHeight + 1);
+    const int value = m_view->verticalScrollBar()->value() - top;
+    makeRange(std::max(value / m_rowHeight, 0), (value + 2 * viewHeight) / m_rowHeight + 1);
+}
+
+void RowBlocks::makeRange(int first, int last) {
+    last = std::min(last, count());
+    if (first - m_next <= InOrderReach) {
+        makeTo(last);
+        return;
+    }
+    bool madeOne = false;
+    for (int i = first; i < last; ++i)
+        if (!m_rows.at(i)) {
+            makeRow(i);
+            madeOne = true;
+        }
+    if (madeOne)
+        finish();
+    if (complete())
+        forget();
 }
 
 void RowBlocks::makeTo(int rows) {
-    rows = std::min(rows, m_planned);
-    if (m_count >= rows)
+    rows = std::min(rows, count());
+    if (m_next >= rows)
         return;
-    while (m_count < rows)
-        makeOne();
+    for (; m_next < rows; ++m_next)
+        if (!m_rows.at(m_next))
+            makeRow(m_next);
     finish();
     if (complete())
         forget();
 }
 
-void RowBlocks::makeOne() {
+void RowBlocks::makeRow(int index) {
     [[maybe_unused]] const int before = m_count;
-    m_make(m_count);
-    Q_ASSERT(m_count == before + 1);
+    m_making = index;
+    m_make(index - m_base);
+    m_making = -1;
+    Q_ASSERT(m_count == before + 1 && m_rows.at(index));
 }
 
 void RowBlocks::makeAll() {
-    makeTo(m_planned);
-}
-
-void RowBlocks::idleTurn() {
-    if (complete())
-        return;
-    QElapsedTimer clock;
-    clock.start();
-    do
-        makeOne();
-    while (!complete() && clock.elapsed() < IdleTurnMs);
-    finish();
-    if (complete())
-        forget();
-    else if (m_idle)
-        m_idle->start();
+    makeTo(count());
 }
 
 QWidget* RowBlocks::row(int index) {
     if (index < 0 || index >= count())
         return nullptr;
-    if (index >= m_count)
-        makeTo(std::max(index + 1, m_count + (m_view ? m_view->height() / m_rowHeight + 1 : 1)));
-    return m_rows.value(index);
+    if (!m_rows.at(index))
+        makeRange(index, index + rowsInView());
+    return m_rows.at(index);
 }
 
 // A row's block stands in the host at its first row's place.
@@ -175,6 +203,23 @@ int RowBlocks::rowOf(const QWidget* w) const {
     const int block = w->parentWidget()->y() / (PerBlock * m_rowHeight);
     const int index = block * PerBlock + w->y() / m_rowHeight;
     return m_rows.value(index) == w ? index : -1;
+}
+
+void RowBlocks::idleTurn() {
+    if (complete())
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    while (m_next < count() && (m_rows.at(m_next) || clock.elapsed() < IdleTurnMs)) {
+        if (!m_rows.at(m_next))
+            makeRow(m_next);
+        ++m_next;
+    }
+    finish();
+    if (complete())
+        forget();
+    else if (m_idle)
+        m_idle->start();
 }
 
 void RowBlocks::makeAllPlanned() {
