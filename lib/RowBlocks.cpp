@@ -1,5 +1,6 @@
 #include "lib/RowBlocks.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollArea>
@@ -124,7 +125,13 @@ void RowBlocks::plan(int count, std::function<void(int)> make, QScrollArea* view
     m_follow << QObject::connect(bar, &QScrollBar::valueChanged, m_host, [this] { followView(); })
              << QObject::connect(bar, &QScrollBar::rangeChanged, m_host, [this] { followView(); });
     followView();
-    if (m_idle && !complete())
+    idleLater();
+}
+
+// While a screen reader listens, every row made is news to it: the rows then
+// come only as the view or the keyboard comes to them.
+void RowBlocks::idleLater() {
+    if (m_idle && !complete() && !QAccessible::isActive())
         m_idle->start();
 }
 
@@ -218,8 +225,8 @@ void RowBlocks::idleTurn() {
     finish();
     if (complete())
         forget();
-    else if (m_idle)
-        m_idle->start();
+    else
+        idleLater();
 }
 
 void RowBlocks::makeAllPlanned() {

@@ -21,7 +21,8 @@ class QTimer;
 // makes its rows in order, the first of them at once (those in view and a
 // view's height more), the others as the view scrolls near them, as the
 // keyboard goes on past the last row made, and a few at a time while the
-// program is idle, until every row exists. A view or a key that goes far past
+// program is idle, until every row exists (not while a screen reader
+// listens: it would hear of every row). A view or a key that goes far past
 // the rows made (the scroll bar dragged to the end, Shift+Tab back into the
 // list from under it) has the rows it shows made first, out of order; the
 // rows between follow while idle. The blocks stand in the host in the order
@@ -100,6 +101,7 @@ private:
     void makeRange(int first, int last);
     void followView();
     void idleTurn();
+    void idleLater();
     void forget();
     int rowsInView() const;
 
