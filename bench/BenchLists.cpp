@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -30,7 +29,7 @@ using BenchSupport::settle;
 
 // Runs events until a page other than before has been painted; the
 // milliseconds since clock started.
-double untilPainted(BenchSupport::Host& host, const TPage* before, const QElapsedTimer& clock) {
+double untilPainted(const TPage* before, const QElapsedTimer& clock) {
     struct Watch : QObject {
         const TPage* before;
         bool painted = false;
@@ -46,7 +45,6 @@ double untilPainted(BenchSupport::Host& host, const TPage* before, const QElapse
     while (!watch.painted && clock.elapsed() < 60000)
         QCoreApplication::processEvents();
     qApp->removeEventFilter(&watch);
-    (void)host;
     return clock.nsecsElapsed() / 1e6;
 }
 
@@ -56,16 +54,6 @@ double untilEveryRow() {
     while (RowBlocks::anyPlanned())
         longest = std::max(longest, BenchSupport::timed([] { QCoreApplication::processEvents(); }));
     return longest;
-}
-
-double residentMegabytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
 }
 
 // A key to the control with the focus, until the page has painted it.
@@ -168,7 +156,7 @@ Measured measure(BenchSupport::Host& host, const Page& p, int items, bool large)
         QElapsedTimer clock;
         clock.start();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        m.leave.samples << untilPainted(host, shown, clock);
+        m.leave.samples << untilPainted(shown, clock);
         const QPointer<TPage> left = shown;
         while (left && clock.elapsed() < 60000) {
             QCoreApplication::processEvents();
@@ -211,7 +199,7 @@ int listMemory(int& argc, char** argv, const QString& page, const QString& folde
     settle();
     untilEveryRow();
     settle();
-    std::printf("%.3f\n", residentMegabytes());
+    std::printf("%.3f\n", BenchSupport::residentMegabytes());
     std::fflush(stdout);
     return 0;
 }
