@@ -1,6 +1,7 @@
 #include "lib/TabOrder.h"
 
 #include "lib/Access.h"
+#include "lib/NumericEdit.h"
 #include "lib/RowBlocks.h"
 
 #include <algorithm>
@@ -206,6 +207,12 @@ bool TabOrder::listKey(int key, Qt::KeyboardModifiers modifiers) {
     to = std::clamp(to, 0, m_list->count() - 1);
     if (to == row)
         return true; // the focus is in view already: the view stays with it
+    // A number box keeps the focus while what is typed in it is refused, as
+    // it does for Tab.
+    if (auto* box = qobject_cast<NumericEdit*>(focus); box && box->refuses()) {
+        emit box->refused();
+        return true;
+    }
     const qsizetype inRow = stopsOfRow(m_list->row(row)).indexOf(focus);
     const QList<QWidget*> stops = stopsOfRow(m_list->row(to));
     QWidget* target = stops.value(std::min(inRow, stops.size() - 1));
