@@ -240,7 +240,7 @@ QList<BenchRow> lists(const QString& root) {
         };
         BenchRow perRow = row(QStringLiteral("6. %1 page, KB per row beyond one row (10,000 %2)")
                                   .arg(page, QString::fromLatin1(p.items)),
-                              BenchRow::Target::Megabytes, 2 * p.itemsInRow);
+                              BenchRow::Target::Kilobytes, 2 * p.itemsInRow);
         const double empty = resident(4);
         const double full = resident(2);
         perRow.samples << (full - empty) * 1024 * p.itemsInRow / 10000;
