@@ -8,6 +8,22 @@
 #include <QScrollBar>
 #include <QTest>
 
+namespace {
+
+// A view 100 px high on a host 280 px wide, shown.
+struct ListView {
+    ListView() {
+        view.resize(300, 100);
+        host->resize(280, 0);
+        view.setWidget(host);
+        view.show();
+    }
+    QScrollArea view;
+    QWidget* host = new QWidget;
+};
+
+} // namespace
+
 class TestRowBlocks : public QObject {
     Q_OBJECT
 private slots:
@@ -53,12 +69,9 @@ void TestRowBlocks::placesShowsAndClears() {
 
 // 500 rows of 20 px seen through a view 100 px high.
 void TestRowBlocks::aPlannedListIsMadeInOrder() {
-    QScrollArea view;
-    view.resize(300, 100);
-    auto* host = new QWidget;
-    host->resize(280, 0);
-    view.setWidget(host);
-    view.show();
+    ListView list;
+    QScrollArea& view = list.view;
+    QWidget* host = list.host;
     RowBlocks rows(host, 20);
     QList<int> made;
     rows.plan(
@@ -130,12 +143,9 @@ void TestRowBlocks::plannedRowsOnDemand() {
 // the blocks stand in the host in the order of their rows, and every row is
 // found again by its index.
 void TestRowBlocks::aFarJumpMakesTheRowsInViewFirst() {
-    QScrollArea view;
-    view.resize(300, 100);
-    auto* host = new QWidget;
-    host->resize(280, 0);
-    view.setWidget(host);
-    view.show();
+    ListView list;
+    QScrollArea& view = list.view;
+    QWidget* host = list.host;
     RowBlocks rows(host, 20);
     rows.plan(
         2000, [&](int) { new QWidget(rows.add(5, 200)); }, &view);
