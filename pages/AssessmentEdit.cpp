@@ -110,6 +110,7 @@ void TAssessmentEditForm::buildStaticControls() {
     ScrollBox1 = listScrollBox(new QScrollArea(RzPanel1));
     ScrollBox1->setGeometry(1, 200, 788, 289);
     rows = std::make_unique<RowBlocks>(listContent(ScrollBox1), RowHeight);
+    setList(rows.get());
 
     RzComboBox1 = new QComboBox(Panel1);
     RzComboBox1->setObjectName(QStringLiteral("RzComboBox1"));
@@ -164,7 +165,6 @@ bool TAssessmentEditForm::focusNextPrevChild(bool next) {
         nextButton->setFocus(Qt::TabFocusReason);
         return true;
     }
-    rows->beforeFocusMove(this, {Label3, Label4}, next);
     return TPage::focusNextPrevChild(next);
 }
 

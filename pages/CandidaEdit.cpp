@@ -52,6 +52,7 @@ TCandidaEditForm::TCandidaEditForm() : TPage(QStringLiteral("TCandidaEditForm"))
     StepOne::rule(panel, "RzLine4", {15, 52, 761, 20});
     StepOne::rule(panel, "RzLine3", {15, 88, 761, 20});
     ScrollBox1 = new StepOne::RowArea(panel, RowHeight);
+    setList(&ScrollBox1->rows());
     buildStrip();
 
     connect(Label14, &ClickLabel::entered, this, [this] { LabelMouseEnter(Label14); });
@@ -122,11 +123,6 @@ void TCandidaEditForm::loadUserCandida() {
         },
         ScrollBox1);
     ScrollBox1->endRows();
-}
-
-bool TCandidaEditForm::focusNextPrevChild(bool next) {
-    ScrollBox1->rows().beforeFocusMove(this, {Label3, Label4}, next);
-    return TPage::focusNextPrevChild(next);
 }
 
 // The first candidate on the right, the second, if any, on the left.

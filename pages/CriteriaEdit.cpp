@@ -56,6 +56,7 @@ TCriteriaEditForm::TCriteriaEditForm() : TPage(QStringLiteral("TCriteriaEditForm
     StepOne::rule(panel, "RzLine4", {15, 52, 530, 20});
     StepOne::rule(panel, "RzLine3", {15, 88, 530, 20});
     ScrollBox1 = new StepOne::RowArea(panel, RowHeight);
+    setList(&ScrollBox1->rows());
     buildStrip();
 }
 
@@ -137,11 +138,6 @@ void TCriteriaEditForm::buildRow(const Criteria::Criterion& criterion) {
 void TCriteriaEditForm::updateUserCriteria(RowCheckBox* Sender, int key) {
     TickUndoneOnFailure undo(Sender);
     Criteria::setChosen(key, Sender->isChecked());
-}
-
-bool TCriteriaEditForm::focusNextPrevChild(bool next) {
-    ScrollBox1->rows().beforeFocusMove(this, {Label3, Label4}, next);
-    return TPage::focusNextPrevChild(next);
 }
 
 bool TCriteriaEditForm::filterEvent(QObject* watched, QEvent* event) {

@@ -64,6 +64,7 @@ TCriteriaWeightingForm::TCriteriaWeightingForm() : TPage(QStringLiteral("TCriter
     ScrollBox1 = listScrollBox(new QScrollArea(RzPanel1));
     ScrollBox1->setGeometry(1, 103, 788, 386);
     rows = std::make_unique<RowBlocks>(listContent(ScrollBox1), RowHeight);
+    setList(rows.get());
 }
 
 void TCriteriaWeightingForm::FormShow() {
@@ -95,11 +96,6 @@ void TCriteriaWeightingForm::buildWeightRow(const Criteria::Criterion& c) {
 
     wrapped(holder(row, 745 - 112 - 200, 200, nameFont), c.title, {0, 20, 190, 66});
     wrapped(holder(row, 0, 430, subFont), c.subCriteria, {3, 3, 430 - 3 - 20, RowHeight - 3 - 3});
-}
-
-bool TCriteriaWeightingForm::focusNextPrevChild(bool next) {
-    rows->beforeFocusMove(this, {Label3, Label4}, next);
-    return TPage::focusNextPrevChild(next);
 }
 
 bool TCriteriaWeightingForm::allCriteriaWeighted() {
