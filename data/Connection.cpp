@@ -108,6 +108,8 @@ const char16_t* const DiskFull =
     u"دیسک پر است و نمی‌توان چیز دیگری در پایگاه داده ذخیره کرد.";
 const char16_t* const Newer =
     u"این پایگاه داده را نسخه تازه‌تری از برنامه ساخته است و این نسخه نمی‌تواند با آن کار کند.";
+const char16_t* const RowGone =
+    u"آنچه باید ذخیره می‌شد در پایگاه داده پیدا نشد و چیزی ذخیره نشد. شاید برنامه دیگری آن را تغییر داده است. صفحه را دوباره باز کنید.";
 const char16_t* const Failed =
     u"این کار در پایگاه داده انجام نشد.";
 } // namespace Says
@@ -430,18 +432,12 @@ QVariant Query::value(const char* column) const {
 int Query::toInt(const char* column) const {
     return value(column).toInt();
 }
-qint64 Query::toInt64(const char* column) const {
-    return value(column).toLongLong();
-}
 QString Query::text(const char* column) const {
     QVariant v = value(column);
     return v.isNull() ? QString() : v.toString();
 }
 bool Query::toBool(const char* column) const {
     return value(column).toBool();
-}
-double Query::toDouble(const char* column) const {
-    return value(column).toDouble();
 }
 
 Repeated& Repeated::bind(int index, qint64 value) {
@@ -468,6 +464,11 @@ void Repeated::run() {
 
 int exec(const QString& sql, const QVariantList& values) {
     return Query(sql, values).rowsAffected();
+}
+
+void change(const QString& sql, const QVariantList& values) {
+    if (exec(sql, values) == 0)
+        report(Says::RowGone);
 }
 
 qint64 scalar(const QString& sql, const QVariantList& values) {

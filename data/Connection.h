@@ -59,10 +59,8 @@ public:
 
     bool next();
     int toInt(const char* column) const;
-    qint64 toInt64(const char* column) const;
     QString text(const char* column) const;
     bool toBool(const char* column) const;
-    double toDouble(const char* column) const;
     QVariant value(const char* column) const;
     QVariant at(int index) const;
 
@@ -104,6 +102,11 @@ private:
 
 // Runs a statement that returns no rows; returns the number of rows it changed.
 int exec(const QString& sql, const QVariantList& values = {});
+
+// Runs a write of rows that must be there: one that changes no row is a
+// DbError, as any other failure (the row went, under another copy of the
+// program or the screen, and nothing was stored).
+void change(const QString& sql, const QVariantList& values = {});
 
 // The first column of the first row as an integer; 0 when there is no row or it is NULL.
 qint64 scalar(const QString& sql, const QVariantList& values = {});
