@@ -24,6 +24,7 @@ private:
     void takeSuggestion();
     void signIn();
     void deleteUser();
+    bool wholeNameAtHand() const;
 
     QLineEdit* RzEdit1;
     QListView* RzListBox1;

@@ -41,7 +41,7 @@ void save(QWidget* page) {
         folder = QDir::homePath();
     const QString path = QFileDialog::getSaveFileName(
         page, QStringLiteral("ذخیره نتیجه"),
-        QDir(folder).filePath(Report::fileName(Users::name(CurrentUserId), today)),
+        QDir(folder).filePath(Report::fileName(Users::shown(Users::name(CurrentUserId)), today)),
         QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;

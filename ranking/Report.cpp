@@ -92,7 +92,8 @@ Content build(const QString& user, QDate day, const Ranking::Inputs& in,
 
 Content of(int userId, QDate day) {
     const Ranking::Inputs in = Ranking::inputs(userId);
-    return build(Users::name(userId), day, in, Ranking::read(), Ranking::unscored(in));
+    return build(Users::shown(Users::name(userId)), day, in, Ranking::read(),
+                 Ranking::unscored(in));
 }
 
 QString fileName(const QString& user, QDate day) {
