@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 #include "app/OneCopy.h"
+#include "app/Safekeeping.h"
 #include "data/Connection.h"
 #include "lib/Application.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     if (!copy.claim())
         return 0;
     copy.bringToFrontOnRequest(&mainForm);
+    keepSafe(QDate::currentDate());
     mainForm.FormShow();
     return app.exec();
 }

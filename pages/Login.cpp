@@ -1,7 +1,9 @@
 #include "pages/Login.h"
 
+#include "data/Connection.h"
 #include "data/Users.h"
 #include "lib/Access.h"
+#include "lib/Application.h"
 #include "lib/Fonts.h"
 #include "lib/Lib.h"
 #include "lib/Look.h"
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace {
 
@@ -30,6 +33,10 @@ public:
 
 const QString NoName =
     QStringLiteral("نامی نوشته نشده است. نام خود را بنویسید و کلید Enter را بزنید.");
+
+const QString WhatToDo =
+    QStringLiteral("برنامه را ببندید و دوباره باز کنید: اگر نسخه پشتیبانی در پوشه DB/backups باشد، "
+                   "برگرداندن آن پیشنهاد می\u200Cشود.");
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QFont& font,
               const QRect& at) {
@@ -53,9 +60,11 @@ public:
 
     // The stored names for prefix from the first; none for an empty prefix.
     void reset(const QString& prefix) {
+        // Read before the model changes: a failure leaves it as it was.
+        QStringList names = prefix.isEmpty() ? QStringList() : Users::withPrefix(prefix, FirstRows);
         beginResetModel();
         m_prefix = prefix;
-        m_names = prefix.isEmpty() ? QStringList() : Users::withPrefix(prefix, FirstRows);
+        m_names = std::move(names);
         m_more = m_names.size() == FirstRows;
         m_last = m_names.isEmpty() ? QString() : m_names.last();
         tidy(m_names);
@@ -255,9 +264,16 @@ void TLoginForm::RzListBox1KeyDown(int) {
 
 void TLoginForm::RzEdit1Change() {
     const QString text = RzEdit1->text();
+    if (m_unreadable)
+        return;
     if (!Users::key(text).isEmpty()) {
         RzListBox1->hide();
-        m_suggestions->reset(Users::key(text));
+        try {
+            m_suggestions->reset(Users::key(text));
+        } catch (const DbError& e) {
+            unreadable(e.text());
+            return;
+        }
         const QStringList& names = m_suggestions->names();
         if (names.isEmpty())
             return;
@@ -276,6 +292,16 @@ void TLoginForm::RzEdit1Change() {
     const QStringList& names = m_suggestions->names();
     if (names.size() == 1 && names.first() == Users::key(text)) // the first piece holds every match
         RzListBox1->hide();
+}
+
+// The database cannot be read: said once, in the message box, and from then
+// on in the message line, with what the voter can do; no more suggestions.
+void TLoginForm::unreadable(const QString& error) {
+    m_unreadable = true;
+    RzListBox1->hide();
+    Application::reportError(error);
+    showMessage(error.section(u'\n', 0, 0) + u' ' + WhatToDo);
+    Timer1->stop(); // it stays
 }
 
 void TLoginForm::takeSuggestion() {
