@@ -1,6 +1,7 @@
 #include "data/Backups.h"
 
 #include "data/Connection.h"
+#include "data/Failure.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -41,7 +42,7 @@ QString single(sqlite3* db, const char* sql) {
 }
 
 [[noreturn]] void failed(const QString& what) {
-    throw DbError(QStringLiteral("نسخه پشتیبان پایگاه داده ساخته یا برگردانده نشد.\n") + what);
+    report(Says::BackupFailed, what);
 }
 
 // A free name beside path for a file put aside.
