@@ -67,6 +67,32 @@ DbError errorOf(const std::function<void()>& action) {
 }
 
 // Runs the statements of a script (one a line or ending with ";\n") on a new file.
+// Every row of the tables, column by column as the engine quotes them, read
+// on a connection of its own: what the program's opening would change shows.
+QStringList wholeTables(const QString& path, const QStringList& tables) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    QStringList out;
+    for (const QString& table : tables) {
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray sql = "SELECT * FROM " + table.toUtf8() + " ORDER BY 1, 2, 3";
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+            out << table + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db));
+        while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+            QStringList row{table};
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+                row << (sqlite3_column_type(stmt, i) == SQLITE_NULL
+                            ? QStringLiteral("NULL")
+                            : QString::fromUtf8(
+                                  reinterpret_cast<const char*>(sqlite3_column_text(stmt, i))));
+            out << row.join(u'|');
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
 void makeDatabase(const QString& path, const QString& script) {
     sqlite3* db = nullptr;
     QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
@@ -302,7 +328,8 @@ private slots:
         makeDatabase(Connection::databasePath(), QString::fromUtf8(script.readAll()));
         const QStringList tables{"Users",       "UserCriteria",    "UserCandidates",   "Assessment",
                                  "ResultTable", "DefaultCriteria", "DefaultCandidates"};
-        const QList<int> rows{2, 3, 3, 4, 1, 1, 1};
+        const QList<int> rows{2, 4, 4, 6, 1, 2, 1};
+        const QStringList before = wholeTables(Connection::databasePath(), tables);
 
         for (int i = 0; i < tables.size(); ++i)
             QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM ") + tables.at(i)), rows.at(i));
@@ -319,8 +346,10 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' "
                                        "AND sql IS NOT NULL")),
                  5);
-        // Opened again: nothing left to do, and the program works on it.
+        // Every row of every table as it was: empty values and unticked rows too.
         Connection::close();
+        QCOMPARE(wholeTables(Connection::databasePath(), tables), before);
+        // Opened again: nothing left to do, and the program works on it.
         QVERIFY(Users::create(QStringLiteral("new")) == 3);
         Connection::close();
     }
