@@ -214,6 +214,36 @@ private slots:
         QFile::setPermissions(db.folder(), enterable | QFile::WriteOwner);
     }
 
+    // A fault from the file is not the connection's for good: the file made
+    // read-only under an open connection, then writable again, and the next
+    // action on that connection is stored (the file itself stays the same).
+    void aFaultOfTheFileIsLeftBehind() {
+        TestDb db;
+        Connection::close();
+        const QString path = Connection::databasePath();
+        const auto readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        const auto writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+        const auto enterable = readable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(QFileInfo(db.folder()).absolutePath(), enterable));
+        QVERIFY(QFile::setPermissions(db.folder(), enterable | writable));
+        QVERIFY(QFile::setPermissions(path, readable));
+
+        QProcess writer;
+        writer.start(QStringLiteral(GOZIDAR_FAULTCHILD), {QStringLiteral("rewrite"), db.folder()});
+        auto reply = [&writer] {
+            writer.waitForReadyRead(20000);
+            return QString::fromUtf8(writer.readLine()).trimmed();
+        };
+        const QString refused = reply();
+        QVERIFY2(refused.startsWith(QStringLiteral("error ") + FileReadOnly), qPrintable(refused));
+        QVERIFY(QFile::setPermissions(path, readable | writable));
+        writer.write("again\n");
+        QCOMPARE(reply(), QStringLiteral("stored"));
+        writer.closeWriteChannel();
+        QVERIFY(writer.waitForFinished(20000));
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Users")), 1);
+    }
+
     // The login page after a database fault that comes while the program runs:
     // one message naming the fault and the file, nothing made or overwritten,
     // the page and its links stay, and once the file is put right the same
