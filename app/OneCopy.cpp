@@ -80,8 +80,6 @@ void OneCopy::bringToFrontOnRequest(QWidget* window) {
 }
 
 QString OneCopy::alreadyOpen() {
-    return QStringLiteral(
-        "نرم افزار گزیدار هم\u200Cاکنون باز است و با همین پایگاه داده کار می\u200Cکند، "
-        "ولی پنجره آن پیدا نشد. همان پنجره را به کار ببرید، یا اگر نیست، "
-        "چند لحظه صبر کنید و برنامه را دوباره باز کنید.");
+    // Two short lines: all the message dialog holds.
+    return QStringLiteral("نرم افزار گزیدار هم\u200Cاکنون باز است؛ همان پنجره را به کار ببرید.");
 }

@@ -9,19 +9,20 @@
 
 namespace {
 
+// The message dialog holds two short lines: what happened and the question;
+// the damaged file kept aside is said after, and in the README.
 QString offer(const QString& copy) {
-    return QStringLiteral(
-               "پایگاه داده آسیب دیده است یا پیدا نمی\u200Cشود. آیا می\u200Cخواهید "
-               "نسخه پشتیبان %1 را به جای آن بگذارید؟ فایل آسیب\u200Cدیده پاک نمی\u200Cشود "
-               "و با نام دیگری کنار گذاشته می\u200Cشود.")
-        .arg(QFileInfo(copy).completeBaseName().mid(8)); // the date of gozidar-yyyy-MM-dd
+    const QString what = QFileInfo::exists(Connection::databasePath())
+                             ? QStringLiteral("پایگاه داده آسیب دیده است.")
+                             : QStringLiteral("پایگاه داده پیدا نشد.");
+    return what + QStringLiteral(" نسخه پشتیبان \u2066%1\u2069 برگردانده شود؟")
+                      .arg(QFileInfo(copy).completeBaseName().mid(8)); // gozidar-yyyy-MM-dd
 }
 
 QString restored(const QString& aside) {
-    QString text = QStringLiteral("نسخه پشتیبان به جای پایگاه داده گذاشته شد.");
-    if (!aside.isEmpty())
-        text += QStringLiteral("\nفایل پیشین کنار گذاشته شد:\n") + aside;
-    return text;
+    return aside.isEmpty()
+               ? QStringLiteral("نسخه پشتیبان برگردانده شد.")
+               : QStringLiteral("نسخه پشتیبان برگردانده شد و فایل آسیب\u200Cدیده کنار گذاشته شد.");
 }
 
 } // namespace
