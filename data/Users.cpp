@@ -91,6 +91,10 @@ void remove(int userId) {
     change(QStringLiteral("DELETE FROM Users WHERE UserId = ?"), {userId});
 }
 
+void check() {
+    scalar(QStringLiteral("SELECT COUNT(*) FROM Users"));
+}
+
 QString name(int userId) {
     Query q(QStringLiteral("SELECT Name FROM Users WHERE UserId = ?"), {userId});
     return q.next() ? q.text("Name") : QString();

@@ -39,6 +39,9 @@ int create(const QString& name);
 // Deletes the user together with his criteria, candidates and scores.
 void remove(int userId);
 
+// Reads the whole registry once: throws DbError when it cannot be read.
+void check();
+
 // The name the user signed in with, as stored; empty when there is no such user.
 QString name(int userId);
 

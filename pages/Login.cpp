@@ -199,6 +199,13 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
 
 void TLoginForm::FormShow() {
     RzEdit1->setFocus();
+    // A database that cannot be read is said as the page opens, not on the
+    // first key of a name (a message box then would take the keys after it).
+    try {
+        Users::check();
+    } catch (const DbError& e) {
+        unreadable(e.text());
+    }
 }
 
 bool TLoginForm::filterEvent(QObject* watched, QEvent* event) {

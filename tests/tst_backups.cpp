@@ -133,14 +133,16 @@ private slots:
         }
     }
 
-    // A database that cannot be read is said once, not on every key; the
-    // page then says what happened and what to do, and the name is typed whole.
+    // A database that cannot be read is said once, as the login page opens,
+    // not on every key; the page then says what happened and what to do, and
+    // the name is typed whole.
     void aDamagedDatabaseIsSaidOnce() {
         TestDb db;
         ErrorCatcher errors;
         damage(Damage::Truncate);
         Host host;
         LoginDriver login(host);
+        QCOMPARE(errors.errors.size(), 1); // as the page opens, before a key
         login.typeName(QStringLiteral("علی"));
         QCOMPARE(login.nameBox()->text(), QStringLiteral("علی"));
         QCOMPARE(errors.errors.size(), 1);
