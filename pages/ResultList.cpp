@@ -5,6 +5,7 @@
 #include "lib/Fonts.h"
 #include "lib/Look.h"
 #include "lib/NumericEdit.h"
+#include "lib/TabOrder.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
 #include "pages/RankColumn.h"
@@ -91,6 +92,7 @@ public:
         if (!all)
             restack(rows, first, last);
         order = rows;
+        TabOrder::invalidate(this); // the boxes stand in a new order
     }
 
 protected:
