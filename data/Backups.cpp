@@ -63,7 +63,9 @@ QString folder() {
 bool sound(const QString& path) {
     if (!QFile::exists(path))
         return false;
-    Handle h(path, SQLITE_OPEN_READONLY);
+    // Read and write, never create: a journal left by a write that was cut
+    // off is rolled back first, as the program's own connection would.
+    Handle h(path, SQLITE_OPEN_READWRITE);
     return h.ok() && single(h.db, "PRAGMA quick_check") == QLatin1String("ok") &&
            single(h.db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
                         "AND name = 'Users'") == QLatin1String("1");

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -131,6 +132,30 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), damaged);
         }
+    }
+
+    // A write cut off leaves its journal beside the file: the database is
+    // sound once the journal is rolled back, and no copy is offered for it.
+    void aWriteCutOffIsNoDamage() {
+        TestDb db;
+        Users::create(QStringLiteral("sara"));
+        Connection::close();
+        // The files as a crash inside a transaction leaves them, copied while
+        // a connection of its own holds the transaction open.
+        QTemporaryDir crashed;
+        const QString path = crashed.filePath(QStringLiteral("gozidar.db"));
+        {
+            Transaction t;
+            exec(QStringLiteral("PRAGMA cache_size = 1"));
+            for (int i = 0; i < 500; ++i)
+                exec(QStringLiteral("INSERT INTO Users (UserId, Name) VALUES (?, ?)"),
+                     {100 + i, QString(200, u'x') + QString::number(i)});
+            for (const char* tail : {"", "-journal"})
+                QVERIFY(QFile::copy(Connection::databasePath() + QLatin1String(tail),
+                                    path + QLatin1String(tail)));
+        }
+        QVERIFY(Backups::sound(path));
+        QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
     }
 
     // A database that cannot be read is said once, as the login page opens,
