@@ -36,7 +36,11 @@ void Pages::install() {
     Route::install({
         {.form = Form::Login,
          .type = type<TLoginForm>(),
-         .chrome = {.closeAt = {788, 56}, .minimiseAt = {770, 48}, .footer = false},
+         .chrome = {.closeAt = {788, 56},
+                    .minimiseAt = {770, 48},
+                    .footer = false,
+                    .messageName = QStringLiteral("Label16"),
+                    .messageRect = {172, 416, 459, 58}}, // in the name's box, under the name
          // the sign-in leads on, without an arrow
          .stop = {.next = to(Form::MainMenu, {}, Arrow::None)}},
         {.form = Form::MainMenu,
