@@ -26,6 +26,7 @@ install(CODE "
     endif()
 ")
 install(FILES packaging/qt.conf DESTINATION .)
+install(FILES ${GOZIDAR_QT_FA} DESTINATION translations)
 install(FILES ${GOZIDAR_FONT_DIR}/../../../doc/fonts-noto-core/copyright
         DESTINATION licenses RENAME fonts-noto.txt)
 if(EXISTS /usr/share/common-licenses/LGPL-3)
