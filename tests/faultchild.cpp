@@ -5,8 +5,11 @@
 //   faultchild lock DB      holds an exclusive lock on the database until stdin closes
 //   faultchild write DB     creates one user as an unprivileged user; prints "stored" or
 //                           "error" and the message
+//   faultchild start DIR    as an unprivileged user, the DB folder the program in DIR
+//                           chooses ("folder <path>"), then as write
 #include "data/Connection.h"
 #include "data/Criteria.h"
+#include "data/DbFolder.h"
 #include "data/Users.h"
 
 #include <cstdio>
@@ -73,12 +76,18 @@ int lock() {
     return 0;
 }
 
-int write() {
-    // Root writes to any file whatever its mode: give that up first.
+// Root writes to any file whatever its mode: give that up first.
+bool dropRoot() {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
         say(QStringLiteral("error\ncannot drop root"));
-        return 1;
+        return false;
     }
+    return true;
+}
+
+int write() {
+    if (!dropRoot())
+        return 1;
     try {
         Users::create(QStringLiteral("x"));
         say(QStringLiteral("stored"));
@@ -105,6 +114,13 @@ int main(int argc, char** argv) {
             return lock();
         if (args.at(1) == QLatin1String("write"))
             return write();
+        if (args.at(1) == QLatin1String("start")) {
+            if (!dropRoot())
+                return 1;
+            Connection::setFolder(DbFolder::choose(args.at(2)));
+            say(QStringLiteral("folder ") + Connection::folder());
+            return write();
+        }
     } catch (const DbError& e) {
         std::fprintf(stderr, "faultchild: %s\n", e.what());
         return 1;
