@@ -17,7 +17,7 @@ install(CODE "
     cmake_policy(VERSION 3.21)
     include(\"${CMAKE_CURRENT_LIST_DIR}/WindowsDlls.cmake\")
     windows_dlls(dlls \"${CMAKE_OBJDUMP}\" \"${GOZIDAR_DLL_DIRS}\" \"$<TARGET_FILE:gozidar>\" \"${plugin_files}\")
-    file(INSTALL \${dlls} DESTINATION \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+    file(INSTALL \${dlls} DESTINATION \"\${CMAKE_INSTALL_PREFIX}\")
     # Debian's MinGW runtime carries its debugging symbols: a third of the folder.
     file(GLOB_RECURSE binaries \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\"
                                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/gozidar.exe\")
