@@ -27,10 +27,14 @@ install(CODE "
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_FILE_NAME "gozidar-${PROJECT_VERSION}-windows")
 
-# The icon of gozidar.exe and of the installer.
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/gozidar.rc "IDI_ICON1 ICON \"${GOZIDAR_ICON}\"\n")
+# The icon, the manifest and the version information of gozidar.exe. Written
+# only when they change, so that a build with nothing changed links nothing.
+string(REPLACE "." "," GOZIDAR_VERSION_COMMAS "${PROJECT_VERSION}.0.0")
+set(GOZIDAR_MANIFEST ${CMAKE_CURRENT_LIST_DIR}/windows/gozidar.manifest)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/gozidar.rc.in ${CMAKE_CURRENT_BINARY_DIR}/gozidar.rc @ONLY)
 target_sources(gozidar PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/gozidar.rc)
-set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/gozidar.rc PROPERTIES OBJECT_DEPENDS ${GOZIDAR_ICON})
+set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/gozidar.rc PROPERTIES
+    OBJECT_DEPENDS "${GOZIDAR_ICON};${GOZIDAR_MANIFEST}")
 
 # gozidar-VERSION-setup.exe from the folder as installed into installer/.
 find_program(MAKENSIS makensis)

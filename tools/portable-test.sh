@@ -99,12 +99,14 @@ rm -rf "$root/opt/gozidar"
 cp "$deb" "$root/tmp.deb"
 chroot "$root" dpkg -i /tmp.deb >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i"; }
 rm "$root/tmp.deb"
-entry=$root/usr/share/applications/gozidar.desktop
-[ -f "$entry" ] || fail "no menu entry in /usr/share/applications"
-icon=$(sed -n 's/^Icon=//p' "$entry")
-[ -f "$root$icon" ] || [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] ||
-    fail "the menu entry's icon $icon is not there"
-exec_line=$(sed -n 's/^Exec=//p' "$entry" | tr -d '"')
+# Looked at from inside: the menu's links point into /opt/gozidar.
+in_root() { chroot "$root" "$@"; }
+entry=/usr/share/applications/gozidar.desktop
+in_root test -f $entry || fail "no menu entry in /usr/share/applications"
+icon=$(in_root sed -n 's/^Icon=//p' $entry)
+in_root test -f "$icon" || fail "the menu entry's icon $icon is not there"
+in_root test -f /usr/share/icons/hicolor/scalable/apps/gozidar.svg || fail "no icon in the icon theme"
+exec_line=$(in_root sed -n 's/^Exec=//p' $entry | tr -d '"')
 chroot "$root" useradd -m -u 4242 voter
 chroot --userspec=4242:4242 "$root" /usr/bin/env -i DISPLAY="$DISPLAY" HOME=/home/voter \
     $exec_line >"$work/log" 2>&1 &
