@@ -36,17 +36,38 @@ target_sources(gozidar PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/gozidar.rc)
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/gozidar.rc PROPERTIES
     OBJECT_DEPENDS "${GOZIDAR_ICON};${GOZIDAR_MANIFEST}")
 
-# gozidar-VERSION-setup.exe from the folder as installed into installer/.
+# The folder as installed into gozidar-VERSION-windows/, and made from it
+# gozidar-VERSION-windows.zip and gozidar-VERSION-setup.exe (target packages).
+# Each is made again only when what goes into it has changed.
+set(stage ${CMAKE_CURRENT_BINARY_DIR}/gozidar-${PROJECT_VERSION}-windows)
+set(zip ${stage}.zip)
+set(setup ${CMAKE_CURRENT_BINARY_DIR}/gozidar-${PROJECT_VERSION}-setup.exe)
+file(GLOB licenses CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/licenses/*)
+add_custom_command(OUTPUT ${stage}/.staged
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
+    COMMAND ${CMAKE_COMMAND} --install ${CMAKE_CURRENT_BINARY_DIR} --prefix ${stage} >/dev/null
+    COMMAND ${CMAKE_COMMAND} -E touch ${stage}/.staged
+    DEPENDS gozidar $<TARGET_FILE:gozidar> delivered_install_db ${delivered}
+            ${CMAKE_CURRENT_SOURCE_DIR}/data/text.rtf ${GOZIDAR_QT_FA} ${licenses}
+            ${CMAKE_CURRENT_LIST_DIR}/qt.conf
+    COMMENT "The Windows folder in ${stage}")
+add_custom_command(OUTPUT ${zip}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
+    COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip -- gozidar-${PROJECT_VERSION}-windows/
+    DEPENDS ${stage}/.staged
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    COMMENT "gozidar-${PROJECT_VERSION}-windows.zip")
+set(packages ${zip})
 find_program(MAKENSIS makensis)
 if(MAKENSIS)
-    set(stage ${CMAKE_CURRENT_BINARY_DIR}/installer/Gozidar)
-    add_custom_target(installer
-        COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
-        COMMAND ${CMAKE_COMMAND} --install ${CMAKE_CURRENT_BINARY_DIR} --prefix ${stage}
-        COMMAND ${MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DSTAGE=${stage} -DICON=${GOZIDAR_ICON}
-                -DOUTFILE=${CMAKE_CURRENT_BINARY_DIR}/gozidar-${PROJECT_VERSION}-setup.exe
-                ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/installer.nsi
-        DEPENDS gozidar delivered_install_db
+    set(nsis ${CMAKE_CURRENT_LIST_DIR}/windows)
+    add_custom_command(OUTPUT ${setup}
+        COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION} -DSTAGE=${stage}
+                -DICON=${GOZIDAR_ICON} -DOUTFILE=${setup} ${nsis}/installer.nsi
+        DEPENDS ${stage}/.staged ${nsis}/installer.nsi ${nsis}/license-fa.txt ${nsis}/license-en.txt
+                ${GOZIDAR_ICON}
         COMMENT "The installer gozidar-${PROJECT_VERSION}-setup.exe"
         VERBATIM)
+    list(APPEND packages ${setup})
 endif()
+add_custom_target(packages DEPENDS ${packages})

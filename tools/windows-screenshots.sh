@@ -17,7 +17,7 @@ finish() {
 }
 trap finish EXIT
 cp -a "$template" "$work/prefix"
-cp -a "$build/installer/Gozidar" "$work/Gozidar"
+cp -a "$build"/gozidar-*-windows/ "$work/Gozidar"
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 Xvfb -displayfd 4 -screen 0 800x610x24 -nolisten tcp 4>"$work/display" 2>/dev/null &
 xvfb=$!

@@ -39,8 +39,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DSQLite3_INCLUDE_DIR="$GOZIDAR_CACHE/sqlite-mingw/include" \
     -DSQLite3_LIBRARY="$GOZIDAR_CACHE/sqlite-mingw/lib/libsqlite3.a" ${CMAKE_ARGS:-} >/dev/null
 cmake --build "$build" -j "${GOZIDAR_JOBS:-$(nproc)}"
-(cd "$build" && cpack -G ZIP >/dev/null)
-cmake --build "$build" --target installer
+cmake --build "$build" --target packages
 ls -l "$build"/gozidar-*-windows.zip "$build"/gozidar-*-setup.exe
 
 [ "$mode" = test-windows ] || exit 0
