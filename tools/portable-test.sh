@@ -23,6 +23,7 @@ if [ "$(cat "$bare/.complete" 2>/dev/null)" != "${session[*]}" ]; then
     mirror=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources)
     debootstrap --variant=minbase --include="$(IFS=,; echo "${session[*]}")" "$suite" "$bare.tmp" \
         "$mirror" >/dev/null
+    rm -rf "$bare.tmp"/var/cache/apt/archives/*.deb "$bare.tmp"/var/lib/apt/lists/*
     rm -rf "$bare" && mv "$bare.tmp" "$bare" && echo "${session[*]}" >"$bare/.complete"
 fi
 if find "$bare/usr/share/fonts" -iname '*arab*' | grep -q .; then

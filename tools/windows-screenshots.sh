@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the Windows build under Wine into docs/screenshots/windows-*.png:
-# the login page with a name typed in Persian, the main menu and the result page.
+# the login page with a name typed in Persian, the main menu and the result page;
+# then the installer's pages in Persian, from the choice of language to the end.
 # Usage: tools/windows-screenshots.sh [build-windows]   (after ./gozidar.sh windows)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -50,3 +51,17 @@ criteria=$(sql "SELECT COUNT(*) FROM UserCriteria WHERE UserId = $user AND Show"
 for ((i = 1; i < criteria; i++)); do xdotool mousemove 761 193 click 1; sleep 0.3; done
 click 282 579                      # the result page
 shot windows-result 1.5
+wineserver -k
+wineserver -w
+
+# The installer, page by page: Enter takes the default button (Next, I agree, Install).
+wine "$(ls "$build"/gozidar-*-setup.exe)" &
+timeout 60 xdotool search --sync --onlyvisible --class 'setup.exe' >/dev/null
+sleep 1
+shot windows-setup-1-language
+for page in 2-welcome 3-license 4-components 5-folder; do
+    xdotool key Return
+    shot windows-setup-$page 1.5
+done
+xdotool key Return                 # Install, then the last page
+shot windows-setup-6-finish 6

@@ -71,7 +71,9 @@ LangString running ${LANG_ENGLISH} "Gozidar is running. Close it, then press Ret
 LicenseLangString licenseFile ${LANG_FARSI} "license-fa.txt"
 LicenseLangString licenseFile ${LANG_ENGLISH} "license-en.txt"
 
+; Persian unless the voter chose English before, whatever the language of Windows.
 Function .onInit
+    StrCpy $LANGUAGE ${LANG_FARSI}
     !insertmacro MUI_LANGDLL_DISPLAY
 FunctionEnd
 
