@@ -55,11 +55,31 @@ wineserver -k
 wineserver -w
 
 # The installer, page by page: Enter takes the default button (Next, I agree, Install).
+# Wine's own Tahoma has no Persian letters, which Windows' has: the dialogs'
+# fonts are replaced by DejaVu Sans, which has both scripts.
+for face in Tahoma "Microsoft Sans Serif" "MS Shell Dlg"; do
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "DejaVu Sans" /f >/dev/null 2>&1
+done
+wineserver -w
 wine "$(ls "$build"/gozidar-*-setup.exe)" &
+# shot NAME WAIT: the installer's largest window shown (the page, once the
+# choice of language is gone).
+shot() {
+    sleep "$2"
+    local id best=root area=0 w h
+    for id in $(xdotool search --onlyvisible --class 'setup.exe'); do
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        w=$WIDTH h=$HEIGHT
+        [ $((w * h)) -gt $area ] && { area=$((w * h)); best=$id; }
+    done
+    import -window "$best" "$out/$1.png"
+    echo "  $1"
+}
 timeout 60 xdotool search --sync --onlyvisible --class 'setup.exe' >/dev/null
-sleep 1
-shot windows-setup-1-language
-for page in 2-welcome 3-license 4-components 5-folder; do
+shot windows-setup-1-language 1
+xdotool key Return
+shot windows-setup-2-welcome 4
+for page in 3-license 4-components 5-folder; do
     xdotool key Return
     shot windows-setup-$page 1.5
 done
