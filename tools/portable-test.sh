@@ -61,6 +61,15 @@ for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=:$(cat "$work/display")
 
+# user_row DB NAME: waits up to 20 s for the user NAME in the database DB.
+user_row() {
+    for _ in $(seq 40); do
+        [ "$(sqlite3 "$1" "SELECT COUNT(*) FROM Users WHERE Name = '$2'" 2>/dev/null)" = 1 ] && return 0
+        sleep 0.5
+    done
+    return 1
+}
+
 # The login page: shown once the window is up and the splash is gone.
 login_page() {
     timeout 60 xdotool search --sync --onlyvisible --class gozidar >/dev/null ||
@@ -81,13 +90,7 @@ app=$!
 login_page "$work/bare.png"
 xdotool type --delay 40 "Sara"
 xdotool key Return
-db=$root/opt/gozidar/DB/gozidar.db
-for _ in $(seq 40); do
-    [ "$(sqlite3 "$db" "SELECT COUNT(*) FROM Users WHERE Name = 'Sara'")" = 1 ] && break
-    sleep 0.5
-done
-[ "$(sqlite3 "$db" "SELECT COUNT(*) FROM Users WHERE Name = 'Sara'")" = 1 ] ||
-    { cat "$work/log"; fail "no user row for the typed name"; }
+user_row "$root/opt/gozidar/DB/gozidar.db" Sara || { cat "$work/log"; fail "no user row for the typed name"; }
 # The same pixels but for the text cursor's blink.
 differ=$(compare -metric AE -fuzz 10% "$work/here.png" "$work/bare.png" /dev/null 2>&1 || true)
 [ "${differ%% *}" -lt 400 ] 2>/dev/null ||
@@ -116,12 +119,7 @@ timeout 60 xdotool search --sync --onlyvisible --class gozidar >/dev/null || { c
 sleep 2
 xdotool type --delay 40 "Nima"
 xdotool key Return
-db=$root/home/voter/.local/share/gozidar/DB/gozidar.db
-for _ in $(seq 40); do
-    [ "$(sqlite3 "$db" "SELECT COUNT(*) FROM Users WHERE Name = 'Nima'" 2>/dev/null)" = 1 ] && break
-    sleep 0.5
-done
-[ "$(sqlite3 "$db" "SELECT COUNT(*) FROM Users WHERE Name = 'Nima'" 2>/dev/null)" = 1 ] ||
+user_row "$root/home/voter/.local/share/gozidar/DB/gozidar.db" Nima ||
     { cat "$work/log"; fail "no user row in the voter's own database"; }
 [ "$(sqlite3 "$root/opt/gozidar/DB/gozidar.db" "SELECT COUNT(*) FROM Users")" = 0 ] ||
     fail "the delivered database under /opt was written"

@@ -25,16 +25,6 @@
 
 namespace {
 
-bool draw(QSvgRenderer& svg, const QSize& size, const QString& path) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    svg.render(&p, QRectF(QPointF(), QSizeF(size)));
-    p.end();
-    return image.save(path);
-}
-
 QImage render(QSvgRenderer& svg, const QSize& size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -42,7 +32,11 @@ QImage render(QSvgRenderer& svg, const QSize& size) {
     p.setRenderHint(QPainter::Antialiasing);
     svg.render(&p, QRectF(QPointF(), QSizeF(size)));
     p.end();
-    return image.convertToFormat(QImage::Format_ARGB32);
+    return image;
+}
+
+bool draw(QSvgRenderer& svg, const QSize& size, const QString& path) {
+    return render(svg, size).save(path);
 }
 
 void put16(QByteArray& out, quint16 v) {
@@ -86,7 +80,7 @@ bool writeIcon(QSvgRenderer& svg, const QString& path) {
     const int sizes[] = {16, 24, 32, 48, 64, 256};
     QList<QByteArray> images;
     for (int size : sizes) {
-        const QImage image = render(svg, QSize(size, size));
+        const QImage image = render(svg, QSize(size, size)).convertToFormat(QImage::Format_ARGB32);
         if (size < 256) {
             images << bitmap(image);
         } else {
