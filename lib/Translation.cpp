@@ -23,6 +23,9 @@ private:
             {QStringLiteral("QFileDialog|%1 already exists.\nDo you want to replace it?"),
              QStringLiteral("\u2068%1\u2069 از قبل موجود است.\nآیا مایل هستید جایگزین شود؟")},
             {QStringLiteral("QFileDialog|Computer"), QStringLiteral("رایانه")},
+            // Qt's reads "copy and link the place".
+            {QStringLiteral("QWidgetTextControl|Copy &Link Location"),
+             QStringLiteral("کپی &نشانی پیوند")},
             {QStringLiteral("QDialogButtonBox|Cancel"), QStringLiteral("انصراف")},
             {QStringLiteral("QUnixPrintWidget|&Printer"), QStringLiteral("&چاپگر")},
             {QStringLiteral("QUnixPrintWidget|Printer"), QStringLiteral("چاپگر")},
