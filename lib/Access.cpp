@@ -384,7 +384,11 @@ QHash<const QWidget*, int>& groups() {
     return heads;
 }
 
-int groupOf(const QWidget* w, const QWidget* page) {
+} // namespace
+
+namespace Access {
+
+int tabGroup(const QWidget* w, const QWidget* page) {
     const QHash<const QWidget*, int>& heads = groups();
     for (; w && w != page; w = w->parentWidget())
         if (const auto found = heads.constFind(w); found != heads.cend())
@@ -392,14 +396,10 @@ int groupOf(const QWidget* w, const QWidget* page) {
     return 0;
 }
 
-bool takesTab(const QWidget* w) {
-    return w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
-           !w->focusProxy() && !qobject_cast<const QScrollArea*>(w);
+bool tabStop(const QWidget* w) {
+    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
+           !qobject_cast<const QScrollArea*>(w);
 }
-
-} // namespace
-
-namespace Access {
 
 void install() {
     QAccessible::installFactory(factory);
@@ -444,43 +444,6 @@ quint64 pointerMoves() {
 
 QWidget* focusMark() {
     return mark();
-}
-
-QList<QWidget*> tabStops(QWidget* page, const QList<QWidget*>& first, const QList<QWidget*>& last) {
-    QList<QPair<int, QWidget*>> content; // with its group
-    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
-        if (takesTab(w) && page->isAncestorOf(w) && !first.contains(w) && !last.contains(w))
-            content.append({groupOf(w, page), w});
-    std::stable_sort(content.begin(), content.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    QList<QWidget*> stops;
-    for (QWidget* w : first)
-        if (takesTab(w))
-            stops << w;
-    for (const auto& c : content)
-        stops << c.second;
-    for (QWidget* w : last)
-        if (takesTab(w))
-            stops << w;
-    return stops;
-}
-
-FocusStep focusStep(const QList<QWidget*>& stops, bool next) {
-    const qsizetype at = stops.indexOf(QApplication::focusWidget());
-    const qsizetype n = stops.size();
-    const qsizetype to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
-    return {at < 0 ? nullptr : stops.at(at), stops.at(to)};
-}
-
-bool moveFocus(QWidget* page, const QList<QWidget*>& first, const QList<QWidget*>& last,
-               bool next) {
-    const QList<QWidget*> stops = tabStops(page, first, last);
-    if (stops.isEmpty())
-        return false;
-    QWidget* target = focusStep(stops, next).to;
-    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    showInView(target);
-    return true;
 }
 
 // A scroll area shows the rectangle a control gives as its cursor's: a

@@ -7,6 +7,9 @@
 //                           "error" and the message
 //   faultchild start DIR    as an unprivileged user, the DB folder the program in DIR
 //                           chooses ("folder <path>"), then as write
+//   faultchild rewrite DB   the same, then again on the same connection for each line
+//                           on stdin; prints "stored" or "error" and the message's first
+//                           line, one line each time
 #include "data/Connection.h"
 #include "data/Criteria.h"
 #include "data/DbFolder.h"
@@ -77,7 +80,7 @@ int lock() {
 }
 
 // Root writes to any file whatever its mode: give that up first.
-bool dropRoot() {
+bool unprivileged() {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
         say(QStringLiteral("error\ncannot drop root"));
         return false;
@@ -86,7 +89,7 @@ bool dropRoot() {
 }
 
 int write() {
-    if (!dropRoot())
+    if (!unprivileged())
         return 1;
     try {
         Users::create(QStringLiteral("x"));
@@ -97,13 +100,29 @@ int write() {
     return 0;
 }
 
+int rewrite() {
+    if (!unprivileged())
+        return 1;
+    char buffer[64];
+    int n = 0;
+    do {
+        try {
+            Users::create(QStringLiteral("x%1").arg(++n));
+            say(QStringLiteral("stored"));
+        } catch (const DbError& e) {
+            say(QStringLiteral("error ") + e.text().section(u'\n', 0, 0));
+        }
+    } while (std::fgets(buffer, sizeof buffer, stdin));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3) {
-        std::fprintf(stderr, "usage: faultchild actions|lock|write DB\n");
+        std::fprintf(stderr, "usage: faultchild actions|lock|write|rewrite DB\n");
         return 2;
     }
     Connection::setFolder(args.at(2));
@@ -114,8 +133,10 @@ int main(int argc, char** argv) {
             return lock();
         if (args.at(1) == QLatin1String("write"))
             return write();
+        if (args.at(1) == QLatin1String("rewrite"))
+            return rewrite();
         if (args.at(1) == QLatin1String("start")) {
-            if (!dropRoot())
+            if (!unprivileged())
                 return 1;
             Connection::setFolder(DbFolder::choose(args.at(2)));
             say(QStringLiteral("folder ") + Connection::folder());
