@@ -5,11 +5,11 @@
 //   faultchild lock DB      holds an exclusive lock on the database until stdin closes
 //   faultchild write DB     creates one user as an unprivileged user; prints "stored" or
 //                           "error" and the message
-//   faultchild start DIR    as an unprivileged user, the DB folder the program in DIR
-//                           chooses ("folder <path>"), then as write
 //   faultchild rewrite DB   the same, then again on the same connection for each line
 //                           on stdin; prints "stored" or "error" and the message's first
 //                           line, one line each time
+//   faultchild start DIR    as an unprivileged user, the DB folder the program in DIR
+//                           chooses ("folder <path>"), then as write
 #include "data/Connection.h"
 #include "data/Criteria.h"
 #include "data/DbFolder.h"
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3) {
-        std::fprintf(stderr, "usage: faultchild actions|lock|write|rewrite DB\n");
+        std::fprintf(stderr, "usage: faultchild actions|lock|write|rewrite DB | start DIR\n");
         return 2;
     }
     Connection::setFolder(args.at(2));
