@@ -72,6 +72,8 @@ public:
             return QAccessible::ListItem;
         case Access::Kind::Alert:
             return QAccessible::AlertMessage;
+        case Access::Kind::Notice:
+            return QAccessible::Notification;
         case Access::Kind::Window:
             return QAccessible::Window;
         }
@@ -346,6 +348,37 @@ void focusChanged(QWidget*, QWidget* now) {
     }
 }
 
+// The modal dialogs open now, and the control that had the focus before the
+// first of them: when the last one closes, by whatever button or key, the
+// focus goes back there, not to the first control of the window.
+QList<const QObject*> openDialogs;
+QPointer<QWidget> opener;
+
+void dialogClosed(const QObject* dialog);
+
+void dialogOpened(QWidget* dialog) {
+    if (openDialogs.contains(dialog))
+        return;
+    // A dialog opened as another closes (the file dialog after the choice)
+    // keeps the control that opened the first.
+    QWidget* focus = QApplication::focusWidget();
+    if (openDialogs.isEmpty() && focus && focus->isVisible() &&
+        focus->window()->windowModality() == Qt::NonModal)
+        opener = focus;
+    openDialogs.append(dialog);
+    QObject::connect(dialog, &QObject::destroyed, qApp, [dialog] { dialogClosed(dialog); });
+}
+
+void dialogClosed(const QObject* dialog) {
+    if (!openDialogs.removeOne(dialog) || !openDialogs.isEmpty())
+        return;
+    // Once the closing has run its course: the dialog may be followed by another.
+    QTimer::singleShot(0, qApp, [] {
+        if (openDialogs.isEmpty() && opener && opener->isVisible())
+            opener->setFocus(Qt::OtherFocusReason);
+    });
+}
+
 // Watches the keyboard and the mouse, and the message dialogs as they show.
 class Watcher : public QObject {
 protected:
@@ -363,11 +396,18 @@ protected:
                 theMark->setWidget(nullptr);
             break;
         case QEvent::Show:
-            if (auto* w = qobject_cast<QWidget*>(watched);
-                w && w->isWindow() && kindOf(w) == int(Access::Kind::Alert)) {
-                QAccessibleEvent alert(w, QAccessible::Alert);
-                QAccessible::updateAccessibility(&alert);
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow()) {
+                if (kindOf(w) == int(Access::Kind::Alert)) {
+                    QAccessibleEvent alert(w, QAccessible::Alert);
+                    QAccessible::updateAccessibility(&alert);
+                }
+                if (w->windowModality() != Qt::NonModal)
+                    dialogOpened(w);
             }
+            break;
+        case QEvent::Hide:
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow())
+                dialogClosed(w);
             break;
         default:
             break;
@@ -390,6 +430,19 @@ int groupOf(const QWidget* w, const QWidget* page) {
             return *found;
     return 0;
 }
+
+// Speaks what announce() is given: one pixel in the corner of its window,
+// drawing nothing, never in the pointer's way.
+class Speaker : public QWidget {
+public:
+    explicit Speaker(QWidget* window) : QWidget(window) {
+        setObjectName(QStringLiteral("speaker"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(0, 0, 1, 1);
+        lower();
+    }
+};
 
 bool takesTab(const QWidget* w) {
     return w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
@@ -511,29 +564,57 @@ void setTabGroup(QWidget* w, int group) {
     groups().insert(w, group);
 }
 
-void announce(QWidget* messageLine, const QString& text) {
-    clearAnnouncement(messageLine);
-    QAccessibleEvent alert(messageLine, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
-    // The page sends the focus back to the box the message is about; the
-    // message describes that box once it is there.
-    QTimer::singleShot(100, messageLine, [messageLine, text] {
+// A screen reader speaks a notification as it shows (Orca over AT-SPI: an
+// alert event or a change of name is not spoken); UI Automation takes a
+// change of value carrying the text as its notification.
+static void speak(QWidget* line, const QString& text) {
+    line->hide();
+    line->show();
+#ifdef Q_OS_WIN
+    QAccessibleValueChangeEvent change(line, text);
+    QAccessible::updateAccessibility(&change);
+#else
+    Q_UNUSED(text)
+#endif
+}
+
+void showMessage(QLabel* line, const QString& text) {
+    clearMessage(line);
+    line->setText(text);
+    speak(line, text);
+    // Asked again where the focus is, a screen reader tells the message too.
+    QTimer::singleShot(100, line, [line, text] {
         QWidget* about = QApplication::focusWidget();
-        if (!messageLine->isVisible() || !about)
+        if (!line->isVisible() || !about)
             return;
         about->setProperty(SavedDescription, about->accessibleDescription());
         about->setAccessibleDescription(text);
-        messageLine->setProperty(DescribedProperty, QVariant::fromValue(QPointer<QWidget>(about)));
+        line->setProperty(DescribedProperty, QVariant::fromValue(QPointer<QWidget>(about)));
     });
 }
 
-void clearAnnouncement(QWidget* messageLine) {
-    const auto about = messageLine->property(DescribedProperty).value<QPointer<QWidget>>();
+void clearMessage(QLabel* line) {
+    const auto about = line->property(DescribedProperty).value<QPointer<QWidget>>();
     if (about) {
         about->setAccessibleDescription(about->property(SavedDescription).toString());
         about->setProperty(SavedDescription, QVariant());
     }
-    messageLine->setProperty(DescribedProperty, QVariant());
+    line->setProperty(DescribedProperty, QVariant());
+}
+
+void announce(const QString& text) {
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* window = focus ? focus->window() : QApplication::activeWindow();
+    if (!window || text.isEmpty())
+        return;
+    // One speaker a window: a notice that draws nothing, under the content.
+    auto* speaker = window->findChild<Speaker*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!speaker) {
+        speaker = new Speaker(window);
+        name(speaker, Kind::Notice, QString());
+    }
+    speaker->setAccessibleName(text);
+    speak(speaker, text);
 }
 
 } // namespace Access
