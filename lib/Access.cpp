@@ -28,7 +28,8 @@ const QColor& MarkColour = FocusMark;
 constexpr int MarkWidth = 3;
 constexpr int MarkMargin = 4;
 
-bool keyboard = false;
+// The program starts as the keyboard left it: the login box ringed.
+bool keyboard = true;
 quint64 moves = 0;
 
 const QString Range = QStringLiteral("عددی از صفر تا 20");
@@ -374,8 +375,11 @@ void dialogClosed(const QObject* dialog) {
         return;
     // Once the closing has run its course: the dialog may be followed by another.
     QTimer::singleShot(0, qApp, [] {
-        if (openDialogs.isEmpty() && opener && opener->isVisible())
+        if (!openDialogs.isEmpty())
+            return;
+        if (opener && opener->isVisible())
             opener->setFocus(Qt::OtherFocusReason);
+        opener = nullptr;
     });
 }
 

@@ -245,6 +245,8 @@ bool TPage::pageKey(const QKeyEvent& event) {
         target = Label14;
     else if (modifiers == Qt::NoModifier && event.key() == Look::HighContrastKey) {
         Look::toggle();
+        Access::announce(Look::highContrast() ? QStringLiteral("نمای پرکنتراست روشن شد")
+                                              : QStringLiteral("نمای پرکنتراست خاموش شد"));
         return true;
     }
     if (!target)

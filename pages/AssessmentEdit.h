@@ -55,6 +55,7 @@ private:
     bool storeScore(NumericEdit* box);
     void nextButtonClick();
     void backButtonClick();
+    void announceCriterion();
     bool hasCriterion() const;
     int currentCriterionId() const;
     bool isLastCriterion() const;

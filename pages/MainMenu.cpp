@@ -92,6 +92,13 @@ TMainMenuForm::TMainMenuForm() : TPage(QStringLiteral("TMainMenuForm")) {
     setTabOrder(made[2], made[3]);
     for (int i : {1, 0, 2, 3})
         made[i]->raise();
+    preStep = made[1];
+}
+
+// The menu opens with the focus on a control that takes it, the first step's
+// tile, whatever had it before (the login box, which goes).
+void TMainMenuForm::FormShow() {
+    preStep->setFocus(Qt::OtherFocusReason);
 }
 
 void TMainMenuForm::setTileLook(MenuTile* tile, bool highlighted) {

@@ -22,6 +22,7 @@ class TResultListForm : public TPage {
 public:
     TResultListForm();
     bool leavePage() override;
+    void FormShow() override;
     ~TResultListForm() override;
 
 protected:
@@ -38,6 +39,7 @@ private:
     void editOnenter(NumericEdit* box);
     bool updateUserCriteria(NumericEdit* box, int key);
     void rebuild(int changedId, Ranking::Inputs in);
+    void announceRanking(const QList<int>& before) const;
     using Format = QString (*)(const Ranking::Inputs&, const QList<qsizetype>&, qsizetype,
                                const QList<int>& missing);
     QString rankHint(int row, Format format);
