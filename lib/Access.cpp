@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -339,7 +340,11 @@ void showHintOf(QWidget* w) {
     BalloonHint::instance()->showHint(w->toolTip(), w->mapToGlobal(w->rect().bottomRight()), w);
 }
 
+QPointer<QWidget> lastFocus; // in a window that is no dialog
+
 void focusChanged(QWidget*, QWidget* now) {
+    if (now && now->window()->windowModality() == Qt::NonModal)
+        lastFocus = now;
     if (keyboard && marks(now)) {
         mark()->setWidget(now);
         mark()->fit();
@@ -356,16 +361,16 @@ QList<const QObject*> openDialogs;
 QPointer<QWidget> opener;
 
 void dialogClosed(const QObject* dialog);
+void giveBack(bool activated);
 
 void dialogOpened(QWidget* dialog) {
     if (openDialogs.contains(dialog))
         return;
-    // A dialog opened as another closes (the file dialog after the choice)
-    // keeps the control that opened the first.
-    QWidget* focus = QApplication::focusWidget();
-    if (openDialogs.isEmpty() && focus && focus->isVisible() &&
-        focus->window()->windowModality() == Qt::NonModal)
-        opener = focus;
+    // The control that had the focus last, even where it was taken just
+    // before (a box left so that its number is stored); a dialog opened as
+    // another closes (the file dialog after the choice) keeps the first's.
+    if (openDialogs.isEmpty() && lastFocus && lastFocus->isVisible())
+        opener = lastFocus;
     openDialogs.append(dialog);
     QObject::connect(dialog, &QObject::destroyed, qApp, [dialog] { dialogClosed(dialog); });
 }
@@ -373,14 +378,19 @@ void dialogOpened(QWidget* dialog) {
 void dialogClosed(const QObject* dialog) {
     if (!openDialogs.removeOne(dialog) || !openDialogs.isEmpty())
         return;
-    // Once the closing has run its course: the dialog may be followed by another.
-    QTimer::singleShot(0, qApp, [] {
-        if (!openDialogs.isEmpty())
-            return;
-        if (opener && opener->isVisible())
-            opener->setFocus(Qt::OtherFocusReason);
+    // Once the closing has run its course (the dialog may be followed by
+    // another), and again as the window is active again: Qt gives a window
+    // that comes back without a focus child its first control.
+    QTimer::singleShot(0, qApp, [] { giveBack(false); });
+}
+
+void giveBack(bool activated) {
+    if (!openDialogs.isEmpty() || !opener)
+        return;
+    if (opener->isVisible())
+        opener->setFocus(Qt::OtherFocusReason);
+    if (activated || opener->isActiveWindow())
         opener = nullptr;
-    });
 }
 
 // Watches the keyboard and the mouse, and the message dialogs as they show.
@@ -413,6 +423,10 @@ protected:
             if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow())
                 dialogClosed(w);
             break;
+        case QEvent::WindowActivate:
+            if (opener && watched == opener->window())
+                giveBack(true);
+            break;
         default:
             break;
         }
@@ -436,15 +450,17 @@ int groupOf(const QWidget* w, const QWidget* page) {
 }
 
 // Speaks what announce() is given: one pixel in the corner of its window,
-// drawing nothing, never in the pointer's way.
+// drawing nothing, never in the pointer's way; above the rest, as a screen
+// reader passes over what nothing of it shows.
+const QString SpeakerName = QStringLiteral("speaker");
+
 class Speaker : public QWidget {
 public:
     explicit Speaker(QWidget* window) : QWidget(window) {
-        setObjectName(QStringLiteral("speaker"));
+        setObjectName(SpeakerName);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
         setGeometry(0, 0, 1, 1);
-        lower();
     }
 };
 
@@ -539,12 +555,38 @@ bool moveFocus(QWidget* page, const QList<QWidget*>& first, const QList<QWidget*
     return true;
 }
 
-// A scroll area shows the rectangle a control gives as its cursor's: a
-// control with rows gives its current row.
+// The control whole, ring included, in every scroll area that holds it; of a
+// control with rows, its current row. (A scroll area left to itself shows
+// only a box's text cursor, and the rest of the box may stay under its edge
+// or its scroll bar.)
 void showInView(QWidget* target) {
-    for (QWidget* w = target->parentWidget(); w; w = w->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(w))
-            area->ensureWidgetVisible(target, 0, MarkMargin);
+    QRect want = target->rect();
+    if (const Access::Rows* rows = rowsOf(target); rows && rows->currentRow() >= 0)
+        want = rows->rowRect(rows->currentRow());
+    want.adjust(-MarkMargin, -MarkMargin, MarkMargin, MarkMargin);
+    for (QWidget* w = target->parentWidget(); w; w = w->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(w);
+        QWidget* content = area ? area->widget() : nullptr;
+        if (!content || !content->isAncestorOf(target))
+            continue;
+        const QRect r(target->mapTo(content, want.topLeft()), want.size());
+        const QSize room = area->viewport()->size();
+        // How far the content must move, right and down, for r to show:
+        // its start edge first where it is larger than the view.
+        const auto shift = [](int at, int from, int length, int size, bool fromEnd) {
+            const int start = from + at, end = start + length;
+            if (length > size)
+                return fromEnd ? size - end : -start;
+            return start < 0 ? -start : end > size ? size - end : 0;
+        };
+        const int right =
+            shift(content->x(), r.x(), r.width(), room.width(), area->isRightToLeft());
+        const int down = shift(content->y(), r.y(), r.height(), room.height(), false);
+        // In a right-to-left area the content moves right as the bar's value grows.
+        QScrollBar* across = area->horizontalScrollBar();
+        across->setValue(across->value() + (area->isRightToLeft() ? right : -right));
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() - down);
+    }
 }
 
 void rowChanged(QWidget* w) {
@@ -612,12 +654,13 @@ void announce(const QString& text) {
     if (!window || text.isEmpty())
         return;
     // One speaker a window: a notice that draws nothing, under the content.
-    auto* speaker = window->findChild<Speaker*>(QString(), Qt::FindDirectChildrenOnly);
+    QWidget* speaker = window->findChild<QWidget*>(SpeakerName, Qt::FindDirectChildrenOnly);
     if (!speaker) {
         speaker = new Speaker(window);
         name(speaker, Kind::Notice, QString());
     }
     speaker->setAccessibleName(text);
+    speaker->raise();
     speak(speaker, text);
 }
 

@@ -309,7 +309,7 @@ void TResultListForm::rebuild(int changedId, Ranking::Inputs in) {
     announceRanking(before);
     if (!target->hasFocus())
         target->setFocus(Qt::TabFocusReason);
-    ScrollBox2->ensureWidgetVisible(target);
+    Access::showInView(target);
 }
 
 // A new ranking is said: who stands first now, and how many rows stand
@@ -413,12 +413,9 @@ void TResultListForm::addReportLink() {
         return [this, act] {
             // Left as a box is left, so that a weight typed is stored; the
             // focus comes back once the dialogs have closed.
-            const QPointer<QWidget> opener = focusWidget();
-            if (opener)
-                opener->clearFocus();
+            if (QWidget* box = focusWidget())
+                box->clearFocus();
             act(this);
-            if (opener && !focusWidget())
-                opener->setFocus(Qt::OtherFocusReason);
         };
     };
     on(link, &ClickLabel::clicked, report(&ResultReport::offer));
