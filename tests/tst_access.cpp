@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScrollArea>
 
 namespace {
 
@@ -321,6 +322,52 @@ private slots:
         press(Qt::Key_PageDown);
         QVERIFY(text->cursorPosition() > second);
         QVERIFY(on<TAboutForm>());
+    }
+
+    // Where the screen at the platform's scale is smaller than the page, the
+    // window scrolls (right to left), and every control reached by Tab shows
+    // whole with its ring, in the window and in the list it stands in.
+    void focusedWholeInView_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("x1.5 on 1280x1024") << QSize(853, 683);
+        QTest::newRow("x2 on 1280x1024") << QSize(640, 512);
+    }
+    void focusedWholeInView() {
+        QFETCH(QSize, screen);
+        TestDb db;
+        Voter(*host, QStringLiteral("v"), Stage::Ranked);
+        QScrollArea window;
+        window.setLayoutDirection(Qt::RightToLeft);
+        auto* content = new QWidget;
+        content->setFixedSize(800, 610);
+        window.setWidget(content);
+        window.resize(screen);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(TLib::show<TResultListForm>(content));
+        settle();
+        auto* result = content->findChild<TResultListForm*>();
+        QStringList cut;
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : result,
+                            Qt::Key_Tab);
+            QWidget* w = QApplication::focusWidget();
+            QVERIFY(w && result->isAncestorOf(w));
+            for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+                if (auto* area = qobject_cast<QScrollArea*>(p)) {
+                    // The ring around the control, or its current row, where the
+                    // scrolled content has room for it.
+                    const auto* rows = dynamic_cast<const Access::Rows*>(w);
+                    const QRect inner = rows ? rows->rowRect(rows->currentRow()) : w->rect();
+                    const QRect ring =
+                        QRect(w->mapTo(area->viewport(), inner.topLeft()), inner.size())
+                            .adjusted(-4, -4, 4, 4) &
+                        QRect(area->widget()->pos(), area->widget()->size());
+                    if (!area->viewport()->rect().contains(ring))
+                        cut << w->objectName() + QStringLiteral(" in ") + area->objectName();
+                }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
     }
 
     // Start-up to a re-weighted result and back to the login page, by keys
