@@ -139,7 +139,7 @@ QList<BenchRow> sizeRows(Floor& floor, const Size& s) {
         });
         r.samples << timed([&] { Ranking::compute(user); });
         const double read = timed([&] {
-            if (Ranking::read().size() != s.candidates)
+            if (Results::read().size() != s.candidates)
                 qFatal("the ranking has the wrong number of rows");
         });
         r.samples.last() += read;

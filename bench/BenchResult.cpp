@@ -49,7 +49,7 @@ QList<BenchRow> opening(BenchSupport::Host& host, const Size& s, bool large) {
     for (int i = 0; i < BenchSupport::runsFor(median(warm.samples), 7); ++i) {
         warm.baseline << timed([&] {
             Ranking::compute(s.userId);
-            Ranking::read();
+            Results::read();
         });
         warm.samples << timed([&] {
             BenchPages::show(QStringLiteral("result"), host.panel);
@@ -83,7 +83,8 @@ BenchRow weightChange(const Size& s, int runs, QList<BenchRow>* tabAlone = nullp
         {},
         BenchRow::Target::Ratio,
         1.5};
-    const QList<Ranking::Criterion> criteria = Ranking::chosenCriteria(s.userId);
+    const QList<Criteria::Criterion> criteria =
+        Criteria::chosen(s.userId, Criteria::Order::Heaviest);
     for (int i = 0; i < BenchSupport::runsFor(median(r.samples), runs); ++i) {
         QWidget* box = BenchSupport::typeNewWeight(host.panel, i);
         r.samples << timed([box] {
@@ -91,11 +92,11 @@ BenchRow weightChange(const Size& s, int runs, QList<BenchRow>* tabAlone = nullp
             settle();
         });
         // The same without the page: store, rank, read both columns' data.
-        const Ranking::Criterion& c = criteria.at(i % criteria.size());
+        const Criteria::Criterion& c = criteria.at(i % criteria.size());
         r.baseline << timed([&] {
-            Ranking::reweigh(s.userId, c.userCriteriaId, (i * 3) % 21);
-            Ranking::read();
-            Ranking::chosenCriteria(s.userId);
+            Ranking::reweigh(s.userId, c.id, (i * 3) % 21);
+            Results::read();
+            Criteria::chosen(s.userId, Criteria::Order::Heaviest);
         });
     }
     if (tabAlone) {

@@ -13,6 +13,9 @@ struct Criterion {
     QString subCriteria;
     std::optional<int> weight; // Weghit; nullopt while not weighted
     bool chosen = false;       // Show
+
+    // The weight as a ranking counts it: an empty one as 0.
+    int weightOrZero() const { return weight.value_or(0); }
 };
 
 enum class Order {
@@ -32,7 +35,7 @@ bool allWeighted(int userId);
 // Stores whether the criterion is chosen; its weight and scores stay as they are.
 void setChosen(int userCriteriaId, bool chosen);
 
-// Stores weight (0 to 20) on the criterion.
+// Stores weight (of the scale) on the criterion.
 void setWeight(int userCriteriaId, int weight);
 
 // Adds a chosen criterion without a weight; returns its key.

@@ -1,5 +1,6 @@
 #include "lib/Access.h"
 
+#include "data/Scale.h"
 #include "lib/BalloonHint.h"
 #include "lib/Look.h"
 
@@ -33,7 +34,7 @@ constexpr int MarkMargin = 4;
 bool keyboard = true;
 quint64 moves = 0;
 
-const QString Range = QStringLiteral("عددی از صفر تا 20");
+const QString Range = QStringLiteral("عددی از صفر تا %1").arg(Scale::Max);
 
 int kindOf(const QWidget* w) {
     const QVariant v = w->property(KindProperty);

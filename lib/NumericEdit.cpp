@@ -1,12 +1,15 @@
 #include "lib/NumericEdit.h"
 
+#include "data/Scale.h"
 #include "lib/Look.h"
 
 #include <limits>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QValidator>
+#include <utility>
 
 namespace {
 
@@ -82,7 +85,21 @@ std::optional<qint64> NumericEdit::value() const {
 }
 
 void NumericEdit::setValue(std::optional<qint64> value) {
+    m_kept = value;
     setText(value ? QString::number(*value) : QString());
+}
+
+void NumericEdit::showKept() {
+    setValue(m_kept);
+    if (hasFocus())
+        selectAll();
+}
+
+bool NumericEdit::refuses() const {
+    if (isEmpty())
+        return false;
+    const std::optional<qint64> v = value();
+    return !v || !Scale::holds(*v);
 }
 
 void NumericEdit::keyPressEvent(QKeyEvent* event) {
@@ -97,6 +114,7 @@ void NumericEdit::keyPressEvent(QKeyEvent* event) {
 // focus that comes back after the window or a menu had it is no new entry.
 void NumericEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
+    m_clickedIn = event->reason() == Qt::MouseFocusReason;
     const bool arriving = !m_focused;
     m_focused = true;
     if (arriving)
@@ -106,6 +124,7 @@ void NumericEdit::focusInEvent(QFocusEvent* event) {
 void NumericEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     m_left = true;
+    m_clickedIn = false;
     if (!movesWithinThePage(event->reason()))
         return;
     // A box that is being hidden with its page is not left by the user; nor is
@@ -117,7 +136,19 @@ void NumericEdit::focusOutEvent(QFocusEvent* event) {
         emit exited();
 }
 
+// The press that brought the focus places the caret: the number is selected
+// after it.
+void NumericEdit::mousePressEvent(QMouseEvent* event) {
+    QLineEdit::mousePressEvent(event);
+    if (std::exchange(m_clickedIn, false) && event->button() == Qt::LeftButton)
+        selectAll();
+}
+
 bool NumericEdit::focusNextPrevChild(bool next) {
+    if (refuses()) {
+        emit refused();
+        return true;
+    }
     m_left = false;
     const bool moved = QLineEdit::focusNextPrevChild(next);
     if (!m_left && hasFocus())

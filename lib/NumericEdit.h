@@ -19,6 +19,12 @@
 // opens. Enter moves the focus on as Tab does. A box that is the only one to
 // take the focus is left in place by Enter or Tab: it stays focused, but
 // exited() fires all the same, so what was typed is not stuck in it.
+//
+// Tab, Shift+Tab and Enter do not move the focus from a box whose text is not
+// a number of the scale (refuses()): refused() fires instead, and the focus
+// stays, so nothing else is entered or named meanwhile. A click into a box
+// that did not have the focus selects its number, as Tab does: typing
+// replaces it.
 class NumericEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -31,8 +37,17 @@ public:
     // they stay out of any range a page accepts and never wrap into it.
     std::optional<qint64> value() const;
 
-    // Shows value as decimal text, or empties the box.
+    // Shows value as decimal text, or empties the box; the value kept from now on.
     void setValue(std::optional<qint64> value);
+
+    // The value last set, what the box stands for while it is typed in.
+    std::optional<qint64> kept() const { return m_kept; }
+
+    // Shows the kept value again, selected while the box has the focus.
+    void showKept();
+
+    // True when the text is neither empty nor a number of the scale.
+    bool refuses() const;
 
     // Maps Persian and Arabic-Indic digits to ASCII ones.
     static QString asciiDigits(QString text);
@@ -40,15 +55,19 @@ public:
 signals:
     void entered();
     void exited();
+    void refused();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    bool m_focused = false; // had a focus-in since it was last left
-    bool m_left = false;    // a focus-out came while moving on
+    bool m_focused = false;   // had a focus-in since it was last left
+    bool m_left = false;      // a focus-out came while moving on
+    bool m_clickedIn = false; // the focus came by a click not yet handled
+    std::optional<qint64> m_kept;
 };

@@ -1,6 +1,7 @@
 #include "lib/Page.h"
 
 #include "data/Connection.h"
+#include "data/Scale.h"
 #include "lib/Access.h"
 #include "lib/Application.h"
 #include "lib/Fonts.h"
@@ -119,6 +120,42 @@ bool TPage::filterEvent(QObject* watched, QEvent* event) {
 NumericEdit* TPage::focusedBox() const {
     auto* box = qobject_cast<NumericEdit*>(window()->focusWidget());
     return box && isAncestorOf(box) && box->isVisibleTo(this) ? box : nullptr;
+}
+
+void TPage::addNumberBox(NumericEdit* box) {
+    on(box, &NumericEdit::exited, [this, box] { storeTyped(box); });
+    on(box, &NumericEdit::refused, [this, box] { refuseNumber(box); });
+}
+
+void TPage::storeNumber(NumericEdit*, int) {}
+
+bool TPage::leavePage() {
+    NumericEdit* box = focusedBox();
+    return !box || storeTyped(box);
+}
+
+// True when the box may be left: what it shows is what is kept.
+bool TPage::storeTyped(NumericEdit* box) {
+    if (box->refuses()) {
+        refuseNumber(box);
+        return false;
+    }
+    const std::optional<qint64> typed = box->value();
+    // A number that could not be stored is not shown as if it were.
+    if (!typed || !guarded([&] { storeNumber(box, int(*typed)); })) {
+        box->showKept();
+        return !typed;
+    }
+    box->setValue(typed);
+    return true;
+}
+
+// Said while the focus is still in the box, or once it is back there.
+void TPage::refuseNumber(NumericEdit* box) {
+    showMessage(Scale::refusal());
+    if (!box->hasFocus())
+        box->setFocus(Qt::OtherFocusReason);
+    box->showKept();
 }
 
 bool TPage::go(const Way& way) {

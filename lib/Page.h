@@ -59,10 +59,10 @@ public:
     void showMessage(const QString& text);
 
     // Runs before the page is left by a link or an arrow, and as the program
-    // ends: a page stores here what is still typed in its focused box, as if
-    // the box were left. False when that value is refused: the page has said
-    // so and stays.
-    virtual bool leavePage() { return true; }
+    // ends: what is still typed in the focused number box is stored, as if
+    // the box were left. False when that value is refused or could not be
+    // stored: the page has said so and stays.
+    virtual bool leavePage();
 
     // Runs handler; a database error is reported and ends it. False then.
     static bool guarded(const std::function<void()>& handler);
@@ -90,6 +90,16 @@ protected:
 
     // The number box of this page that has, or last had, the focus; nullptr for none.
     NumericEdit* focusedBox() const;
+
+    // Hands a number box to the page, once. When the box is left, by any way,
+    // or the page is, a number of the scale typed into it is stored by
+    // storeNumber and kept by the box. Without a valid number the box shows
+    // its kept value again; a text that is not one is refused first: the
+    // message line says so and the box keeps the focus, or gets it back.
+    void addNumberBox(NumericEdit* box);
+
+    // Stores value, a number of the scale typed into box.
+    virtual void storeNumber(NumericEdit* box, int value);
 
     // Tab and Shift+Tab go through the page in reading order: the chrome's
     // top line, the page's own controls, the arrows. PageDown and PageUp press
@@ -122,6 +132,8 @@ private:
     void leaveBy(bool (TPage::*ask)(), const std::optional<Way> Stop::*way);
     ArrowLabel* addArrow(const char* caption, const char* name, const Way& way, int left, int top);
     void addMessageLine(const Chrome& chrome);
+    bool storeTyped(NumericEdit* box);
+    void refuseNumber(NumericEdit* box);
     void Timer1Timer();
     void addPageKeys();
 

@@ -268,12 +268,12 @@ private:
     }
     void weights() {
         heading(QStringLiteral("وزن معیارها"));
-        for (const Ranking::Criterion& c : content.criteria)
+        for (const Criteria::Criterion& c : content.criteria)
             add(RowHeight + 3, false, [=, this](Writer& w, QPainter& p, double top) {
-                w.line(QRectF(Margin + 100, top + 2, inner - 100, RowHeight), c.criteria, f.text,
+                w.line(QRectF(Margin + 100, top + 2, inner - 100, RowHeight), c.title, f.text,
                        Qt::AlignRight);
                 box(w, p, QRectF(Margin, top + 2, 90, RowHeight), EditYellow,
-                    QString::number(c.weight), f.text);
+                    QString::number(c.weightOrZero()), f.text);
             });
     }
     void chart() {
@@ -308,8 +308,8 @@ private:
                     p.setBrush(criterionColour(j));
                     p.drawRect(QRectF(r - 14, top + 5, 14, 14));
                     p.setBrush(Qt::NoBrush);
-                    w.line(QRectF(r - cell + 6, top + 2, cell - 26, 20),
-                           content.criteria[j].criteria, f.small, Qt::AlignRight);
+                    w.line(QRectF(r - cell + 6, top + 2, cell - 26, 20), content.criteria[j].title,
+                           f.small, Qt::AlignRight);
                 }
             });
     }

@@ -1,6 +1,7 @@
 #include "pages/AssessmentEdit.h"
 
 #include "data/Candidates.h"
+#include "data/Scale.h"
 #include "data/Scores.h"
 #include "lib/Access.h"
 #include "lib/Fonts.h"
@@ -72,8 +73,9 @@ void TAssessmentEditForm::buildStaticControls() {
     QLabel* intro =
         newLabel(RzPanel1, "Label7",
                  QStringLiteral("کاربر محترم! به گزینه\u200Cهای مدنظر خود بر اساس معیار زیر، "
-                                "از صفر تا 20 امتیاز بدهید.\nپس از امتیازدهی، به معیار "
-                                "بعدی بروید."),
+                                "از صفر تا %1 امتیاز بدهید.\nپس از امتیازدهی، به معیار "
+                                "بعدی بروید.")
+                     .arg(Scale::Max),
                  Fonts::yekan(17));
     intro->setGeometry(0, 11, 800, 52);
     intro->setAlignment(Qt::AlignCenter);
@@ -140,7 +142,7 @@ void TAssessmentEditForm::buildCandidateRow(int j) {
         auto* box = new NumericEdit(half);
         box->setObjectName(QStringLiteral("NE%1").arg(candidate.id));
         box->setGeometry(240, 14, 78, 28);
-        on(box, &NumericEdit::exited, [this, box] { EditBoxExit(box); });
+        addNumberBox(box);
         box->setProperty("candidate", candidate.name);
         Access::nameScoreBox(box, candidate.name, QString());
         keyOf.insert(box, candidate.id);
@@ -161,6 +163,10 @@ void TAssessmentEditForm::showScore(NumericEdit* box, int candidate) {
 }
 
 bool TAssessmentEditForm::focusNextPrevChild(bool next) {
+    if (leavesTheLastBox(next)) {
+        nextButton->setFocus(Qt::TabFocusReason);
+        return true;
+    }
     rows->beforeFocusMove(this, {Label3, Label4}, next);
     return TPage::focusNextPrevChild(next);
 }
@@ -241,35 +247,25 @@ bool TAssessmentEditForm::allCandidatesScored(int criterionId) {
     return Scores::allScored(CurrentUserId, criterionId);
 }
 
-bool TAssessmentEditForm::isValidScore(qint64 value) {
-    return value >= 0 && value <= 20;
-}
-
-void TAssessmentEditForm::EditBoxExit(NumericEdit* box) {
-    if (storeScore(box) && !box->isEmpty() && keyOf.value(box) == lastCandidate &&
-        nextButton->isVisible())
+// The exit of every score box, and the page left or the wedges pressed while
+// one has the focus: the score typed is the criterion's shown now. Once the
+// last box is left for another control, the way on is the next criterion.
+void TAssessmentEditForm::storeNumber(NumericEdit* box, int score) {
+    if (!hasCriterion())
+        return;
+    const int candidate = keyOf.value(box);
+    Scores::set(CurrentUserId, currentCriterionId(), candidate, score);
+    shownScores.insert(candidate, score);
+    if (!box->hasFocus() && candidate == lastCandidate && nextButton->isVisible())
         nextButton->setFocus();
 }
 
-// True when the box's score was stored or it is empty.
-bool TAssessmentEditForm::storeScore(NumericEdit* box) {
-    if (box->isEmpty() || !hasCriterion())
-        return true;
-    const std::optional<qint64> score = box->value();
-    if (score && isValidScore(*score)) {
-        Scores::set(CurrentUserId, currentCriterionId(), keyOf.value(box), int(*score));
-        return true;
-    }
-    showMessage(QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد."));
-    box->setFocus();
-    return false;
-}
-
-// Also before the wedges move to another criterion: the score typed is the
-// criterion's shown now.
-bool TAssessmentEditForm::leavePage() {
+// Tab or Enter in the last box with a score in it: the focus goes straight
+// to the next criterion's wedge, never by way of the footer.
+bool TAssessmentEditForm::leavesTheLastBox(bool next) const {
     NumericEdit* box = focusedBox();
-    return !box || storeScore(box);
+    return next && box && box->hasFocus() && keyOf.value(box) == lastCandidate && box->value() &&
+           nextButton->isVisible();
 }
 
 void TAssessmentEditForm::nextButtonClick() {

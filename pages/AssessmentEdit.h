@@ -37,11 +37,11 @@ class TAssessmentEditForm : public TPage {
 public:
     TAssessmentEditForm();
     void FormShow() override;
-    bool leavePage() override;
 
 protected:
     bool Label3Click() override;
     bool focusNextPrevChild(bool next) override;
+    void storeNumber(NumericEdit* box, int score) override;
 
 private:
     void buildStaticControls();
@@ -51,8 +51,7 @@ private:
     void loadCriteriaList();
     void RzComboBox1Change();
     void updateNavigation();
-    void EditBoxExit(NumericEdit* box);
-    bool storeScore(NumericEdit* box);
+    bool leavesTheLastBox(bool next) const;
     void nextButtonClick();
     void backButtonClick();
     void announceCriterion();
@@ -61,7 +60,6 @@ private:
     bool isLastCriterion() const;
     static void ensureAssessmentRows(int criterionId);
     static bool allCandidatesScored(int criterionId);
-    static bool isValidScore(qint64 value);
 
     QWidget* RzPanel1 = nullptr;
     QLabel* Label8 = nullptr;

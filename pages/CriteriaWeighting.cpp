@@ -1,6 +1,7 @@
 #include "pages/CriteriaWeighting.h"
 
 #include "data/Criteria.h"
+#include "data/Scale.h"
 #include "lib/Access.h"
 #include "lib/Fonts.h"
 #include "lib/Look.h"
@@ -40,7 +41,8 @@ TCriteriaWeightingForm::TCriteriaWeightingForm() : TPage(QStringLiteral("TCriter
     QLabel* intro =
         newLabel(RzPanel1, "Label7",
                  QStringLiteral("کاربر محترم! به میزان اهمیت هر معیار در نظر شما، معیارها را "
-                                "به تفکیک از صفر تا 20 وزن\u200Cدهی نمایید."),
+                                "به تفکیک از صفر تا %1 وزن\u200Cدهی نمایید.")
+                     .arg(Scale::Max),
                  Fonts::yekan(17));
     intro->setGeometry(0, 11, 800, 26);
     intro->setAlignment(Qt::AlignCenter);
@@ -92,8 +94,7 @@ void TCriteriaWeightingForm::buildWeightRow(const Criteria::Criterion& c) {
     box->setValue(c.weight);
     Access::nameWeightBox(box, c.title);
     keyOf.insert(box, c.id);
-    const int key = c.id;
-    on(box, &NumericEdit::exited, [this, box, key] { updateUserCriteria(box, key); });
+    addNumberBox(box);
 
     wrapped(holder(row, 745 - 112 - 200, 200, nameFont), c.title, {0, 20, 190, 66});
     wrapped(holder(row, 0, 430, subFont), c.subCriteria, {3, 3, 430 - 3 - 20, RowHeight - 3 - 3});
@@ -104,32 +105,13 @@ bool TCriteriaWeightingForm::focusNextPrevChild(bool next) {
     return TPage::focusNextPrevChild(next);
 }
 
-bool TCriteriaWeightingForm::isValidWeight(qint64 value) {
-    return value >= 0 && value <= 20;
-}
-
 bool TCriteriaWeightingForm::allCriteriaWeighted() {
     return Criteria::allWeighted(CurrentUserId);
 }
 
-// True when the box's weight was stored or it is empty.
-bool TCriteriaWeightingForm::updateUserCriteria(NumericEdit* box, int key) {
-    if (box->isEmpty())
-        return true;
-    const std::optional<qint64> weight = box->value();
-    if (weight && isValidWeight(*weight)) {
-        Criteria::setWeight(key, int(*weight));
-        return true;
-    }
-    showMessage(QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد."));
-    box->setFocus();
-    box->clear();
-    return false;
-}
-
-bool TCriteriaWeightingForm::leavePage() {
-    NumericEdit* box = focusedBox();
-    return !box || updateUserCriteria(box, keyOf.value(box));
+// A weight box left: its weight stored on its criterion.
+void TCriteriaWeightingForm::storeNumber(NumericEdit* box, int weight) {
+    Criteria::setWeight(keyOf.value(box), weight);
 }
 
 // The way on is open once every chosen criterion has a weight.

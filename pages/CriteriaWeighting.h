@@ -17,17 +17,15 @@ class TCriteriaWeightingForm : public TPage {
 public:
     TCriteriaWeightingForm();
     void FormShow() override;
-    bool leavePage() override;
 
 protected:
     bool Label3Click() override;
     bool focusNextPrevChild(bool next) override;
+    void storeNumber(NumericEdit* box, int weight) override;
 
 private:
     void buildWeightRows();
     void buildWeightRow(const Criteria::Criterion& c);
-    bool updateUserCriteria(NumericEdit* box, int key);
-    static bool isValidWeight(qint64 value);
     static bool allCriteriaWeighted();
 
     QWidget* RzPanel1 = nullptr;

@@ -26,8 +26,6 @@ namespace {
 
 constexpr int FocusHintDelay = 100; // ms, as the pointer's hints
 
-const QString WeightOutOfRange = QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد.");
-
 QLabel* centred(QWidget* parent, const char* name, const QString& text, int pixels) {
     QLabel* label = newLabel(parent, name, text, Fonts::yekan(pixels));
     label->setAlignment(Qt::AlignCenter);
@@ -41,14 +39,14 @@ constexpr int WeightRowHeight = 40;
 // edge, as wide as its text and wrapping where it would reach the box.
 class WeightRow : public QWidget {
 public:
-    WeightRow(const Ranking::Criterion& c, QWidget* parent)
-        : QWidget(parent), key(c.userCriteriaId), box(new NumericEdit(this)),
-          title(newLabel(this, nullptr, c.criteria)) {
+    WeightRow(const Criteria::Criterion& c, QWidget* parent)
+        : QWidget(parent), key(c.id), box(new NumericEdit(this)),
+          title(newLabel(this, nullptr, c.title)) {
         setFixedHeight(WeightRowHeight);
-        box->setObjectName(QStringLiteral("NE%1").arg(c.userCriteriaId));
+        box->setObjectName(QStringLiteral("NE%1").arg(c.id));
         box->setGeometry(10, 6, 78, 28);
-        box->setValue(c.weight);
-        Access::nameWeightBox(box, c.criteria);
+        box->setValue(c.weightOrZero());
+        Access::nameWeightBox(box, c.title);
         title->setWordWrap(true);
     }
     const int key; // the criterion's
@@ -199,7 +197,7 @@ void TResultListForm::FormCreate() {
     // a change of weight leaves it as it is
     unscored = Ranking::unscored(inputs);
     buildWeights(inputs.criteria);
-    buildRanks(Ranking::read());
+    buildRanks(Results::read());
     qsizetype pairs = 0;
     for (const QList<int>& criteria : std::as_const(unscored))
         pairs += criteria.size();
@@ -218,15 +216,15 @@ void TResultListForm::FormShow() {
 
 // The weight rows are built once, hidden until the column is full. A change
 // of weight puts the same rows in the new order.
-void TResultListForm::buildWeights(const QList<Ranking::Criterion>& criteria) {
+void TResultListForm::buildWeights(const QList<Criteria::Criterion>& criteria) {
     RzPanel3->hide();
-    for (const Ranking::Criterion& c : criteria) {
+    for (const Criteria::Criterion& c : criteria) {
         auto* row = new WeightRow(c, RzPanel3);
-        weightRows.insert(c.userCriteriaId, row);
+        weightRows.insert(c.id, row);
         NumericEdit* box = row->box;
-        const int key = c.userCriteriaId;
+        const int key = c.id;
         on(box, &NumericEdit::entered, [this, box] { editOnenter(box); });
-        on(box, &NumericEdit::exited, [this, box, key] { updateUserCriteria(box, key); });
+        addNumberBox(box);
         connect(box, &QLineEdit::textChanged, this, [this, key] { edited.insert(key); });
     }
     edited.clear();
@@ -238,14 +236,14 @@ void TResultListForm::buildWeights(const QList<Ranking::Criterion>& criteria) {
 // Row i of the column shows criteria[i] with its weight. Only a box whose
 // text has changed since it was last set, or whose weight was stored anew,
 // can show another weight than the stored one.
-void TResultListForm::placeWeights(const QList<Ranking::Criterion>& criteria, int changedId) {
+void TResultListForm::placeWeights(const QList<Criteria::Criterion>& criteria, int changedId) {
     QList<WeightRow*> rows;
     rows.reserve(criteria.size());
-    for (const Ranking::Criterion& c : criteria) {
-        auto* row = static_cast<WeightRow*>(weightRows.value(c.userCriteriaId));
-        if (c.userCriteriaId == changedId || edited.contains(c.userCriteriaId))
-            if (row->box->value() != std::optional<qint64>(c.weight))
-                row->box->setValue(c.weight);
+    for (const Criteria::Criterion& c : criteria) {
+        auto* row = static_cast<WeightRow*>(weightRows.value(c.id));
+        if (c.id == changedId || edited.contains(c.id))
+            if (row->box->value() != std::optional<qint64>(c.weightOrZero()))
+                row->box->setValue(c.weightOrZero());
         rows << row;
     }
     edited.clear();
@@ -262,34 +260,19 @@ void TResultListForm::editOnenter(NumericEdit* box) {
     defaultInt = box->value().value_or(0);
 }
 
-// True when the box's weight was stored, or needs no storing.
-bool TResultListForm::updateUserCriteria(NumericEdit* box, int key) {
-    const std::optional<qint64> v = box->value();
-    if (!v) // an empty box stores nothing
-        return true;
-    // Refused before it is compared: the box got the focus back holding it.
-    if (*v < 0 || *v > 20) {
-        showMessage(WeightOutOfRange);
-        // Once the focus has arrived where it was going, it comes back.
-        QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
-        return false;
-    }
-    if (*v == defaultInt)
-        return true;
-    // stored and ranked again, all or nothing
-    rebuild(key, Ranking::reweigh(CurrentUserId, key, int(*v)));
-    return true;
-}
-
-bool TResultListForm::leavePage() {
-    NumericEdit* box = focusedBox();
-    return !box || updateUserCriteria(box, static_cast<WeightRow*>(box->parentWidget())->key);
+// A weight box left (updateUserCriteria): a changed weight stored and ranked
+// again, all or nothing.
+void TResultListForm::storeNumber(NumericEdit* box, int weight) {
+    if (weight == defaultInt)
+        return;
+    const int key = static_cast<WeightRow*>(box->parentWidget())->key;
+    rebuild(key, Ranking::reweigh(CurrentUserId, key, weight));
 }
 
 // Both columns again, from the stored weights and the new ranking. All is read
 // before a widget changes, so a failing statement leaves the page as it was.
 void TResultListForm::rebuild(int changedId, Ranking::Inputs in) {
-    const QList<Ranking::Row> ranks = Ranking::read();
+    const QList<Ranking::Row> ranks = Results::read();
 
     // The focus goes on to the criterion the user moved to, by Tab, Enter or
     // a click, wherever its row now stands; else it stays with the one changed.
@@ -387,7 +370,7 @@ QString TResultListForm::rankHint(int row, Format format) {
         ordered = Explain::order(inputs);
     const int id = RzPanel2->candidate(row);
     for (qsizetype place = 0; place < ordered->size(); ++place)
-        if (inputs.candidates[(*ordered)[place]].userCandidateId == id)
+        if (inputs.candidates[(*ordered)[place]].id == id)
             return format(inputs, *ordered, place, unscored.value(id));
     return QString();
 }
@@ -396,13 +379,14 @@ QString TResultListForm::rankHint(int row, Format format) {
 QString TResultListForm::weightHint(const NumericEdit& box) const {
     const int id = static_cast<const WeightRow*>(box.parentWidget())->key;
     for (qsizetype k = 0; k < inputs.criteria.size(); ++k)
-        if (inputs.criteria[k].userCriteriaId == id)
+        if (inputs.criteria[k].id == id)
             return Hints::firmness(inputs, k);
     return QString();
 }
 
 // The report of the ranking: a link in the footer, Ctrl+S to save it and
-// Ctrl+P to print it. A weight being typed is stored first, as on leaving its box.
+// Ctrl+P to print it. A weight being typed is stored first, as on leaving its
+// box; a refused one stops the report there.
 void TResultListForm::addReportLink() {
     auto* link = newLabel<ClickLabel>(Panel1, "ReportLink", QStringLiteral("ذخیره و چاپ نتیجه"),
                                       Fonts::yekan(16), Cream);
@@ -411,11 +395,8 @@ void TResultListForm::addReportLink() {
     fitToWidth(link);
     const auto report = [this](void (*act)(QWidget*)) {
         return [this, act] {
-            // Left as a box is left, so that a weight typed is stored; the
-            // focus comes back once the dialogs have closed.
-            if (QWidget* box = focusWidget())
-                box->clearFocus();
-            act(this);
+            if (leavePage())
+                act(this);
         };
     };
     on(link, &ClickLabel::clicked, report(&ResultReport::offer));

@@ -21,23 +21,22 @@ class TResultListForm : public TPage {
     Q_OBJECT
 public:
     TResultListForm();
-    bool leavePage() override;
     void FormShow() override;
     ~TResultListForm() override;
 
 protected:
     bool filterEvent(QObject* watched, QEvent* event) override;
+    void storeNumber(NumericEdit* box, int weight) override;
 
 private:
     void FormCreate();
     void addReportLink();
     QScrollArea* column(const char* name, int left, const char* title, const QString& text,
                         QFrame* rows);
-    void buildWeights(const QList<Ranking::Criterion>& criteria);
-    void placeWeights(const QList<Ranking::Criterion>& criteria, int changedId = 0);
+    void buildWeights(const QList<Criteria::Criterion>& criteria);
+    void placeWeights(const QList<Criteria::Criterion>& criteria, int changedId = 0);
     void buildRanks(const QList<Ranking::Row>& rows);
     void editOnenter(NumericEdit* box);
-    bool updateUserCriteria(NumericEdit* box, int key);
     void rebuild(int changedId, Ranking::Inputs in);
     void announceRanking(const QList<int>& before) const;
     using Format = QString (*)(const Ranking::Inputs&, const QList<qsizetype>&, qsizetype,

@@ -1,5 +1,7 @@
 #include "ranking/Explain.h"
 
+#include "data/Scale.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,8 +31,7 @@ qsizetype firstPlace(const Ranking::Inputs& in, qint64 weights, Total total) {
     }
     qsizetype first = -1;
     for (qsizetype c = 0; c < in.candidates.size(); ++c)
-        if (total(c) >= low &&
-            (first < 0 || in.candidates[c].userCandidateId < in.candidates[first].userCandidateId))
+        if (total(c) >= low && (first < 0 || in.candidates[c].id < in.candidates[first].id))
             first = c;
     return first;
 }
@@ -50,7 +51,7 @@ QList<qsizetype> order(const Ranking::Inputs& in) {
     std::sort(out.begin(), out.end(), [&](qsizetype a, qsizetype b) {
         if (marks[a] != marks[b])
             return marks[a] > marks[b];
-        return in.candidates[a].userCandidateId < in.candidates[b].userCandidateId;
+        return in.candidates[a].id < in.candidates[b].id;
     });
     return out;
 }
@@ -61,7 +62,7 @@ Breakdown breakdown(const Ranking::Inputs& in, const QList<qsizetype>& order, qs
     Breakdown b;
     b.mark = Ranking::mark(in.total(c), weights);
     for (qsizetype k = 0; k < in.criteria.size(); ++k)
-        b.parts.append({in.criteria[k].criteria, in.criteria[k].weight, in.score(c, k)});
+        b.parts.append({in.criteria[k].title, in.criteria[k].weightOrZero(), in.score(c, k)});
     std::stable_sort(b.parts.begin(), b.parts.end(),
                      [](const Part& x, const Part& y) { return x.weight > y.weight; });
     if (place + 1 < order.size()) {
@@ -81,10 +82,11 @@ Firmness firmness(const Ranking::Inputs& in, qsizetype k) {
         totals << in.total(c);
     const qint64 weights = in.weights();
     f.first = firstPlace(in, weights, [&](qsizetype c) { return totals[c]; });
-    const int present = in.criteria[k].weight;
-    for (int distance = 1; present - distance >= 0 || present + distance <= 20; ++distance) {
+    const int present = in.criteria[k].weightOrZero();
+    for (int distance = 1; present - distance >= Scale::Min || present + distance <= Scale::Max;
+         ++distance) {
         for (const int w : {present - distance, present + distance}) { // the lower one first
-            if (w < 0 || w > 20)
+            if (!Scale::holds(w))
                 continue;
             const qint64 change = w - present;
             const qsizetype first = firstPlace(in, weights + change, [&](qsizetype c) {

@@ -36,7 +36,7 @@ struct Firmness {
     qsizetype rival = -1; // who is first with that weight
 };
 
-// How firm the first place is on criterion k: every weight from 0 to 20 but the
+// How firm the first place is on criterion k: every weight of the scale but the
 // present one is tried on k alone, all else kept. Of those that give the first
 // place to another candidate the one nearest to the present weight counts;
 // of two at the same distance the lower one.

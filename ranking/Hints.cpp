@@ -1,5 +1,6 @@
 #include "ranking/Hints.h"
 
+#include "data/Scale.h"
 #include "ranking/Explain.h"
 #include "ranking/Report.h"
 
@@ -40,13 +41,13 @@ QString breakdown(const Ranking::Inputs& in, const QList<qsizetype>& order, qsiz
     QList<qsizetype> byWeight(in.criteria.size());
     std::iota(byWeight.begin(), byWeight.end(), 0);
     std::stable_sort(byWeight.begin(), byWeight.end(), [&in](qsizetype x, qsizetype y) {
-        return in.criteria[x].weight > in.criteria[y].weight;
+        return in.criteria[x].weightOrZero() > in.criteria[y].weightOrZero();
     });
     QString rows = QStringLiteral("<tr><th>&nbsp;امتیاز&nbsp;</th><th>&nbsp;وزن&nbsp;</th>"
                                   "<th align=\"right\">معیار</th></tr>");
     for (qsizetype i = 0; i < b.parts.size(); ++i) {
         const Explain::Part& p = b.parts[i];
-        const bool none = missing.contains(in.criteria[byWeight[i]].userCriteriaId);
+        const bool none = missing.contains(in.criteria[byWeight[i]].id);
         rows += QStringLiteral("<tr><td align=\"center\">%1</td><td align=\"center\">%2</td>"
                                "<td>%3</td></tr>")
                     .arg(QString::number(p.score) + (none ? QStringLiteral("*") : QString()),
@@ -61,10 +62,10 @@ QString breakdown(const Ranking::Inputs& in, const QList<qsizetype>& order, qsiz
                 : QStringLiteral("هم\u200Cنمره با رتبه بعد (%1)، ولی زودتر ثبت شده است.").arg(name);
     }
     return HintStart +
-           QStringLiteral("<b>نمره %1 از 20</b>"
-                          "<table align=\"right\" cellspacing=\"0\" cellpadding=\"1\">%2</table>"
-                          "%3%4</div>")
-               .arg(number(b.mark), rows, next,
+           QStringLiteral("<b>نمره %1 از %2</b>"
+                          "<table align=\"right\" cellspacing=\"0\" cellpadding=\"1\">%3</table>"
+                          "%4%5</div>")
+               .arg(number(b.mark), QString::number(Scale::Max), rows, next,
                     missing.isEmpty() ? QString() : QStringLiteral("<br>* ") + NotScored);
 }
 
@@ -72,7 +73,7 @@ QString breakdown(const Ranking::Inputs& in, const QList<qsizetype>& order, qsiz
 QString breakdownText(const Ranking::Inputs& in, const QList<qsizetype>& order, qsizetype place,
                       const QList<int>& missing) {
     const Explain::Breakdown b = Explain::breakdown(in, order, place);
-    QStringList parts{QStringLiteral("نمره %1 از 20").arg(number(b.mark))};
+    QStringList parts{QStringLiteral("نمره %1 از %2").arg(number(b.mark)).arg(Scale::Max)};
     for (const Explain::Part& p : b.parts)
         parts << QStringLiteral("%1: وزن %2، امتیاز %3")
                      .arg(p.criteria, QString::number(p.weight), QString::number(p.score));
@@ -82,9 +83,9 @@ QString breakdownText(const Ranking::Inputs& in, const QList<qsizetype>& order, 
                             : QStringLiteral("هم\u200Cنمره با رتبه بعد، %1، ولی زودتر ثبت شده است.")
                                   .arg(in.candidates[b.next].name));
     QStringList none;
-    for (const Ranking::Criterion& k : in.criteria)
-        if (missing.contains(k.userCriteriaId))
-            none << k.criteria;
+    for (const Criteria::Criterion& k : in.criteria)
+        if (missing.contains(k.id))
+            none << k.title;
     if (!none.isEmpty())
         parts
             << QStringLiteral("بی امتیاز و صفر حساب شده: %1").arg(none.join(QStringLiteral("، ")));
@@ -100,10 +101,11 @@ QString firmness(const Ranking::Inputs& in, qsizetype k) {
     QString text =
         HintStart + QStringLiteral("رتبه اول: %1<br>").arg(quoted(in.candidates[f.first].name));
     if (f.weight < 0) {
-        text += QStringLiteral("تغییر وزن این معیار به\u200Cتنهایی (از صفر تا 20)، رتبه اول را "
-                               "از او نمی\u200Cگیرد.");
+        text += QStringLiteral("تغییر وزن این معیار به\u200Cتنهایی (از صفر تا %1)، رتبه اول را "
+                               "از او نمی\u200Cگیرد.")
+                    .arg(Scale::Max);
     } else {
-        const int change = f.weight - in.criteria[k].weight;
+        const int change = f.weight - in.criteria[k].weightOrZero();
         text += QStringLiteral("اگر وزن این معیار %1 شود (%2 واحد %3)، %4 اول می\u200Cشود.")
                     .arg(f.weight)
                     .arg(std::abs(change))

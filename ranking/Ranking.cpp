@@ -137,8 +137,8 @@ QList<Ranking::Row> marks(const Ranking::Inputs& in) {
     QList<Ranking::Row> out;
     out.reserve(in.candidates.size());
     for (qsizetype c = 0; c < in.candidates.size(); ++c)
-        out.append({in.candidates[c].name, Ranking::mark(in.total(c), weights),
-                    in.candidates[c].userCandidateId});
+        out.append(
+            {in.candidates[c].name, Ranking::mark(in.total(c), weights), in.candidates[c].id});
     return out;
 }
 
@@ -155,15 +155,15 @@ namespace Ranking {
 
 qint64 Inputs::weights() const {
     qint64 w = 0;
-    for (const Criterion& c : criteria)
-        w += c.weight;
+    for (const Criteria::Criterion& c : criteria)
+        w += c.weightOrZero();
     return w;
 }
 
 qint64 Inputs::total(qsizetype candidate) const {
     qint64 t = 0;
     for (qsizetype k = 0; k < criteria.size(); ++k)
-        t += qint64(criteria[k].weight) * score(candidate, k);
+        t += qint64(criteria[k].weightOrZero()) * score(candidate, k);
     return t;
 }
 
@@ -180,19 +180,18 @@ template <class Item, int Item::*key> QList<int> keysOf(const QList<Item>& items
 } // namespace
 
 QList<int> Inputs::criterionKeys() const {
-    return keysOf<Criterion, &Criterion::userCriteriaId>(criteria);
+    return keysOf<Criteria::Criterion, &Criteria::Criterion::id>(criteria);
 }
 
 QList<int> Inputs::candidateKeys() const {
-    return keysOf<Candidate, &Candidate::userCandidateId>(candidates);
+    return keysOf<Candidates::Candidate, &Candidates::Candidate::id>(candidates);
 }
 
 Inputs inputs(int userId) {
     Inputs in;
-    in.criteria = chosenCriteria(userId);
+    in.criteria = Criteria::chosen(userId, Criteria::Order::Heaviest);
     if (!in.criteria.isEmpty())
-        for (const Candidates::Candidate& c : Candidates::chosen(userId))
-            in.candidates.append({c.id, c.name});
+        in.candidates = Candidates::chosen(userId);
     if (!in.candidates.isEmpty())
         in.scores = Scores::table(userId, in.criterionKeys(), in.candidateKeys(), &in.scored);
     return in;
@@ -219,18 +218,7 @@ QHash<int, QList<int>> unscored(const Inputs& in) {
     for (qsizetype c = 0; c < in.candidates.size(); ++c)
         for (qsizetype k = 0; k < n; ++k)
             if (size_t(c * n + k) >= in.scored.size() || !in.scored[size_t(c * n + k)])
-                out[in.candidates[c].userCandidateId].append(in.criteria[k].userCriteriaId);
-    return out;
-}
-
-QList<Row> read() {
-    return Results::read();
-}
-
-QList<Criterion> chosenCriteria(int userId) {
-    QList<Criterion> out;
-    for (const Criteria::Criterion& c : Criteria::chosen(userId, Criteria::Order::Heaviest))
-        out.append({c.id, c.title, c.weight.value_or(0)});
+                out[in.candidates[c].id].append(in.criteria[k].id);
     return out;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Candidates.h"
+#include "data/Criteria.h"
 #include "data/Results.h"
 
 #include <QHash>
@@ -10,30 +12,19 @@
 
 // The ranking of a user's chosen candidates by the weighted average of their
 // scores over his chosen criteria. The last ranking lives in ResultTable, which
-// all users share: compute() replaces it, read() lists it best mark first.
+// all users share: compute() replaces it, Results::read() lists it best mark
+// first.
 namespace Ranking {
 
 using Row = Results::Row; // a row of ResultTable
 
-// A chosen criterion as the ranking weighs it: an empty weight counts as 0.
-struct Criterion {
-    int userCriteriaId = 0;
-    QString criteria;
-    int weight = 0;
-};
-
-struct Candidate {
-    int userCandidateId = 0;
-    QString name;
-};
-
 // What a ranking is computed from: the chosen criteria heaviest first, the
 // chosen candidates by key and every candidate's score on every criterion, a
-// missing or empty score as 0. The same figures the marks were computed from,
+// missing or empty score as 0, an empty weight as 0. The same figures the marks were computed from,
 // handed on so that whatever explains a ranking tells of the same numbers.
 struct Inputs {
-    QList<Criterion> criteria;
-    QList<Candidate> candidates;
+    QList<Criteria::Criterion> criteria;
+    QList<Candidates::Candidate> candidates;
     QList<int> scores;        // candidate by candidate, each in the order of criteria
     std::vector<bool> scored; // the same pairs: whether a score is stored
 
@@ -62,7 +53,7 @@ double mark(qint64 total, qint64 weights);
 // criterion. Returns what the marks were computed from.
 Inputs compute(int userId);
 
-// Stores weight (0 to 20) on the criterion userCriteriaId of userId and
+// Stores weight (of the scale) on the criterion userCriteriaId of userId and
 // computes his ranking again, all in one transaction.
 Inputs reweigh(int userId, int userCriteriaId, int weight);
 
@@ -73,12 +64,5 @@ Inputs inputs(int userId);
 // The pairs of in's candidates and criteria that have no score, by candidate
 // key: the keys of the criteria he has no score on.
 QHash<int, QList<int>> unscored(const Inputs& in);
-
-// Every row of ResultTable, best mark first, equal marks by UserCandidateId.
-QList<Row> read();
-
-// userId's chosen criteria, heaviest first (an empty weight as 0), equal
-// weights in the order they were created.
-QList<Criterion> chosenCriteria(int userId);
 
 } // namespace Ranking

@@ -51,11 +51,11 @@ QStringList tieNotes(const QList<Entry>& entries, const QList<Ranking::Row>& row
 
 QStringList unscoredNotes(const Ranking::Inputs& in, const QHash<int, QList<int>>& unscored) {
     QHash<int, QString> titles;
-    for (const Ranking::Criterion& k : in.criteria)
-        titles.insert(k.userCriteriaId, k.criteria);
+    for (const Criteria::Criterion& k : in.criteria)
+        titles.insert(k.id, k.title);
     QStringList out;
-    for (const Ranking::Candidate& c : in.candidates) {
-        const QList<int> keys = unscored.value(c.userCandidateId);
+    for (const Candidates::Candidate& c : in.candidates) {
+        const QList<int> keys = unscored.value(c.id);
         if (keys.isEmpty())
             continue;
         QStringList names;
@@ -76,14 +76,15 @@ Content build(const QString& user, QDate day, const Ranking::Inputs& in,
     Content out{user, jalaliDate(day), in.criteria, {}, {}};
     QHash<int, qsizetype> place;
     for (qsizetype c = 0; c < in.candidates.size(); ++c)
-        place.insert(in.candidates[c].userCandidateId, c);
+        place.insert(in.candidates[c].id, c);
     const double weights = double(in.weights());
     for (qsizetype i = 0; i < rows.size(); ++i) {
         Entry e{QStringLiteral("رتبه %1").arg(i + 1), rows[i].name, markText(rows[i].result), {}};
         const qsizetype c = place.value(rows[i].userCandidateId, -1);
         for (qsizetype k = 0; k < in.criteria.size(); ++k)
-            e.shares << (c >= 0 && weights > 0 ? in.criteria[k].weight * in.score(c, k) / weights
-                                               : 0.0);
+            e.shares << (c >= 0 && weights > 0
+                             ? in.criteria[k].weightOrZero() * in.score(c, k) / weights
+                             : 0.0);
         out.entries << e;
     }
     out.notes = tieNotes(out.entries, rows) + unscoredNotes(in, unscored);
@@ -92,7 +93,7 @@ Content build(const QString& user, QDate day, const Ranking::Inputs& in,
 
 Content of(int userId, QDate day) {
     const Ranking::Inputs in = Ranking::inputs(userId);
-    return build(Users::name(userId), day, in, Ranking::read(), Ranking::unscored(in));
+    return build(Users::name(userId), day, in, Results::read(), Ranking::unscored(in));
 }
 
 QString fileName(const QString& user, QDate day) {

@@ -37,12 +37,12 @@ struct Entry {
 struct Content {
     QString user;
     QString date;
-    QList<Ranking::Criterion> criteria; // heaviest first, as on the result page
-    QList<Entry> entries;               // best first, as on the result page
-    QStringList notes;                  // ties and missing scores, in words
+    QList<Criteria::Criterion> criteria; // heaviest first, as on the result page
+    QList<Entry> entries;                // best first, as on the result page
+    QStringList notes;                   // ties and missing scores, in words
 };
 
-// rows: the ranking as the result page shows it (Ranking::read); in: what it
+// rows: the ranking as the result page shows it (Results::read); in: what it
 // was computed from; unscored: by candidate key, the keys of the criteria he
 // has no score on (Ranking::unscored).
 Content build(const QString& user, QDate day, const Ranking::Inputs& in,

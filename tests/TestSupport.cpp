@@ -283,3 +283,12 @@ QString typeable(const QString& text) {
             out += ch;
     return out;
 }
+
+FocusArrivals::FocusArrivals() {
+    m_connection = QObject::connect(qApp, &QApplication::focusChanged,
+                                    [this](QWidget*, QWidget* now) { widgets << now; });
+}
+
+FocusArrivals::~FocusArrivals() {
+    QObject::disconnect(m_connection);
+}

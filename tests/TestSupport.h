@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Criteria.h"
 #include "lib/Application.h"
 
 #include <functional>
@@ -99,6 +100,25 @@ QString typeable(const QString& text);
 
 // Runs the program's pending deletions and events.
 void settle();
+
+// The widgets the keyboard focus comes to while it lives, in order: what a
+// screen reader would name one after the other.
+class FocusArrivals {
+public:
+    FocusArrivals();
+    ~FocusArrivals();
+    QList<QWidget*> widgets;
+
+private:
+    QMetaObject::Connection m_connection;
+};
+
+// A chosen criterion written by hand, for a ranking's inputs made in a test.
+inline Criteria::Criterion criterion(int id, const QString& title, int weight) {
+    Criteria::Criterion c;
+    c.id = id, c.title = title, c.weight = weight, c.chosen = true;
+    return c;
+}
 
 // The main function of a test program: the program's own application object.
 #define GOZIDAR_TEST_MAIN(TestClass)                                                               \

@@ -15,7 +15,8 @@ Ranking::Inputs inputs(const QString& weights, const QString& scores, const QStr
     Ranking::Inputs in;
     const QStringList w = weights.split(u',');
     for (qsizetype k = 0; k < w.size(); ++k)
-        in.criteria.append({int(k) + 100, QString(QChar(char16_t(u'A' + k))), w[k].toInt()});
+        in.criteria.append(
+            criterion(int(k) + 100, QString(QChar(char16_t(u'A' + k))), w[k].toInt()));
     const QStringList rows = scores.isEmpty() ? QStringList() : scores.split(u'|');
     const QStringList ids = keys.isEmpty() ? QStringList() : keys.split(u',');
     for (qsizetype c = 0; c < rows.size(); ++c) {
@@ -54,8 +55,7 @@ qsizetype firstByMarks(const Ranking::Inputs& in) {
         if (first < 0)
             first = c;
         const double m = Ranking::mark(in.total(c), w), best = Ranking::mark(in.total(first), w);
-        if (m > best ||
-            (m == best && in.candidates[c].userCandidateId < in.candidates[first].userCandidateId))
+        if (m > best || (m == best && in.candidates[c].id < in.candidates[first].id))
             first = c;
     }
     return first;
@@ -65,7 +65,7 @@ qsizetype firstByMarks(const Ranking::Inputs& in) {
 Explain::Firmness firmnessByTrying(Ranking::Inputs in, qsizetype k) {
     Explain::Firmness f;
     f.first = firstByMarks(in);
-    const int present = in.criteria[k].weight;
+    const int present = in.criteria[k].weightOrZero();
     for (int d = 1; d <= 20; ++d)
         for (int w : {present - d, present + d}) {
             if (w < 0 || w > 20)
@@ -90,7 +90,7 @@ Ranking::Inputs equalMarksUnequalTotals() {
 
 class TestExplain : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void order_data();
     void order();
     void breakdown_data();
@@ -210,7 +210,8 @@ void TestExplain::firmnessAgreesWithTryingEveryWeight() {
         Ranking::Inputs in;
         const int criteria = random.bounded(1, 10), candidates = random.bounded(1, 7);
         for (int k = 0; k < criteria; ++k)
-            in.criteria.append({k, QString(), random.bounded(2) ? random.bounded(21) : 20});
+            in.criteria.append(
+                criterion(k, QString(), random.bounded(2) ? random.bounded(21) : 20));
         QList<int> keys{11, 12, 13, 14, 15, 16, 17};
         std::shuffle(keys.begin(), keys.end(), random);
         for (int c = 0; c < candidates; ++c) {
@@ -267,15 +268,15 @@ void TestExplain::inputsAreWhatWasRanked() {
 
     const Ranking::Inputs in = Ranking::compute(1);
     QCOMPARE(in.criteria.size(), 3);
-    QCOMPARE(in.criteria[0].criteria, QStringLiteral("heavy"));
-    QCOMPARE(in.criteria[2].weight, 0);
+    QCOMPARE(in.criteria[0].title, QStringLiteral("heavy"));
+    QCOMPARE(in.criteria[2].weightOrZero(), 0);
     QCOMPARE(in.candidates.size(), 2);
     QCOMPARE(in.scores, (QList<int>{2, 20, 7, 5, 0, 0})); // heavy, light, empty
-    const QList<Ranking::Row> ranked = Ranking::read();
+    const QList<Ranking::Row> ranked = Results::read();
     const QList<qsizetype> order = Explain::order(in);
     QCOMPARE(ranked.size(), order.size());
     for (qsizetype i = 0; i < order.size(); ++i) {
-        QCOMPARE(in.candidates[order[i]].userCandidateId, ranked[i].userCandidateId);
+        QCOMPARE(in.candidates[order[i]].id, ranked[i].userCandidateId);
         QCOMPARE(Explain::breakdown(in, order, i).mark, ranked[i].result);
     }
     QCOMPARE(ranked[0].name, QStringLiteral("a")); // 78 / 12 = 6.5 against 45 / 12 = 3.75

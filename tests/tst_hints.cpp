@@ -1,6 +1,7 @@
 // The texts of the result page's hints, from the figures of a ranking.
 #include "ranking/Explain.h"
 #include "ranking/Hints.h"
+#include "TestSupport.h"
 
 #include <QTest>
 #include <QTextDocument>
@@ -12,7 +13,7 @@ namespace {
 Ranking::Inputs inputs(const QList<int>& weights, const QString& scores) {
     Ranking::Inputs in;
     for (qsizetype k = 0; k < weights.size(); ++k)
-        in.criteria.append({int(k) + 100, QString(QChar(char16_t(u'A' + k))), weights[k]});
+        in.criteria.append(criterion(int(k) + 100, QString(QChar(char16_t(u'A' + k))), weights[k]));
     const QStringList rows = scores.isEmpty() ? QStringList() : scores.split(u'|');
     for (qsizetype c = 0; c < rows.size(); ++c) {
         in.candidates.append({int(c) + 1, QString(QChar(char16_t(u'x' + c)))});
@@ -104,7 +105,7 @@ void TestHints::firmness() {
 
 void TestHints::namesAreText() {
     Ranking::Inputs in = inputs({1}, QStringLiteral("5|4"));
-    in.criteria[0].criteria = QStringLiteral("<b>A</b>");
+    in.criteria[0].title = QStringLiteral("<b>A</b>");
     in.candidates[1].name = QStringLiteral("<y> & co");
     const QStringList shown = lines(Hints::breakdown(in, Explain::order(in), 0, {}));
     QVERIFY(shown.contains(QStringLiteral("<b>A</b>")));

@@ -91,6 +91,29 @@ private slots:
         QVERIFY(b.first->isEmpty());
     }
 
+    // A click that brings the focus selects the number wherever it lands, so
+    // typing replaces it; a click into the box that has the focus places the caret.
+    void clickSelects_data() {
+        QTest::addColumn<int>("x"); // from the box's left edge; below 0 from its right
+        QTest::newRow("left edge") << 3;
+        QTest::newRow("right edge") << -3;
+        QTest::newRow("middle") << 39;
+    }
+    void clickSelects() {
+        QFETCH(int, x);
+        Boxes b;
+        b.first->setValue(20);
+        b.second->setFocus();
+        const QPoint at(x < 0 ? b.first->width() + x : x, b.first->height() / 2);
+        QTest::mouseClick(b.first, Qt::LeftButton, {}, at);
+        QVERIFY(b.first->hasFocus());
+        typeText(b.first, QStringLiteral("5"));
+        QCOMPARE(b.first->text(), QStringLiteral("5"));
+        b.first->setValue(20);
+        QTest::mouseClick(b.first, Qt::LeftButton, {}, at);
+        QVERIFY(!b.first->hasSelectedText());
+    }
+
     void enterMovesOnAndExits() {
         Boxes b;
         QSignalSpy exited(b.first, &NumericEdit::exited);

@@ -48,7 +48,7 @@ QVariant cell(const QString& text) {
 
 QList<Ranking::Row> rankingOf(const Fixture& f) {
     Ranking::compute(f.user);
-    return Ranking::read();
+    return Results::read();
 }
 
 // Doubles compared bit for bit (QCOMPARE on doubles is fuzzy).
@@ -213,7 +213,7 @@ void TestRanking::emptySelections() {
     Fixture other(1), f(2);
     other.score(other.criterion(5), other.candidate(QStringLiteral("old")), 5);
     Ranking::compute(other.user);
-    QCOMPARE(Ranking::read().size(), 1);
+    QCOMPARE(Results::read().size(), 1);
     f.score(f.criterion(5, criterion), f.candidate(QStringLiteral("a"), candidate), 5);
     QVERIFY(rankingOf(f).isEmpty());
 }
@@ -248,7 +248,7 @@ void TestRanking::failedComputationKeepsThePreviousRanking() {
     exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ResultTable "
                         "WHEN NEW.Name = 'n650' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     QVERIFY_THROWS_EXCEPTION(DbError, Ranking::compute(f.user));
-    const QList<Ranking::Row> rows = Ranking::read();
+    const QList<Ranking::Row> rows = Results::read();
     QCOMPARE(rows.size(), 700);
     QCOMPARE(rows[0].result, 20.0); // the marks before the scores changed
     QCOMPARE(rows[0].name, QStringLiteral("n20"));
@@ -261,8 +261,8 @@ void TestRanking::weightsColumnOrder() {
     const int twenty = f.criterion(20), alsoFive = f.criterion(5);
     f.criterion(20, false);
     QList<int> keys, weights;
-    for (const Ranking::Criterion& c : Ranking::chosenCriteria(f.user))
-        keys << c.userCriteriaId, weights << c.weight;
+    for (const Criteria::Criterion& c : Ranking::inputs(f.user).criteria)
+        keys << c.id, weights << c.weightOrZero();
     QCOMPARE(keys, (QList<int>{twenty, five, alsoFive, empty, zero}));
     QCOMPARE(weights, (QList<int>{20, 5, 5, 0, 0}));
 }

@@ -1,4 +1,5 @@
 #include "TestKit.h"
+#include "TestSupport.h"
 
 #include "data/Candidates.h"
 #include "data/Connection.h"
@@ -190,7 +191,7 @@ void TestReport::deliveredExample() {
     QStringList wanted{QStringLiteral("نرم افزار گزیدار"),
                        QStringLiteral("نام کاربر: سارا امینی|۱ فروردین ۱۴۰۵"),
                        QStringLiteral("رتبه و نمره نهایی گزینه\u200Cها")};
-    const QList<Ranking::Row> ranking = Ranking::read();
+    const QList<Ranking::Row> ranking = Results::read();
     QCOMPARE(ranking.size(), 7);
     for (qsizetype i = 0; i < ranking.size(); ++i)
         wanted << QStringLiteral("رتبه %1|%2|%3")
@@ -198,8 +199,8 @@ void TestReport::deliveredExample() {
                       .arg(ranking[i].name, Report::markText(ranking[i].result));
     QVERIFY(all.contains(squeezed(QStringLiteral("مهرداد روشن\u200Cضمیر"))));
     wanted << QStringLiteral("وزن معیارها");
-    for (const Ranking::Criterion& c : Ranking::chosenCriteria(id))
-        wanted << c.criteria + u'|' + QString::number(c.weight);
+    for (const Criteria::Criterion& c : Criteria::chosen(id, Criteria::Order::Heaviest))
+        wanted << c.title + u'|' + QString::number(c.weightOrZero());
     QVERIFY(all.contains(squeezed(QStringLiteral("توان گفت\u200Cوگو و اقناع"))));
     wanted << QStringLiteral("سهم هر معیار در نمره هر گزینه (وزن × امتیاز ÷ جمع وزن\u200Cها)");
     for (const Ranking::Row& r : ranking)
@@ -267,7 +268,7 @@ void TestReport::longList() {
 
 void TestReport::tiesAndMissingScoresInWords() {
     Ranking::Inputs in;
-    in.criteria = {{1, QStringLiteral("الف"), 3}, {2, QStringLiteral("ب"), 1}};
+    in.criteria = {criterion(1, QStringLiteral("الف"), 3), criterion(2, QStringLiteral("ب"), 1)};
     in.candidates = {
         {10, QStringLiteral("x")}, {11, QStringLiteral("y")}, {12, QStringLiteral("z")}};
     in.scores = {12, 4, 12, 4, 0, 0}; // z has none: both 0

@@ -194,6 +194,8 @@ private slots:
     void unchangedValueWritesNothing();
     void refusedValue_data();
     void refusedValue();
+    void reportAfterATypedWeight_data();
+    void reportAfterATypedWeight();
     void noChosenCriterion();
     void hints();
     void rankRowsByKeyboard();
@@ -398,7 +400,8 @@ void TestResultPage::unchangedValueWritesNothing() {
         retype(e, typed);
     QTest::keyClick(e, Qt::Key_Tab);
     settle();
-    QVERIFY(e); // nothing was rebuilt
+    QVERIFY(e);                               // nothing was rebuilt
+    QCOMPARE(e->text(), QStringLiteral("4")); // what is stored, also once emptied
     QCOMPARE(changesSoFar(), before);
     QCOMPARE(Data::weight(data.a), QVariant(4));
     QVERIFY(!page->findChild<QLabel*>(QStringLiteral("Label16"))->isVisible());
@@ -429,16 +432,57 @@ void TestResultPage::refusedValue() {
     const qint64 before = changesSoFar();
     QPointer<NumericEdit> e = enterBox(page, data.a);
     retype(e, typed);
+    FocusArrivals arrivals;
     QTest::keyClick(e, Qt::Key_Tab);
+    settle();
     auto* message = page->findChild<QLabel*>(QStringLiteral("Label16"));
     QVERIFY(message->isVisible());
     QCOMPARE(message->text(), OutOfRange);
     QVERIFY(page->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
-    QTRY_VERIFY(e && e->hasFocus());
-    QCOMPARE(e->text(), typed);
+    QCOMPARE(arrivals.widgets, QList<QWidget*>()); // the focus never went on and back
+    QVERIFY(e && e->hasFocus());
+    QCOMPARE(e->text(), QStringLiteral("4")); // the stored weight, to be typed over
     QCOMPARE(changesSoFar(), before);
     QCOMPARE(Data::weight(data.a), QVariant(4));
     QCOMPARE(ranks(page), ranked);
+    typeText(e, QStringLiteral("9"));
+    QCOMPARE(e->text(), QStringLiteral("9"));
+}
+
+// The report's link with a weight still typed: the weight is stored and the
+// report offered; a refused one stops there, its box keeping the focus.
+void TestResultPage::reportAfterATypedWeight_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("stored");
+    QTest::newRow("7") << "7" << QVariant(7);
+    QTest::newRow("25") << "25" << QVariant(4);
+}
+
+void TestResultPage::reportAfterATypedWeight() {
+    QFETCH(QString, typed);
+    QFETCH(QVariant, stored);
+    TestDb db{QString()};
+    Data data;
+    Host host;
+    openResult(host);
+    QWidget* page = host.page();
+    QPointer<NumericEdit> e = enterBox(page, data.a);
+    retype(e, typed);
+    const bool refused = stored == QVariant(4);
+    QString offered;
+    if (!refused) // an unasked dialog fails the test
+        answerDialog([&](QWidget* w) {
+            offered = w->objectName();
+            w->close();
+        });
+    QTest::mouseClick(page->findChild<QLabel*>(QStringLiteral("ReportLink")), Qt::LeftButton);
+    settle();
+    QCOMPARE(Data::weight(data.a), stored);
+    QCOMPARE(offered, refused ? QString() : QStringLiteral("ReportChoice"));
+    QCOMPARE(page->findChild<QLabel*>(QStringLiteral("Label16"))->isVisible(), refused);
+    QVERIFY(e && e->text() == stored.toString());
+    if (refused)
+        QVERIFY(e->hasFocus());
 }
 
 void TestResultPage::noChosenCriterion() {

@@ -9,8 +9,6 @@
 #include "pages/AssessmentEdit.h"
 
 #include <QAbstractButton>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QLabel>
 
 namespace {
@@ -119,6 +117,9 @@ private slots:
     }
 
     // What a box stores and shows once the user leaves it; the criterion had 5.
+    // The box shows the stored score, whatever was typed. A refusal moves the
+    // focus nowhere, not even on and back, and leaves the score selected, so
+    // typing replaces it.
     void leavingABox_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("pasted");
@@ -127,13 +128,14 @@ private slots:
         QTest::addColumn<bool>("refused");
         QTest::newRow("0") << "0" << false << QVariant(0) << "0" << false;
         QTest::newRow("20") << "20" << false << QVariant(20) << "20" << false;
-        QTest::newRow("21") << "21" << false << QVariant(5) << "21" << true;
-        QTest::newRow("-1") << "-1" << false << QVariant(5) << "-1" << true;
-        QTest::newRow("ten digits") << "1000000005" << false << QVariant(5) << "1000000005" << true;
-        QTest::newRow("emptied") << "" << false << QVariant(5) << "" << false;
+        QTest::newRow("21") << "21" << false << QVariant(5) << "5" << true;
+        QTest::newRow("-1") << "-1" << false << QVariant(5) << "5" << true;
+        QTest::newRow("minus alone") << "-" << false << QVariant(5) << "5" << true;
+        QTest::newRow("ten digits") << "1000000005" << false << QVariant(5) << "5" << true;
+        QTest::newRow("emptied") << "" << false << QVariant(5) << "5" << false;
         QTest::newRow("persian digits")
             << QStringLiteral("۱۹") << false << QVariant(19) << "19" << false;
-        QTest::newRow("pasted letters") << "1x3" << true << QVariant(5) << "" << false;
+        QTest::newRow("pasted letters") << "1x3" << true << QVariant(5) << "5" << false;
     }
     void leavingABox() {
         QFETCH(QString, typed);
@@ -148,29 +150,26 @@ private slots:
         const int second = candidate(QStringLiteral("n2"));
         exec(QStringLiteral("INSERT INTO Assessment VALUES (1, ?, ?, 5)"), {c, first});
         Page p;
-        QCOMPARE(p.box(first)->text(), QStringLiteral("5"));
-        if (pasted) {
-            QGuiApplication::clipboard()->setText(typed);
-            NumericEdit* b = p.box(first);
-            QTest::mouseClick(b, Qt::LeftButton);
-            b->selectAll();
-            QTest::keyClick(b, Qt::Key_Backspace);
-            QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
-            QTest::keyClick(b, Qt::Key_Tab);
-        } else {
-            p.score(first, typed);
-        }
+        NumericEdit* b = p.box(first);
+        QCOMPARE(b->text(), QStringLiteral("5"));
+        QTest::mouseClick(b, Qt::LeftButton);
+        QTest::keyClick(b, Qt::Key_Backspace);
+        if (pasted)
+            paste(b, typed);
+        else
+            typeText(b, typed);
+        FocusArrivals arrivals;
+        QTest::keyClick(b, Qt::Key_Tab);
         QCOMPARE(scoreOf(c, first), stored);
-        QCOMPARE(p.box(first)->text(), shown);
-        QCOMPARE(p.box(first)->hasFocus(), refused);
+        QCOMPARE(b->text(), shown);
+        QCOMPARE(arrivals.widgets, refused ? QList<QWidget*>() : QList<QWidget*>{p.box(second)});
         QCOMPARE(p.message(), refused ? scoreMessage : QString());
         QCOMPARE(scoreOf(c, second), QVariant());
         if (refused) {
-            // Every further try to leave repeats the message.
-            p.hideMessage();
-            QTest::keyClick(p.box(first), Qt::Key_Return);
-            QCOMPARE(p.message(), scoreMessage);
-            QVERIFY(p.box(first)->hasFocus());
+            typeText(b, QStringLiteral("8"));
+            QTest::keyClick(b, Qt::Key_Return);
+            QCOMPARE(scoreOf(c, first), QVariant(8));
+            QVERIFY(p.box(second)->hasFocus());
         }
     }
 
@@ -291,9 +290,9 @@ private slots:
         QCOMPARE(scoreOf(c2, n), QVariant(2));
     }
 
-    // Enter moves on; after the last box has stored its score the focus is on
-    // nextButton, where Enter or Space presses it. At the last criterion the
-    // focus follows the tab order, on to the next page's arrow.
+    // Enter moves on; after the last box has stored its score the focus goes
+    // straight to nextButton, where Enter or Space presses it. At the last
+    // criterion the focus follows the tab order, on to the next page's arrow.
     void keyboard_data() {
         QTest::addColumn<int>("key");
         QTest::newRow("Enter") << int(Qt::Key_Return);
@@ -303,7 +302,7 @@ private slots:
         QFETCH(int, key);
         TestDb db{QString()};
         user();
-        criterion(QStringLiteral("c1"));
+        const int c1 = criterion(QStringLiteral("c1"));
         criterion(QStringLiteral("c2"));
         const int a = candidate(QStringLiteral("a"));
         const int b = candidate(QStringLiteral("b"));
@@ -313,9 +312,11 @@ private slots:
         QTest::keyClick(p.box(a), Qt::Key_Return);
         QVERIFY(p.box(b)->hasFocus());
         typeText(p.box(b), QStringLiteral("6"));
+        FocusArrivals arrivals;
         QTest::keyClick(p.box(b), Qt::Key_Return);
         auto* next = p.get(QStringLiteral("nextButton"));
-        QVERIFY(next->hasFocus());
+        QCOMPARE(arrivals.widgets, QList<QWidget*>{next}); // nothing named on the way
+        QCOMPARE(scoreOf(c1, b), QVariant(6));
         QTest::keyClick(next, Qt::Key(key));
         QCOMPARE(p.criterion(), QStringLiteral("c2"));
         QVERIFY(!next->isVisible());
@@ -388,7 +389,7 @@ private slots:
         QVERIFY(p.box(a)->hasFocus());
         QCOMPARE(p.message(), scoreMessage);
         p.hideMessage();
-        QTest::keyClick(p.box(a), Qt::Key_Backspace);
+        typeText(p.box(a), QStringLiteral("2"));
         QTest::keyClick(p.box(a), Qt::Key_Return);
         QVERIFY(p.box(b)->hasFocus());
         QCOMPARE(p.message(), QString());

@@ -85,7 +85,9 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("name")) && texts.contains(QStringLiteral("subs")));
     }
 
-    // What a box holding weight 5 stores and shows once the user leaves it.
+    // What a box holding weight 5 stores and shows once the user leaves it: the
+    // stored weight, whatever was typed. A refusal moves the focus nowhere, not
+    // even on and back, and leaves the weight selected, so typing replaces it.
     void leavingABox_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("pasted");
@@ -94,17 +96,18 @@ private slots:
         QTest::addColumn<bool>("refused");
         QTest::newRow("0") << "0" << false << QVariant(0) << "0" << false;
         QTest::newRow("20") << "20" << false << QVariant(20) << "20" << false;
-        QTest::newRow("21") << "21" << false << QVariant(5) << "" << true;
-        QTest::newRow("-1") << "-1" << false << QVariant(5) << "" << true;
-        QTest::newRow("minus alone") << "-" << false << QVariant(5) << "" << true;
-        QTest::newRow("ten digits") << "1000000005" << false << QVariant(5) << "" << true;
+        QTest::newRow("21") << "21" << false << QVariant(5) << "5" << true;
+        QTest::newRow("-1") << "-1" << false << QVariant(5) << "5" << true;
+        QTest::newRow("minus alone") << "-" << false << QVariant(5) << "5" << true;
+        QTest::newRow("ten digits") << "1000000005" << false << QVariant(5) << "5" << true;
         QTest::newRow("twenty digits")
-            << "18446744073709551621" << false << QVariant(5) << "" << true;
-        QTest::newRow("emptied") << "" << false << QVariant(5) << "" << false;
+            << "18446744073709551621" << false << QVariant(5) << "5" << true;
+        QTest::newRow("emptied") << "" << false << QVariant(5) << "5" << false;
         QTest::newRow("persian digits")
             << QStringLiteral("۱۲") << false << QVariant(12) << "12" << false;
+        QTest::newRow("leading zero") << "07" << false << QVariant(7) << "7" << false;
         QTest::newRow("pasted digits") << "13" << true << QVariant(13) << "13" << false;
-        QTest::newRow("pasted letters") << "1x3" << true << QVariant(5) << "" << false;
+        QTest::newRow("pasted letters") << "1x3" << true << QVariant(5) << "5" << false;
     }
     void leavingABox() {
         QFETCH(QString, typed);
@@ -127,15 +130,46 @@ private slots:
         } else {
             typeText(box, typed);
         }
+        FocusArrivals arrivals;
         QTest::keyClick(box, Qt::Key_Tab);
         QCOMPARE(weightOf(id), stored);
         QCOMPARE(box->text(), shown);
+        QCOMPARE(arrivals.widgets, refused ? QList<QWidget*>() : QList<QWidget*>{boxesOf(page)[1]});
         QCOMPARE(box->hasFocus(), refused);
-        QCOMPARE(boxesOf(page)[1]->hasFocus(), !refused);
         QCOMPARE(messageOf(page)->isVisible(), refused);
-        if (refused)
-            QCOMPARE(messageOf(page)->text(), weightMessage);
         QCOMPARE(weightOf(id + 1), QVariant(1));
+        if (refused) {
+            QCOMPARE(messageOf(page)->text(), weightMessage);
+            typeText(box, QStringLiteral("8"));
+            QTest::keyClick(box, Qt::Key_Return);
+            QCOMPARE(weightOf(id), QVariant(8));
+        }
+    }
+
+    // Left by a click on the next box: the box shows the stored weight again;
+    // a refused one takes the focus back.
+    void leftByAClick_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("21") << "21" << true;
+        QTest::newRow("emptied") << "" << false;
+    }
+    void leftByAClick() {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        TestDb db{QString()};
+        const int id = criteria({{5, true}, {1, true}}).first();
+        Host host;
+        TPage* page = openPage(host);
+        const QList<NumericEdit*> boxes = boxesOf(page);
+        QTest::mouseClick(boxes[0], Qt::LeftButton);
+        QTest::keyClick(boxes[0], Qt::Key_Backspace);
+        typeText(boxes[0], typed);
+        QTest::mouseClick(boxes[1], Qt::LeftButton);
+        QCOMPARE(boxes[0]->text(), QStringLiteral("5"));
+        QCOMPARE(boxes[0]->hasFocus(), refused);
+        QCOMPARE(messageOf(page)->isVisible(), refused);
+        QCOMPARE(weightOf(id), QVariant(5));
     }
 
     void enterMovesOnAndStores() {
