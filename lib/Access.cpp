@@ -654,7 +654,7 @@ void announce(const QString& text) {
     QWidget* window = focus ? focus->window() : QApplication::activeWindow();
     if (!window || text.isEmpty())
         return;
-    // One speaker a window: a notice that draws nothing, under the content.
+    // One speaker a window: a notice that draws nothing, above the content.
     QWidget* speaker = window->findChild<QWidget*>(SpeakerName, Qt::FindDirectChildrenOnly);
     if (!speaker) {
         speaker = new Speaker(window);
