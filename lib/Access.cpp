@@ -650,19 +650,23 @@ void clearMessage(QLabel* line) {
 }
 
 void announce(const QString& text) {
-    QWidget* focus = QApplication::focusWidget();
-    QWidget* window = focus ? focus->window() : QApplication::activeWindow();
-    if (!window || text.isEmpty())
-        return;
-    // One speaker a window: a notice that draws nothing, above the content.
-    QWidget* speaker = window->findChild<QWidget*>(SpeakerName, Qt::FindDirectChildrenOnly);
-    if (!speaker) {
-        speaker = new Speaker(window);
-        name(speaker, Kind::Notice, QString());
-    }
-    speaker->setAccessibleName(text);
-    speaker->raise();
-    speak(speaker, text);
+    // After the focus has settled (a page that opens gives it to itself
+    // then): a reader speaking where the focus went would cut the text short.
+    QTimer::singleShot(0, qApp, [text] {
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* window = focus ? focus->window() : QApplication::activeWindow();
+        if (!window || text.isEmpty())
+            return;
+        // One speaker a window: a notice that draws nothing, above the content.
+        QWidget* speaker = window->findChild<QWidget*>(SpeakerName, Qt::FindDirectChildrenOnly);
+        if (!speaker) {
+            speaker = new Speaker(window);
+            name(speaker, Kind::Notice, QString());
+        }
+        speaker->setAccessibleName(text);
+        speaker->raise();
+        speak(speaker, text);
+    });
 }
 
 } // namespace Access

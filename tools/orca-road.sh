@@ -33,7 +33,8 @@ last=""     # what Orca said at the last step
 
 # Orca's own echo of the keys and letters pressed is left out of the table.
 heard() {
-  grep -vxE ' *(tab|left tab|return|left alt|right alt|page down|page up|down|up|escape|f7|plus|left shift|space|control|[^ ]{1,2}|[0-9]+\.?|selected|Selection deleted\.) *' |
+  sed -e "s/'\[{'established.*//" |
+    grep -vxE ' *(tab|left tab|return|left alt|right alt|page down|page up|down|up|escape|f7|plus|left shift|space|control|[^ ]{1,2}|[0-9]+\.?|selected|Selection deleted\.) *' |
     sed 's/|/\\|/g' | paste -sd '/' | sed 's#/# / #g'
 }
 # step TEXT KEYS-SHOWN COMMAND...: runs the command, keeps what Orca said.
