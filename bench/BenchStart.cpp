@@ -93,6 +93,32 @@ BenchRow suggestions(BenchSupport::Host& host, int users) {
     return r;
 }
 
+// Start-up on a real X server of the benchmark's own, where mapping the
+// window and its first paint cost what they cost a voter: from the launch of
+// the process until the login page is painted, beside the bare window.
+QList<BenchRow> onX(const QString& folder) {
+    BenchSupport::XServer x;
+    if (x.display().isEmpty()) {
+        std::printf("  (no Xvfb: start-up on an X server not measured)\n");
+        return {};
+    }
+    const QString name = QStringLiteral("5. start-up on Xvfb, from %1 / bare window");
+    BenchRow launched{name.arg(QStringLiteral("the launch")), {}, {}, BenchRow::Target::Ratio, 1.3};
+    BenchRow fromMain{QStringLiteral("     of which from main()"), {}, {}};
+    for (int i = 0; i < 11; ++i) {
+        double ms = 0;
+        const QList<double> bare =
+            BenchSupport::child({QStringLiteral("--bare")}, &ms, x.display());
+        fromMain.baseline << bare.at(0);
+        launched.baseline << ms;
+        const QList<double> real =
+            BenchSupport::child({QStringLiteral("--startup"), folder}, &ms, x.display());
+        fromMain.samples << real.at(0);
+        launched.samples << ms;
+    }
+    return {launched, fromMain};
+}
+
 void copyFolder(const QString& from, const QString& to) {
     QDir(to).removeRecursively();
     QDir().mkpath(to);
@@ -108,6 +134,7 @@ int startupOnce(QElapsedTimer& clock, int& argc, char** argv, const QString& fol
     TMainForm mainForm;
     startUp(mainForm, folder);
     waitForPage<TLoginForm>(mainForm.pageHost(), clock);
+    BenchSupport::waitUntilPainted(&mainForm);
     std::printf("%.3f %.2f\n", clock.nsecsElapsed() / 1e6, BenchSupport::peakMegabytes());
     std::fflush(stdout);
     return 0;
@@ -121,7 +148,7 @@ int bareOnce(QElapsedTimer& clock, int& argc, char** argv) {
     QLabel label(QStringLiteral("نرم افزار گزیدار"), &window);
     label.setGeometry(300, 280, 200, 40);
     window.show();
-    settle();
+    BenchSupport::waitUntilPainted(&window);
     std::printf("%.3f %.2f\n", clock.nsecsElapsed() / 1e6, BenchSupport::peakMegabytes());
     std::fflush(stdout);
     return 0;
@@ -196,12 +223,14 @@ QList<BenchRow> startup(const QString& root) {
         fromMain.samples << real.at(0);
         launched.samples << ms;
     }
+    QList<BenchRow> rows{fromMain, launched};
+    rows << onX(folder);
     for (int i = 0; i < 3; ++i) {
         const QString road = folder + QStringLiteral("-road%1").arg(i);
         copyFolder(folder, road);
         memory.samples << BenchSupport::child({QStringLiteral("--road"), road}).at(0);
     }
-    return {fromMain, launched, memory};
+    return rows << memory;
 }
 
 } // namespace BenchCases

@@ -9,7 +9,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
+#include <QWindow>
 
 namespace BenchSupport {
 
@@ -59,10 +61,16 @@ void Host::clear() {
     settle();
 }
 
-QList<double> child(const QStringList& arguments, double* launchedMs) {
+QList<double> child(const QStringList& arguments, double* launchedMs, const QString& display) {
+    QProcess p;
+    if (!display.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+        p.setProcessEnvironment(env);
+    }
     QElapsedTimer clock;
     clock.start();
-    QProcess p;
     p.start(QCoreApplication::applicationFilePath(), arguments);
     if (!p.waitForStarted(30000) || !p.waitForReadyRead(60000))
         qFatal("the child run did not report: %s", p.readAllStandardError().constData());
@@ -75,6 +83,46 @@ QList<double> child(const QStringList& arguments, double* launchedMs) {
     for (const QByteArray& n : line.trimmed().split(' '))
         numbers << n.toDouble();
     return numbers;
+}
+
+void waitUntilPainted(QWidget* window) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!window->windowHandle() || !window->windowHandle()->isExposed()) {
+        if (clock.elapsed() > 20000)
+            qFatal("the window was never shown");
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    settle();
+}
+
+XServer::XServer() {
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        return;
+    m_process = new QProcess;
+    // The server writes the display number it took to its standard output.
+    m_process->start(xvfb,
+                     {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                      QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                      QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!m_process->waitForStarted(10000))
+        return;
+    QByteArray number;
+    while (!number.endsWith('\n') && m_process->waitForReadyRead(10000))
+        number += m_process->readAllStandardOutput();
+    if (!number.trimmed().isEmpty())
+        m_display = u':' + QString::fromLatin1(number.trimmed());
+}
+
+XServer::~XServer() {
+    if (!m_process)
+        return;
+    m_process->terminate();
+    if (!m_process->waitForFinished(5000))
+        m_process->kill();
+    m_process->waitForFinished(5000);
+    delete m_process;
 }
 
 int runsFor(double ms, int normal) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <QList>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -34,8 +35,26 @@ public:
 
 // Runs this program as a child with arguments and returns the numbers of the
 // first line it prints; *launchedMs, when given, gets the milliseconds from
-// the launch until that line came.
-QList<double> child(const QStringList& arguments, double* launchedMs = nullptr);
+// the launch until that line came. With a display (":N"), the child draws on
+// that X server instead of the offscreen platform.
+QList<double> child(const QStringList& arguments, double* launchedMs = nullptr,
+                    const QString& display = QString());
+
+// Waits until window is on the screen and painted: exposed by the platform
+// (at once offscreen, when the X server maps it on X), its paint done.
+void waitUntilPainted(QWidget* window);
+
+// An X server of its own (Xvfb, 1280 x 1024, 24 bits) for as long as it lives,
+// on a display number that is free; none where Xvfb is not installed.
+class XServer {
+public:
+    XServer();
+    ~XServer();
+    QString display() const { return m_display; } // ":N", or empty: none
+private:
+    QProcess* m_process = nullptr;
+    QString m_display;
+};
 
 // How many runs a case gets whose one run took ms: normal, fewer for a slow one.
 int runsFor(double ms, int normal);

@@ -17,6 +17,9 @@ const QRect RankBox(282, 6, 78, 28);
 const QRect NameLabel(100, 3, 172, 32);
 const QRect MarkBox(17, 6, 78, 28);
 
+// The room the focus mark takes around a row, on each side.
+constexpr int MarkRoom = 4;
+
 // The text's margins inside a one-line box, as the box keeps them.
 constexpr int TextMarginX = 2;
 
@@ -112,8 +115,10 @@ QStringList RankColumn::texts(int row) const {
     return {rankText(row), r.name, Report::markText(r.result)};
 }
 
+// The row as far as the column shows it, with room inside the column for the
+// focus mark drawn around it.
 QRect RankColumn::rowRect(int row) const {
-    return QRect(0, row * RowHeight, RowWidth, RowHeight);
+    return QRect(MarkRoom, row * RowHeight, std::min(RowWidth, width()) - 2 * MarkRoom, RowHeight);
 }
 
 int RankColumn::rowAt(const QPoint& pos) const {
@@ -216,7 +221,7 @@ void RankColumn::paintEvent(QPaintEvent* event) {
     const QRegion& asked = event->region();
     for (int i = first; i <= last; ++i) {
         const QStringList t = texts(i);
-        const QPoint at = rowRect(i).topLeft();
+        const QPoint at(0, i * RowHeight);
         if (asked.intersects(RankBox.translated(at)))
             paintBox(p, RankBox.translated(at), t[0], PaleGold);
         if (asked.intersects(NameLabel.translated(at)))

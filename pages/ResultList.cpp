@@ -80,11 +80,16 @@ public:
     void arrange(const QList<WeightRow*>& rows) {
         const bool all = rows.size() != order.size();
         setFixedHeight(int(rows.size()) * WeightRowHeight + 2 * frameWidth());
+        qsizetype first = rows.size(), last = -1; // of the rows that stand elsewhere now
         for (qsizetype i = 0; i < rows.size(); ++i)
             if (all || order[i] != rows[i]) {
                 place(rows[i], i);
                 rows[i]->setObjectName(QStringLiteral("PA%1").arg(i));
+                first = std::min(first, i);
+                last = i;
             }
+        if (!all)
+            restack(rows, first, last);
         order = rows;
     }
 
@@ -100,6 +105,23 @@ private:
         const QRect inside = contentsRect();
         row->setGeometry(inside.x(), inside.y() + int(i) * WeightRowHeight, inside.width(),
                          WeightRowHeight);
+    }
+
+    // Tab, Enter and a screen reader take the rows as they stand, top to
+    // bottom: the rows first to last that stand elsewhere now take their new
+    // places among the column's children and in the focus chain, between the
+    // rows above and below them, which stay where they are.
+    static void restack(const QList<WeightRow*>& rows, qsizetype first, qsizetype last) {
+        if (last < first)
+            return;
+        WeightRow* const below = last + 1 < rows.size() ? rows[last + 1] : nullptr;
+        for (qsizetype i = first; i <= last; ++i)
+            if (below)
+                rows[i]->stackUnder(below);
+            else
+                rows[i]->raise();
+        for (qsizetype i = std::max<qsizetype>(first, 1); i <= last; ++i)
+            QWidget::setTabOrder(rows[i - 1]->box, rows[i]->box);
     }
 
     QList<WeightRow*> order; // top to bottom

@@ -1,5 +1,6 @@
 #include "TestKit.h"
 
+#include "lib/Access.h"
 #include "lib/BalloonHint.h"
 #include "lib/Fonts.h"
 #include "lib/Look.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -176,6 +178,14 @@ void retype(NumericEdit* e, const QString& text) {
     typeText(e, text);
 }
 
+// A criterion's weight typed anew and its box left by Shift+Tab: stored,
+// ranked, its row moved.
+void reweigh(QWidget* page, int criterion, const QString& weight) {
+    retype(enterBox(page, criterion), weight);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    settle();
+}
+
 } // namespace
 
 class TestResultPage : public QObject {
@@ -186,6 +196,10 @@ private slots:
     void unscoredPairsAreTold();
     void changedWeightMovesItsRowAndReranks_data();
     void changedWeightMovesItsRowAndReranks();
+    void keysFollowTheRowsAfterAMove_data();
+    void keysFollowTheRowsAfterAMove();
+    void screenShowsTheNewRanking_data();
+    void screenShowsTheNewRanking();
     void closingRightAfterAChange();
     void loneCriterionStoredOnTab();
     void firstFocusByAnyRoute_data();
@@ -199,6 +213,8 @@ private slots:
     void noChosenCriterion();
     void hints();
     void rankRowsByKeyboard();
+    void ringAroundTheFocusedRankRow();
+    void rankHintFollowsTheKeys();
     void rowsLookAsBoxesAndLabel_data();
     void rowsLookAsBoxesAndLabel();
     void failedRerankKeepsWeightAndRanking();
@@ -316,6 +332,105 @@ void TestResultPage::changedWeightMovesItsRowAndReranks() {
     QVERIFY(left);
     QCOMPARE(page->findChildren<NumericEdit*>().size(), 3);
     QCOMPARE(ranks(page).size(), 12);
+}
+
+void TestResultPage::keysFollowTheRowsAfterAMove_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("fromTop");  // from the top box down, else from the bottom one up
+    QTest::addColumn<bool>("topMoves"); // B moves down under A, else C up over A
+    QTest::newRow("tab") << int(Qt::Key_Tab) << true << false;
+    QTest::newRow("enter") << int(Qt::Key_Return) << true << false;
+    QTest::newRow("shift+tab") << int(Qt::Key_Backtab) << false << false;
+    QTest::newRow("tab, the top row moved") << int(Qt::Key_Tab) << true << true;
+    QTest::newRow("shift+tab, the top row moved") << int(Qt::Key_Backtab) << false << true;
+}
+
+// A row moves (C from the bottom to the middle, or B from the top to the
+// middle): the keys and a screen reader then take the boxes as they stand,
+// not in the order they were made (B, A, C).
+void TestResultPage::keysFollowTheRowsAfterAMove() {
+    QFETCH(int, key);
+    QFETCH(bool, fromTop);
+    QFETCH(bool, topMoves);
+    TestDb db{QString()};
+    Data data;
+    Host host;
+    openResult(host);
+    QWidget* page = host.page();
+    reweigh(page, topMoves ? data.b : data.c, QString::fromLatin1(topMoves ? "2" : "18"));
+    const QList<int> order =
+        topMoves ? QList<int>{data.a, data.b, data.c} : QList<int>{data.b, data.c, data.a};
+    QStringList screen;
+    for (int criterion : order)
+        screen << box(criterion);
+    QStringList shown;
+    for (const QString& w : weights(page))
+        shown << w.section(u'=', 0, 0);
+    QCOMPARE(shown, screen);
+
+    QStringList walked{enterBox(page, fromTop ? order.first() : order.last())->objectName()};
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        walked << QApplication::focusWidget()->objectName();
+    }
+    QStringList want = screen;
+    if (!fromTop)
+        std::reverse(want.begin(), want.end());
+    QCOMPARE(walked, want);
+
+    // The column's children, as a screen reader reads them, top to bottom.
+    QAccessibleInterface* column = QAccessible::queryAccessibleInterface(
+        page->findChild<QWidget*>(QStringLiteral("RzPanel3")));
+    QStringList read;
+    for (int i = 0; i < column->childCount(); ++i)
+        if (QAccessibleInterface* row = column->child(i); row->childCount() > 0)
+            for (int j = 0; j < row->childCount(); ++j)
+                if (auto* e = qobject_cast<NumericEdit*>(row->child(j)->object()))
+                    read << e->objectName();
+    QCOMPARE(read, screen);
+}
+
+void TestResultPage::screenShowsTheNewRanking_data() {
+    QTest::addColumn<QString>("typed"); // C's new weight
+    QTest::newRow("names and marks change") << "18";
+    QTest::newRow("marks change, names stay") << "1";
+}
+
+// After a re-ranking the window shows of the ranks what a fresh rendering of
+// them shows: no name or mark that changed is left as it was.
+void TestResultPage::screenShowsTheNewRanking() {
+    QFETCH(QString, typed);
+    TestDb db{QString()};
+    Data data;
+    Data::score(data.c, data.candidates[3], 20);
+    Host host;
+    openResult(host);
+    QWidget* page = host.page();
+    const QStringList before = ranks(page);
+    reweigh(page, data.c, typed);
+    QVERIFY(ranks(page) != before);
+
+    QWidget* view = page->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"))->viewport();
+    QWidget* window = view->window();
+    const QRect area(view->mapTo(window, QPoint()), view->size());
+    const QImage shown =
+        window->screen()
+            ->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), fresh.size());
+    QStringList stale; // the rows where they differ
+    for (int y = 0; y < shown.height(); ++y)
+        if (std::memcmp(shown.constScanLine(y), fresh.constScanLine(y), shown.bytesPerLine()) !=
+            0) {
+            const int row =
+                rankColumn(page)->mapFrom(view, QPoint(0, y)).y() / RankColumn::RowHeight;
+            if (stale.isEmpty() || stale.last() != QString::number(row))
+                stale << QString::number(row);
+        }
+    QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("rows shown as they were: ") +
+                                         stale.join(QStringLiteral(", "))));
 }
 
 // The page may go while the box just left is still waiting to be released.
@@ -600,6 +715,67 @@ void TestResultPage::rankRowsByKeyboard() {
     QVERIFY(inView(0));
 }
 
+// The focus mark goes whole around the rank row that has the focus, its four
+// sides within sight, as it does around a control of its own.
+void TestResultPage::ringAroundTheFocusedRankRow() {
+    TestDb db{QString()};
+    Data data;
+    Host host;
+    openResult(host);
+    RankColumn* column = rankColumn(host.page());
+    QWidget* window = column->window();
+    QTest::keyClick(window, Qt::Key_Shift); // by the keyboard, so the mark shows
+    column->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(column, Qt::Key_Down);
+    QCOMPARE(column->currentRow(), 1);
+    QTRY_VERIFY(Access::focusMark()->isVisible());
+    settle();
+    const QImage shot = window->grab().toImage();
+    const QRect row(column->mapTo(window, QPoint(0, RankColumn::RowHeight)),
+                    QSize(column->width(), RankColumn::RowHeight));
+    // The runs of the mark's colour met on a line across the row and one down it.
+    const auto runs = [&shot](QPoint from, QPoint step, int n) {
+        int count = 0;
+        bool in = false;
+        for (QPoint p = from; n-- > 0; p += step) {
+            const bool mark = shot.rect().contains(p) && shot.pixelColor(p) == FocusMark;
+            count += mark && !in;
+            in = mark;
+        }
+        return count;
+    };
+    QCOMPARE(runs(QPoint(row.left() - 10, row.center().y()), QPoint(1, 0), row.width() + 20), 2);
+    QCOMPARE(runs(QPoint(row.center().x(), row.top() - 10), QPoint(0, 1), row.height() + 20), 2);
+}
+
+// The hint of the rank row the keyboard reached shows a moment later, by Tab
+// as by the arrows, each time for the row that has the focus now.
+void TestResultPage::rankHintFollowsTheKeys() {
+    TestDb db{QString()};
+    Data data;
+    Host host;
+    openResult(host);
+    RankColumn* column = rankColumn(host.page());
+    QTest::mouseMove(host.page(), QPoint(1, 1));
+    BalloonHint* balloon = BalloonHint::instance();
+    const auto hintAfter = [balloon](const std::function<void()>& move) {
+        balloon->hideHint();
+        move();
+        if (!QTest::qWaitFor([balloon] { return !balloon->shownText().isEmpty(); }, 1000))
+            return QStringLiteral("(no hint)");
+        QTextDocument doc;
+        doc.setHtml(balloon->shownText());
+        return doc.toPlainText().section(u'\n', 0, 0).trimmed();
+    };
+    const auto key = [column](Qt::Key k) { return [column, k] { QTest::keyClick(column, k); }; };
+    QTest::keyClick(column->window(), Qt::Key_Shift); // the keyboard in use
+    QCOMPARE(hintAfter([column] { column->setFocus(Qt::TabFocusReason); }),
+             QStringLiteral("نمره 14 از 20"));
+    QCOMPARE(hintAfter(key(Qt::Key_Down)), QStringLiteral("نمره 12.5 از 20"));
+    QCOMPARE(hintAfter(key(Qt::Key_Down)), QStringLiteral("نمره 1.17 از 20"));
+    QCOMPARE(hintAfter(key(Qt::Key_Up)), QStringLiteral("نمره 12.5 از 20"));
+}
+
 void TestResultPage::rowsLookAsBoxesAndLabel_data() {
     QTest::addColumn<bool>("highContrast");
     QTest::addColumn<int>("row");
@@ -645,7 +821,10 @@ void TestResultPage::rowsLookAsBoxesAndLabel() {
     name->setGeometry(100, 3, 172, 32);
 
     const QImage want = own.grab().toImage();
-    const QImage got = column->grab(column->rowRect(row)).toImage();
+    const QImage got = column
+                           ->grab(QRect(0, row * RankColumn::RowHeight, RankColumn::RowWidth,
+                                        RankColumn::RowHeight))
+                           .toImage();
     int differ = 0;
     for (int y = 0; y < RankColumn::RowHeight; ++y)
         for (int x = 1; x < column->width() - 1; ++x) // inside the column's band
