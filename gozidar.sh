@@ -20,7 +20,8 @@ esac
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev
           libgl1-mesa-dev fonts-noto-core fonts-dejavu-core libsqlite3-dev)
-[ "$mode" != run ] && packages+=(xvfb xauth clang libclang-rt-14-dev sqlite3 poppler-utils)
+[ "$mode" != run ] && packages+=(xvfb xauth clang libclang-rt-14-dev sqlite3 poppler-utils
+                                 mupdf-tools python3-pdfminer libreoffice-writer-nogui)
 [ "$mode" = test-portable ] && packages+=(debootstrap xdotool imagemagick)
 
 missing=()

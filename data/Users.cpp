@@ -60,6 +60,10 @@ QString name(int userId) {
     return q.next() ? q.text("Name") : QString();
 }
 
+bool president(int userId) {
+    return scalar(QStringLiteral("SELECT President FROM Users WHERE UserId = ?"), {userId}) != 0;
+}
+
 int step(int userId) {
     return int(scalar(QStringLiteral("SELECT Step FROM Users WHERE UserId = ?"), {userId}));
 }

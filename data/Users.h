@@ -34,6 +34,10 @@ void remove(int userId);
 // The name the user signed in with; empty when there is no such user.
 QString name(int userId);
 
+// Whether the user chooses among the suggested candidates (a presidential
+// election), not a list of his own (a council); false when there is no such user.
+bool president(int userId);
+
 // Step of the user; 0 when there is no such user.
 int step(int userId);
 void setStep(int userId, int step);

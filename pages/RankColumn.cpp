@@ -2,7 +2,7 @@
 
 #include "lib/Fonts.h"
 #include "lib/Look.h"
-#include "ranking/Report.h"
+#include "ranking/Ranking.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -95,7 +95,7 @@ void RankColumn::setRows(const QList<Ranking::Row>& rows) {
             names.add(int(i), rows[i].name != m_rows[i].name);
             marks.add(int(i),
                       rows[i].result != m_rows[i].result &&
-                          Report::markText(rows[i].result) != Report::markText(m_rows[i].result));
+                          Ranking::markText(rows[i].result) != Ranking::markText(m_rows[i].result));
         }
     }
     m_rows = rows;
@@ -112,7 +112,7 @@ void RankColumn::setDescriber(std::function<QString(int)> describe) {
 
 QStringList RankColumn::texts(int row) const {
     const Ranking::Row& r = m_rows.at(row);
-    return {rankText(row), r.name, Report::markText(r.result)};
+    return {rankText(row), r.name, Ranking::markText(r.result)};
 }
 
 // The row as far as the column shows it, with room inside the column for the

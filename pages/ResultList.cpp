@@ -8,10 +8,10 @@
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
 #include "pages/RankColumn.h"
-#include "pages/ResultReport.h"
 #include "ranking/Explain.h"
 #include "ranking/Hints.h"
-#include "ranking/Report.h"
+#include "report/Report.h"
+#include "report/ResultReport.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -415,10 +415,13 @@ void TResultListForm::addReportLink() {
     link->setGeometry(330, 568, 150, 24);
     link->setAlignment(Qt::AlignCenter);
     fitToWidth(link);
-    const auto report = [this](void (*act)(QWidget*)) {
-        return [this, act] {
-            if (leavePage())
-                act(this);
+    // The focus comes back to the link, whatever the dialogs did with it.
+    const auto report = [this, link](void (*act)(TPage*)) {
+        return [this, link, act] {
+            if (!leavePage())
+                return;
+            act(this);
+            link->setFocus(Qt::OtherFocusReason);
         };
     };
     on(link, &ClickLabel::clicked, report(&ResultReport::offer));

@@ -2,7 +2,6 @@
 
 #include "data/Scale.h"
 #include "ranking/Explain.h"
-#include "ranking/Report.h"
 
 #include <algorithm>
 #include <numeric>
@@ -15,7 +14,7 @@ namespace {
 const QString NotScored = QStringLiteral("امتیاز داده نشده و صفر حساب شده است.");
 
 QString number(double mark) {
-    return Report::markText(mark);
+    return Ranking::markText(mark);
 }
 
 // A hint's lines are never broken: the hint is as wide as its longest line.

@@ -6,6 +6,8 @@
 #include "data/Results.h"
 #include "data/Scores.h"
 
+#include <QLocale>
+
 #include <bit>
 #include <cmath>
 
@@ -124,6 +126,10 @@ double mark(qint64 total, qint64 weights) {
     const Float r = roundTo(mul(n, Hundredth), -70, 64);
     const Float d = roundTo({0, r.m}, r.e, 53); // stored as a double
     return std::ldexp(double(d.m), d.e);
+}
+
+QString markText(double mark) {
+    return QString::number(mark, 'g', QLocale::FloatingPointShortest);
 }
 
 } // namespace Ranking

@@ -48,6 +48,9 @@ struct Inputs {
 // Needs 0 <= total and 0 <= weights < 2^62, total / weights < 2^50.
 double mark(qint64 total, qint64 weights);
 
+// A mark as the result page writes it: the shortest decimal form (14, 12.5, 2.12).
+QString markText(double mark);
+
 // Empties ResultTable and fills it with the marks of userId's chosen
 // candidates, all or nothing. Stays empty without a chosen candidate or
 // criterion. Returns what the marks were computed from.

@@ -75,6 +75,12 @@ hover 580 400
 sleep 0.3
 hover 90 230                       # the hint of the second weight box
 shot 15-result-weight-hint 1.2
+hover 405 580                      # the report link in the footer
+shot 30-result-report-link 0.6
+click 405 580                      # save or print?
+shot 31-report-choice 0.6
+key Escape
+sleep 0.3
 click 60 61                        # back to the main menu
 sleep 0.4
 click 60 63                        # back to the login page

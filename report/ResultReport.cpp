@@ -1,11 +1,12 @@
-#include "pages/ResultReport.h"
+#include "report/ResultReport.h"
 
 #include "data/Users.h"
 #include "lib/AMessageDlg.h"
 #include "lib/Lib.h"
-#include "lib/ReportPainter.h"
+#include "lib/Page.h"
 #include "lib/Vars.h"
-#include "ranking/Report.h"
+#include "report/Report.h"
+#include "report/ReportPainter.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -16,7 +17,7 @@
 
 namespace ResultReport {
 
-void offer(QWidget* page) {
+void offer(TPage* page) {
     TAMessageDlgForm choice(QStringLiteral("نتیجه ذخیره شود یا چاپ؟"), IMsgType::Information,
                             IMsgButton::YesNo);
     choice.setObjectName(QStringLiteral("ReportChoice"));
@@ -34,7 +35,20 @@ void offer(QWidget* page) {
     }
 }
 
-void save(QWidget* page) {
+namespace {
+
+Report::Content now() {
+    return Report::of(CurrentUserId, QDateTime::currentDateTime());
+}
+
+// The path as the platform writes it, kept left to right inside a Persian sentence.
+QString shown(const QString& path) {
+    return QStringLiteral("\u202A%1\u202C").arg(QDir::toNativeSeparators(path));
+}
+
+} // namespace
+
+void save(TPage* page) {
     const QDate today = QDate::currentDate();
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
@@ -46,20 +60,38 @@ void save(QWidget* page) {
     if (path.isEmpty())
         return;
     QString error;
-    if (!ReportPainter::writePdf(Report::of(CurrentUserId, today), path, &error))
+    if (!ReportPainter::writePdf(now(), path, &error))
         TLib::Message(error, IMsgType::Error, IMsgButton::Ok);
+    else
+        page->showMessage(QStringLiteral("نتیجه ذخیره شد: %1").arg(shown(path)));
 }
 
-void print(QWidget* page) {
+void print(TPage* page) {
+    const Report::Content content = now();
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
+    printer.setPageSize(QPageSize(QPageSize::A4)); // unless the dialog says otherwise
     printer.setDocName(QStringLiteral("گزیدار"));
     QPrintDialog dialog(&printer, page);
     dialog.setWindowTitle(QStringLiteral("چاپ نتیجه"));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+    dialog.setMinMax(1, ReportPainter::pageCount(content, printer.pageLayout().pageSize()));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (ReportPainter::paint(Report::of(CurrentUserId, QDate::currentDate()), printer).isEmpty())
+    ReportPainter::Range range;
+    if (printer.printRange() == QPrinter::PageRange)
+        range = {printer.fromPage(), printer.toPage()};
+    const QPageSize paper = printer.pageLayout().pageSize();
+    QString error;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        if (!ReportPainter::writePdf(content, printer.outputFileName(), &error, paper, range))
+            TLib::Message(error, IMsgType::Error, IMsgButton::Ok);
+        else
+            page->showMessage(
+                QStringLiteral("نتیجه ذخیره شد: %1").arg(shown(printer.outputFileName())));
+    } else if (ReportPainter::paint(content, printer, range).isEmpty()) {
         TLib::Message(QStringLiteral("چاپ نتیجه ممکن نشد."), IMsgType::Error, IMsgButton::Ok);
+    }
 }
 
 } // namespace ResultReport

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "report/PdfText.h"
+#include "report/Report.h"
+
+#include <QColor>
+#include <QPageSize>
+#include <QString>
+
+class QPagedPaintDevice;
+
+// The result on paper, right to left, in the program's fonts and colours: the
+// header artwork, the title, the voter and the day on every page, the
+// ranking, the weights, a bar for each candidate split by criterion, the
+// voter's own scores and the notes. One painter for the file and the printer.
+namespace ReportPainter {
+
+// The pages to draw, counting from 1; 0 for all.
+struct Range {
+    int from = 0, to = 0;
+    bool contains(int page) const { return (from <= 0 || page >= from) && (to <= 0 || page <= to); }
+};
+
+// The pages content takes on paper of size.
+int pageCount(const Report::Content& content, const QPageSize& size);
+
+// Draws content on device, in its page size, a new page where the last is
+// full; only the pages of range. Returns the lines drawn on each page drawn.
+PdfText::Pages paint(const Report::Content& content, QPagedPaintDevice& device,
+                     const Range& range = {});
+
+// Writes content as a PDF file at path, its text searchable as written, its
+// title, author, language and reading direction in the file. On failure
+// returns false with the reason in Persian, naming the path.
+bool writePdf(const Report::Content& content, const QString& path, QString* error,
+              const QPageSize& size = QPageSize(QPageSize::A4), const Range& range = {});
+
+// The colour of criterion k in the chart, and over it a pattern where the
+// colours have come round once.
+QColor criterionColour(qsizetype k);
+Qt::BrushStyle criterionPattern(qsizetype k);
+
+} // namespace ReportPainter
