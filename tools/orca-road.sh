@@ -35,7 +35,7 @@ last=""     # what Orca said at the last step
 heard() {
   sed -e "s/'\[{'established.*//" |
     grep -vxE ' *(tab|left tab|return|left alt|right alt|page down|page up|down|up|escape|f7|plus|left shift|space|control|[^ ]{1,2}|[0-9]+\.?|selected|Selection deleted\.) *' |
-    sed 's/|/\\|/g' | paste -sd '/' | sed 's#/# / #g'
+    sed 's/|/\\|/g' | awk 'NR > 1 { printf " / " } { printf "%s", $0 } END { print "" }'
 }
 # step TEXT KEYS-SHOWN COMMAND...: runs the command, keeps what Orca said.
 step() {
