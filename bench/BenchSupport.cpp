@@ -30,14 +30,28 @@ void settle() {
     QCoreApplication::processEvents(); // laid out and painted
 }
 
-double peakMegabytes() {
+namespace {
+
+// A figure of /proc/self/status in kB ("VmHWM:", "VmRSS:"), in MB.
+double statusMegabytes(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
+    const qsizetype length = qsizetype(qstrlen(field));
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        if (line.startsWith(field))
+            return line.mid(length).trimmed().split(' ').first().toDouble() / 1024;
     return 0;
+}
+
+} // namespace
+
+double peakMegabytes() {
+    return statusMegabytes("VmHWM:");
+}
+
+double residentMegabytes() {
+    return statusMegabytes("VmRSS:");
 }
 
 Host::Host() : panel(new QWidget(&window)) {

@@ -20,6 +20,8 @@ void settle();
 
 // The peak resident memory of this process so far, in MB.
 double peakMegabytes();
+// The resident memory of this process now, in MB.
+double residentMegabytes();
 
 // An active window with the 800 x 610 page host panel, as the host window has it.
 class Host {

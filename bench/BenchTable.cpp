@@ -30,6 +30,8 @@ QString targetText(const BenchRow& r) {
         return QStringLiteral("<= %1x").arg(r.target);
     case BenchRow::Target::Megabytes:
         return QStringLiteral("<= %1 MB").arg(r.target);
+    case BenchRow::Target::Kilobytes:
+        return QStringLiteral("<= %1 KB").arg(r.target);
     case BenchRow::Target::Growth:
         return QStringLiteral("<= %1x more").arg(r.target);
     case BenchRow::Target::None:
@@ -44,6 +46,7 @@ bool missed(const BenchRow& r, double m, double ratio) {
         return ratio > r.target;
     case BenchRow::Target::Milliseconds:
     case BenchRow::Target::Megabytes:
+    case BenchRow::Target::Kilobytes:
     case BenchRow::Target::Growth:
         return m > r.target;
     case BenchRow::Target::None:

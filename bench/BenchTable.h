@@ -11,6 +11,7 @@ struct BenchRow {
         Milliseconds, // the median must stay at or under target
         Ratio,        // median / baseline must stay at or under target
         Megabytes,    // the median (in MB) must stay at or under target
+        Kilobytes,    // the median (in KB) must stay at or under target
         Growth,       // a growth row: the growth must stay at or under target
     };
     QString name;

@@ -3,7 +3,7 @@
 // one table: per case the median of several runs, the median of its baseline
 // measured in the same run, their ratio and the target. See bench/README.md.
 //
-//   gozidar_bench [--keep] [ranking result pages login startup]
+//   gozidar_bench [--keep] [ranking result pages login startup lists]
 //                     the cases named, every case when none is; --keep leaves
 //                     the databases in bench-data beside the executable
 // Runs in a child process, each printing one line:
@@ -11,6 +11,7 @@
 //   gozidar_bench --startup DB           one start-up to the login page, splash wait left out
 //   gozidar_bench --bare                 one start-up of a bare window with one Persian label
 //   gozidar_bench --road DB              the whole road through every page; the peak memory
+//   gozidar_bench --memory PAGE DB USER  the resident memory with a list page and all its rows
 #include "bench/BenchCases.h"
 #include "data/Connection.h"
 #include "lib/Application.h"
@@ -38,8 +39,8 @@ int runCases(int& argc, char** argv) {
     QStringList only = QCoreApplication::arguments().mid(1);
     const bool keep = only.removeAll(QStringLiteral("--keep")) > 0;
     const QStringList known{QStringLiteral("ranking"), QStringLiteral("result"),
-                            QStringLiteral("pages"), QStringLiteral("login"),
-                            QStringLiteral("startup")};
+                            QStringLiteral("pages"),   QStringLiteral("login"),
+                            QStringLiteral("startup"), QStringLiteral("lists")};
     for (const QString& name : only)
         if (!known.contains(name))
             qFatal("unknown case %s; the cases: %s", qPrintable(name),
@@ -52,11 +53,10 @@ int runCases(int& argc, char** argv) {
     clock.start();
     QList<BenchRow> rows;
     using Case = QList<BenchRow> (*)(const QString&);
-    const std::pair<const char*, Case> cases[] = {{"ranking", BenchCases::ranking},
-                                                  {"result", BenchCases::result},
-                                                  {"pages", BenchCases::pages},
-                                                  {"login", BenchCases::login},
-                                                  {"startup", BenchCases::startup}};
+    const std::pair<const char*, Case> cases[] = {
+        {"ranking", BenchCases::ranking}, {"result", BenchCases::result},
+        {"pages", BenchCases::pages},     {"login", BenchCases::login},
+        {"startup", BenchCases::startup}, {"lists", BenchCases::lists}};
     for (const auto& [name, run] : cases) {
         if (!wanted(name))
             continue;
@@ -85,6 +85,8 @@ int main(int argc, char** argv) {
     auto arg = [&](int i) { return argc > i ? QString::fromLocal8Bit(argv[i]) : QString(); };
     if (mode == "--first")
         return BenchCases::firstVisit(argc, argv, arg(2), arg(3), arg(4).toInt());
+    if (mode == "--memory")
+        return BenchCases::listMemory(argc, argv, arg(2), arg(3), arg(4).toInt());
     if (mode == "--startup")
         return BenchCases::startupOnce(clock, argc, argv, arg(2));
     if (mode == "--bare")

@@ -442,14 +442,6 @@ QHash<const QWidget*, int>& groups() {
     return heads;
 }
 
-int groupOf(const QWidget* w, const QWidget* page) {
-    const QHash<const QWidget*, int>& heads = groups();
-    for (; w && w != page; w = w->parentWidget())
-        if (const auto found = heads.constFind(w); found != heads.cend())
-            return *found;
-    return 0;
-}
-
 // Speaks what announce() is given: one pixel in the corner of its window,
 // drawing nothing, never in the pointer's way; above the rest, as a screen
 // reader passes over what nothing of it shows.
@@ -465,14 +457,22 @@ public:
     }
 };
 
-bool takesTab(const QWidget* w) {
-    return w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
-           !w->focusProxy() && !qobject_cast<const QScrollArea*>(w);
-}
-
 } // namespace
 
 namespace Access {
+
+int tabGroup(const QWidget* w, const QWidget* page) {
+    const QHash<const QWidget*, int>& heads = groups();
+    for (; w && w != page; w = w->parentWidget())
+        if (const auto found = heads.constFind(w); found != heads.cend())
+            return *found;
+    return 0;
+}
+
+bool tabStop(const QWidget* w) {
+    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
+           !qobject_cast<const QScrollArea*>(w);
+}
 
 void install() {
     QAccessible::installFactory(factory);
@@ -517,43 +517,6 @@ quint64 pointerMoves() {
 
 QWidget* focusMark() {
     return mark();
-}
-
-QList<QWidget*> tabStops(QWidget* page, const QList<QWidget*>& first, const QList<QWidget*>& last) {
-    QList<QPair<int, QWidget*>> content; // with its group
-    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
-        if (takesTab(w) && page->isAncestorOf(w) && !first.contains(w) && !last.contains(w))
-            content.append({groupOf(w, page), w});
-    std::stable_sort(content.begin(), content.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    QList<QWidget*> stops;
-    for (QWidget* w : first)
-        if (takesTab(w))
-            stops << w;
-    for (const auto& c : content)
-        stops << c.second;
-    for (QWidget* w : last)
-        if (takesTab(w))
-            stops << w;
-    return stops;
-}
-
-FocusStep focusStep(const QList<QWidget*>& stops, bool next) {
-    const qsizetype at = stops.indexOf(QApplication::focusWidget());
-    const qsizetype n = stops.size();
-    const qsizetype to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
-    return {at < 0 ? nullptr : stops.at(at), stops.at(to)};
-}
-
-bool moveFocus(QWidget* page, const QList<QWidget*>& first, const QList<QWidget*>& last,
-               bool next) {
-    const QList<QWidget*> stops = tabStops(page, first, last);
-    if (stops.isEmpty())
-        return false;
-    QWidget* target = focusStep(stops, next).to;
-    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    showInView(target);
-    return true;
 }
 
 // The control whole, ring included, in every scroll area that holds it; of a

@@ -71,21 +71,12 @@ quint64 pointerMoves();
 // The ring drawn around the control that has the focus, when it shows.
 QWidget* focusMark();
 
-// Tab order of a page in reading order: first, then the other controls that
-// take the focus in the focus chain (ordered by tab group, see setTabGroup),
-// then last. Scroll areas are never stops; their content is.
-QList<QWidget*> tabStops(QWidget* page, const QList<QWidget*>& first, const QList<QWidget*>& last);
-// Where Tab (next) or Shift+Tab takes the focus among stops (not empty): from
-// the stop that has it (null if none has) to the next or previous, round.
-struct FocusStep {
-    QWidget* from;
-    QWidget* to;
-};
-FocusStep focusStep(const QList<QWidget*>& stops, bool next);
-
-// Moves the focus to the next or previous of tabStops, scrolling it into
-// view; false when the page has no stop.
-bool moveFocus(QWidget* page, const QList<QWidget*>& first, const QList<QWidget*>& last, bool next);
+// True when w can be a stop of Tab, shown or not: it takes the focus by Tab,
+// passes it to no proxy and is no scroll area (their content is).
+bool tabStop(const QWidget* w);
+// The tab group of w on page: the group of the nearest of its ancestors given
+// one by setTabGroup, 0 for none. The way through a page is lib/TabOrder.
+int tabGroup(const QWidget* w, const QWidget* page);
 
 // Scrolls every scroll area that holds w so that w shows, with room for the
 // focus mark; of a control with rows, its current row.

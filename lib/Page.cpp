@@ -8,8 +8,11 @@
 #include "lib/Lib.h"
 #include "lib/Look.h"
 #include "lib/NumericEdit.h"
+#include "lib/RowBlocks.h"
+#include "lib/TabOrder.h"
 #include "lib/Widgets.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -34,6 +37,8 @@ Chrome Chrome::of(Form page) {
         c.closeAt = {788, 56};
         c.minimiseAt = {770, 48};
         c.footer = false;
+        c.messageName = QStringLiteral("Label16");
+        c.messageRect = {172, 416, 459, 58}; // in the name's box, under the name
         break;
     case Form::MainMenu:
         c.closeAt = {784, 51};
@@ -96,6 +101,8 @@ TPage::TPage(const QString& className) {
             leavePage();
     });
 }
+
+TPage::~TPage() = default;
 
 bool TPage::guarded(const std::function<void()>& handler) {
     try {
@@ -161,8 +168,30 @@ void TPage::refuseNumber(NumericEdit* box) {
 bool TPage::go(const Way& way) {
     if (!TLib::follow(way, parentWidget()))
         return false;
-    close();
+    leaveForGood();
     return true;
+}
+
+// Hiding and deleting every row of a long list at once would hold the next
+// page back: it is shown over this one, which takes no more keys, runs no
+// more handlers, and is emptied in short turns, then closed.
+void TPage::leaveForGood() {
+    m_left = true;
+    if (QWidget* focus = window()->focusWidget(); focus && isAncestorOf(focus))
+        focus->clearFocus();
+    QAccessibleEvent gone(this, QAccessible::ObjectHide);
+    QAccessible::updateAccessibility(&gone);
+    if (m_list)
+        m_list->dropFor(0); // no more rows made
+    auto* turn = new QTimer(this);
+    turn->setInterval(0);
+    connect(turn, &QTimer::timeout, this, [this, turn] {
+        if (m_list && !m_list->dropFor(RowBlocks::IdleTurnMs * 2))
+            return;
+        turn->stop();
+        close();
+    });
+    turn->start();
 }
 
 // The one path of the back link and the arrows: what is typed is stored, the
@@ -239,6 +268,13 @@ void TPage::buildChrome(Form page) {
     if (!c.messageName.isEmpty())
         addMessageLine(c);
     addPageKeys();
+    m_tabs =
+        std::make_unique<TabOrder>(this, QList<QWidget*>{Label3, Label4, Label5, Label6, Label14});
+}
+
+void TPage::setList(RowBlocks* rows) {
+    m_list = rows;
+    m_tabs->setList(rows);
 }
 
 namespace {
@@ -285,7 +321,8 @@ bool TPage::pageKey(const QKeyEvent& event) {
         Access::announce(Look::highContrast() ? QStringLiteral("نمای پرکنتراست روشن شد")
                                               : QStringLiteral("نمای پرکنتراست خاموش شد"));
         return true;
-    }
+    } else if (m_tabs && m_tabs->listKey(event.key(), modifiers))
+        return true;
     if (!target)
         return false;
     target->activate();
@@ -295,8 +332,7 @@ bool TPage::pageKey(const QKeyEvent& event) {
 bool TPage::focusNextPrevChild(bool next) {
     if (!isVisible())
         return false; // the page is going: the focus moves on with the next one
-    return Access::moveFocus(this, {Label5, Label6, Label14}, {Label3, Label4}, next) ||
-           QWidget::focusNextPrevChild(next);
+    return (m_tabs && m_tabs->move(next)) || QWidget::focusNextPrevChild(next);
 }
 
 void TPage::keyPressEvent(QKeyEvent* event) {

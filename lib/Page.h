@@ -3,6 +3,7 @@
 #include "lib/Route.h"
 
 #include <functional>
+#include <memory>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -14,6 +15,8 @@ class NumericEdit;
 class QFrame;
 class QLabel;
 class QTimer;
+class RowBlocks;
+class TabOrder;
 
 // Where the shared page chrome of a page stands. Which links and arrows a
 // page has, where they lead and their hints, is the route's (lib/Route.h).
@@ -45,6 +48,7 @@ class TPage : public QWidget {
     Q_OBJECT
 public:
     explicit TPage(const QString& className);
+    ~TPage() override;
 
     QWidget* basePanel() const { return Panel1; }
 
@@ -52,7 +56,8 @@ public:
     virtual void FormShow() {}
 
     // Opens the page that way leads to in the page host panel and closes this
-    // one if it was shown.
+    // one if it was shown: the next page is shown over it at once, and this
+    // one goes while the program is idle, its list a few blocks at a time.
     bool go(const Way& way);
 
     // Shows text on the message line for five seconds.
@@ -75,9 +80,13 @@ protected:
     void buildChrome(Form page);
 
     // Connects signal of sender to a handler of this page, guarded.
+    // A page that has been left runs none of its handlers.
     template <class Sender, class Signal, class Handler>
     void on(Sender* sender, Signal signal, Handler handler) {
-        connect(sender, signal, this, [handler] { guarded(handler); });
+        connect(sender, signal, this, [this, handler] {
+            if (!m_left)
+                guarded(handler);
+        });
     }
     template <class Sender, class Signal, class P>
     void on(Sender* sender, Signal signal, void (P::*handler)()) {
@@ -87,6 +96,11 @@ protected:
     // The event filter of a page's controls, guarded; true when the event was
     // handled there.
     virtual bool filterEvent(QObject* watched, QEvent* event);
+
+    // The page's long list: Tab makes its rows as it comes to them, and
+    // PageUp, PageDown, Home and End move the focus through it with the view.
+    // Given once, after buildChrome.
+    void setList(RowBlocks* rows);
 
     // The number box of this page that has, or last had, the focus; nullptr for none.
     NumericEdit* focusedBox() const;
@@ -101,8 +115,9 @@ protected:
     // Stores value, a number of the scale typed into box.
     virtual void storeNumber(NumericEdit* box, int value);
 
-    // Tab and Shift+Tab go through the page in reading order: the chrome's
-    // top line, the page's own controls, the arrows. PageDown and PageUp press
+    // Tab and Shift+Tab go through the page in reading order: the page's own
+    // controls, the footer's arrows, the chrome's "X", "_" and back link
+    // (lib/TabOrder). PageDown and PageUp press
     // the next and previous arrow where the control with the focus does not
     // use them.
     bool focusNextPrevChild(bool next) override;
@@ -136,9 +151,13 @@ private:
     void refuseNumber(NumericEdit* box);
     void Timer1Timer();
     void addPageKeys();
+    void leaveForGood();
 
     ClickLabel* Label5 = nullptr; // "X"
     ClickLabel* Label6 = nullptr; // "_"
     Form m_page = Form::Login;
     Chrome m_chrome;
+    std::unique_ptr<TabOrder> m_tabs;
+    RowBlocks* m_list = nullptr;
+    bool m_left = false; // the next page stands over this one
 };

@@ -4,10 +4,10 @@
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
+#include <QScrollArea>
 #include <QString>
 #include <QWidget>
 
-class QScrollArea;
 class QTimer;
 
 // The rows of a long list: panels of one height at fixed places, one under
@@ -21,13 +21,20 @@ class QTimer;
 // makes its rows in order, the first of them at once (those in view and a
 // view's height more), the others as the view scrolls near them, as the
 // keyboard goes on past the last row made, and a few at a time while the
-// program is idle, until every row exists. Made in order, the rows follow one
-// another in the focus chain as if they had all been made at once.
+// program is idle, until every row exists (not while a screen reader
+// listens: it would hear of every row). A view or a key that goes far past
+// the rows made (the scroll bar dragged to the end, Shift+Tab back into the
+// list from under it) has the rows it shows made first, out of order; the
+// rows between follow while idle. The blocks stand in the host in the order
+// of their rows, however they were made.
 class RowBlocks {
 public:
     static constexpr int PerBlock = 50;
     // The most an idle turn spends making rows, in milliseconds.
     static constexpr int IdleTurnMs = 2;
+    // How far past the rows made the view or the keyboard may go and still
+    // have every row before it made first, in order.
+    static constexpr int InOrderReach = 200;
 
     // Rows of rowHeight pixels in host, which holds nothing else; named
     // prefix and their index, unnamed with an empty prefix.
@@ -37,30 +44,35 @@ public:
     RowBlocks& operator=(const RowBlocks&) = delete;
 
     // The next row, a Row made with its block as parent, left to left + width
-    // in its block. A block is built hidden and shown once it is full or
-    // finish() is called.
+    // in its block: the row being made for the plan, or one more under the
+    // rows there are. A block is built hidden and shown by finish().
     template <class Row = QWidget> Row* add(int left, int width) {
-        auto* row = new Row(nextBlock());
+        auto* row = new Row(blockFor(nextIndex()));
         place(row, left, width);
         return row;
     }
-    // Shows the last block; the host is then as high as the rows.
+    // Shows the blocks built and the rows added; the host is then as high as
+    // the rows.
     void finish();
     // Deletes every row, and forgets a plan.
     void clear();
+    // Forgets a plan and deletes the last blocks for about ms milliseconds;
+    // true once no row is left.
+    bool dropFor(int ms);
 
     // Plans a list of count rows under those there are, seen through view:
-    // make(index) makes the row of that index through add(), exactly one.
-    // Makes the rows the view shows, and a view's height more, at once; every
-    // row without a view.
+    // make(index) makes the row of that index of the plan through add(),
+    // exactly one. Makes the rows the view shows, and a view's height more,
+    // at once; every row without a view.
     void plan(int count, std::function<void(int)> make, QScrollArea* view);
     // Makes the rows up to the index rows (not included), in order.
     void makeTo(int rows);
     void makeAll();
-    // Called by page before the keyboard focus moves on (next) or back
-    // through it, last its stops after the content: makes the rows the focus
-    // would land on had every row been made.
-    void beforeFocusMove(QWidget* page, const QList<QWidget*>& last, bool next);
+    // The row of index, made first (and a view's rows more) when it is not
+    // yet; null for none.
+    QWidget* row(int index);
+    // The index of the row that holds w, -1 when none does.
+    int rowOf(const QWidget* w) const;
 
     // Makes every row of every planned list now: for code that looks rows up
     // by name or key.
@@ -69,30 +81,42 @@ public:
     static bool anyPlanned();
 
     // The rows of the list, made or planned.
-    int count() const { return std::max(m_count, m_planned); }
+    int count() const { return int(m_rows.size()); }
     // The rows made so far.
     int made() const { return m_count; }
-    bool complete() const { return m_count >= m_planned; }
+    bool complete() const { return m_count >= count(); }
     int height() const { return count() * m_rowHeight; }
-    QWidget* last() const { return m_last; }
+    QWidget* last() const { return m_rows.isEmpty() ? nullptr : m_rows.last(); }
+    QWidget* host() const { return m_host; }
+    QScrollArea* view() const { return m_view; }
+    int rowHeight() const { return m_rowHeight; }
 
 private:
-    QWidget* nextBlock();
+    int nextIndex() const { return m_making >= 0 ? m_making : count(); }
+    QWidget* blockFor(int index);
     void place(QWidget* row, int left, int width);
-    void makeOne();
+    void makeRow(int index);
+    // The rows from first to last (not included) that are not made yet:
+    // in order when first is near the rows made, else those alone.
+    void makeRange(int first, int last);
     void followView();
     void idleTurn();
+    void idleLater();
     void forget();
+    int rowsInView() const;
 
     QWidget* m_host;
     QString m_prefix;
     int m_rowHeight;
-    int m_count = 0;
-    QList<QWidget*> m_blocks;
+    int m_count = 0;           // rows made
+    QList<QWidget*> m_rows;    // by index; null while not made
+    QList<QWidget*> m_blocks;  // by index; null while none of its rows is made
+    QList<QWidget*> m_fresh;   // blocks built since the last finish()
     QList<QWidget*> m_pending; // rows added to a block already shown
-    QWidget* m_last = nullptr;
+    int m_next = 0;            // no row before it is still to make
+    int m_making = -1;         // the index make() is making
 
-    int m_planned = 0;
+    int m_base = 0; // the index of the plan's first row
     std::function<void(int)> m_make;
     QPointer<QScrollArea> m_view;
     QPointer<QTimer> m_idle;

@@ -113,6 +113,7 @@ void TAssessmentEditForm::buildStaticControls() {
     content->resize(788, 0);
     ScrollBox1->setWidget(content);
     rows = std::make_unique<RowBlocks>(content, RowHeight);
+    setList(rows.get());
 
     RzComboBox1 = new QComboBox(Panel1);
     RzComboBox1->setObjectName(QStringLiteral("RzComboBox1"));
@@ -167,7 +168,6 @@ bool TAssessmentEditForm::focusNextPrevChild(bool next) {
         nextButton->setFocus(Qt::TabFocusReason);
         return true;
     }
-    rows->beforeFocusMove(this, {Label3, Label4}, next);
     return TPage::focusNextPrevChild(next);
 }
 

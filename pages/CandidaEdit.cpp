@@ -55,6 +55,7 @@ TCandidaEditForm::TCandidaEditForm() : TPage(QStringLiteral("TCandidaEditForm"))
     StepOne::rule(panel, "RzLine4", {15, 52, 761, 20});
     StepOne::rule(panel, "RzLine3", {15, 88, 761, 20});
     ScrollBox1 = new StepOne::RowArea(panel, RowHeight);
+    setList(&ScrollBox1->rows());
     ScrollBox1->setGeometry(1, 103, 788, 386);
     buildStrip();
 
@@ -126,11 +127,6 @@ void TCandidaEditForm::loadUserCandida() {
         },
         ScrollBox1);
     ScrollBox1->endRows();
-}
-
-bool TCandidaEditForm::focusNextPrevChild(bool next) {
-    ScrollBox1->rows().beforeFocusMove(this, {Label3, Label4}, next);
-    return TPage::focusNextPrevChild(next);
 }
 
 // The first candidate on the right, the second, if any, on the left.

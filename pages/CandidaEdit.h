@@ -25,7 +25,6 @@ public:
     int rowCount() const;
 
 protected:
-    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildStrip();

@@ -59,6 +59,7 @@ TCriteriaEditForm::TCriteriaEditForm() : TPage(QStringLiteral("TCriteriaEditForm
     StepOne::rule(panel, "RzLine4", {15, 52, 530, 20});
     StepOne::rule(panel, "RzLine3", {15, 88, 530, 20});
     ScrollBox1 = new StepOne::RowArea(panel, RowHeight);
+    setList(&ScrollBox1->rows());
     ScrollBox1->setGeometry(1, 103, 788, 386);
     buildStrip();
 }
@@ -141,11 +142,6 @@ void TCriteriaEditForm::buildRow(const Criteria::Criterion& criterion) {
 void TCriteriaEditForm::updateUserCriteria(RowCheckBox* Sender, int key) {
     TickUndoneOnFailure undo(Sender);
     Criteria::setChosen(key, Sender->isChecked());
-}
-
-bool TCriteriaEditForm::focusNextPrevChild(bool next) {
-    ScrollBox1->rows().beforeFocusMove(this, {Label3, Label4}, next);
-    return TPage::focusNextPrevChild(next);
 }
 
 bool TCriteriaEditForm::filterEvent(QObject* watched, QEvent* event) {

@@ -24,7 +24,6 @@ public:
 
 protected:
     bool filterEvent(QObject* watched, QEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildStrip();

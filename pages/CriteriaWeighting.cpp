@@ -67,6 +67,7 @@ TCriteriaWeightingForm::TCriteriaWeightingForm() : TPage(QStringLiteral("TCriter
     content->resize(788, 0);
     ScrollBox1->setWidget(content);
     rows = std::make_unique<RowBlocks>(content, RowHeight);
+    setList(rows.get());
 }
 
 void TCriteriaWeightingForm::FormShow() {
@@ -98,11 +99,6 @@ void TCriteriaWeightingForm::buildWeightRow(const Criteria::Criterion& c) {
 
     wrapped(holder(row, 745 - 112 - 200, 200, nameFont), c.title, {0, 20, 190, 66});
     wrapped(holder(row, 0, 430, subFont), c.subCriteria, {3, 3, 430 - 3 - 20, RowHeight - 3 - 3});
-}
-
-bool TCriteriaWeightingForm::focusNextPrevChild(bool next) {
-    rows->beforeFocusMove(this, {Label3, Label4}, next);
-    return TPage::focusNextPrevChild(next);
 }
 
 bool TCriteriaWeightingForm::allCriteriaWeighted() {

@@ -20,7 +20,6 @@ public:
 
 protected:
     bool Label3Click() override;
-    bool focusNextPrevChild(bool next) override;
     void storeNumber(NumericEdit* box, int weight) override;
 
 private:

@@ -4,6 +4,8 @@
 #include "lib/Fonts.h"
 #include "lib/Look.h"
 
+#include <QApplication>
+
 MenuTile::MenuTile(const char* name, QWidget* parent) : ClickLabel(QString(), parent) {
     setObjectName(QString::fromLatin1(name));
 }
@@ -95,10 +97,15 @@ TMainMenuForm::TMainMenuForm() : TPage(QStringLiteral("TMainMenuForm")) {
     preStep = made[1];
 }
 
-// The menu opens with the focus on a control that takes it, the first step's
-// tile, whatever had it before (the login box, which goes).
+// Signed in, the focus is on a control that takes it, the first tile: the
+// login box goes with its page, and would leave the focus nowhere. Reached
+// otherwise, the menu has it itself, and the first Tab takes the first tile.
 void TMainMenuForm::FormShow() {
-    preStep->setFocus(Qt::OtherFocusReason);
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (w->objectName() == QLatin1String("TLoginForm")) {
+            preStep->setFocus(Qt::OtherFocusReason);
+            return;
+        }
 }
 
 void TMainMenuForm::setTileLook(MenuTile* tile, bool highlighted) {

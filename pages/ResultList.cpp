@@ -5,6 +5,7 @@
 #include "lib/Fonts.h"
 #include "lib/Look.h"
 #include "lib/NumericEdit.h"
+#include "lib/TabOrder.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
 #include "pages/RankColumn.h"
@@ -91,6 +92,7 @@ public:
         if (!all)
             restack(rows, first, last);
         order = rows;
+        TabOrder::invalidate(this); // the boxes stand in a new order
     }
 
 protected:
@@ -219,7 +221,7 @@ void TResultListForm::FormCreate() {
     // a change of weight leaves it as it is
     unscored = Ranking::unscored(inputs);
     buildWeights(inputs.criteria);
-    buildRanks(Results::read());
+    buildRanks(inputs.ranks);
     qsizetype pairs = 0;
     for (const QList<int>& criteria : std::as_const(unscored))
         pairs += criteria.size();
@@ -294,8 +296,6 @@ void TResultListForm::storeNumber(NumericEdit* box, int weight) {
 // Both columns again, from the stored weights and the new ranking. All is read
 // before a widget changes, so a failing statement leaves the page as it was.
 void TResultListForm::rebuild(int changedId, Ranking::Inputs in) {
-    const QList<Ranking::Row> ranks = Results::read();
-
     // The focus goes on to the criterion the user moved to, by Tab, Enter or
     // a click, wherever its row now stands; else it stays with the one changed.
     auto* target = qobject_cast<NumericEdit*>(QApplication::focusWidget());
@@ -310,7 +310,7 @@ void TResultListForm::rebuild(int changedId, Ranking::Inputs in) {
     ordered.reset();
     BalloonHint::instance()->hideHint(); // it told of the figures before
     placeWeights(inputs.criteria, changedId);
-    buildRanks(ranks);
+    buildRanks(inputs.ranks);
     announceRanking(before);
     if (!target->hasFocus())
         target->setFocus(Qt::TabFocusReason);

@@ -9,6 +9,7 @@
 #include "lib/Lib.h"
 #include "lib/Look.h"
 #include "lib/NumericEdit.h"
+#include "lib/RowBlocks.h"
 #include "lib/Vars.h"
 #include "pages/About.h"
 #include "pages/AssessmentEdit.h"
@@ -444,6 +445,121 @@ private slots:
         QVERIFY(on<TMainMenuForm>());
         press(Qt::Key_Escape);
         QVERIFY(on<TLoginForm>());
+    }
+
+    // The first Tab reaches the page's own first control, then the footer's
+    // arrows, the chrome's "X", "_" and back link last, round: Shift+Tab from
+    // the first control walks that tail backwards.
+    void tabOrderOfAPage_data() {
+        QTest::addColumn<Form>("form");
+        QTest::addColumn<QString>("first"); // empty: the first row's check box
+        QTest::addColumn<QStringList>("tail");
+        QTest::newRow("main menu") << Form::MainMenu << Names::IntroductionTile
+                                   << QStringList{Names::CloseX, Names::Minimise, Names::BackLink};
+        QTest::newRow("criteria") << Form::Criteria << QString()
+                                  << QStringList{Names::NextArrow, Names::PreviousArrow,
+                                                 Names::CloseX, Names::Minimise, Names::BackLink};
+    }
+    void tabOrderOfAPage() {
+        QFETCH(Form, form);
+        QFETCH(QString, first);
+        QFETCH(QStringList, tail);
+        TestDb db;
+        Seed(QStringLiteral("v"), 3);
+        TLib::show(form, host->panel());
+        settle();
+        press(Qt::Key_Tab);
+        if (first.isEmpty())
+            QCOMPARE(QApplication::focusWidget(), Kit::rowCheckBoxes(page()).first());
+        else
+            QCOMPARE(QApplication::focusWidget()->objectName(), first);
+        for (qsizetype i = tail.size() - 1; i >= 0; --i) {
+            press(Qt::Key_Backtab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), tail[i]);
+        }
+        for (qsizetype i = 0; i < tail.size(); ++i)
+            press(Qt::Key_Tab);
+        if (first.isEmpty())
+            QCOMPARE(QApplication::focusWidget(), Kit::rowCheckBoxes(page()).first());
+        else
+            QCOMPARE(QApplication::focusWidget()->objectName(), first);
+    }
+
+    // In a long list PageDown and PageUp take the focus a view's rows on and
+    // back, Ctrl+End and Ctrl+Home (End and Home beside a check box) to the
+    // last and first row, made or not; the row with the focus is in view,
+    // and Space then ticks that row.
+    void listKeysMoveTheFocus() {
+        TestDb db{QString()};
+        Seed user(QStringLiteral("v"), 3);
+        QList<int> ids;
+        for (int i = 0; i < 40; ++i)
+            ids << user.criterion(QStringLiteral("c%1").arg(i), 5, true, QStringLiteral("s"));
+        TLib::show<TCriteriaWeightingForm>(host->panel());
+        settle();
+        auto* view = page()->findChild<QScrollArea*>(Names::ListArea);
+        auto keyOfFocus = [&] {
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus || !view->viewport()->isAncestorOf(focus))
+                return -2; // not in the list
+            const QRect at(focus->mapTo(view->viewport(), QPoint()), focus->size());
+            if (!view->viewport()->rect().contains(at))
+                return -1; // out of view
+            return focus->parentWidget()->property("hint").toString().mid(1).toInt();
+        };
+        press(Qt::Key_Tab);
+        QCOMPARE(keyOfFocus(), ids[0]);
+        const int inView = view->viewport()->height() / 80;
+        press(Qt::Key_PageDown);
+        QCOMPARE(keyOfFocus(), ids[inView]);
+        press(Qt::Key_End); // the box's own: its cursor
+        QCOMPARE(keyOfFocus(), ids[inView]);
+        press(Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(keyOfFocus(), ids.last());
+        press(Qt::Key_PageUp);
+        QCOMPARE(keyOfFocus(), ids[ids.size() - 1 - inView]);
+        press(Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(keyOfFocus(), ids[0]);
+
+        TLib::show<TCriteriaEditForm>(host->panel());
+        settle();
+        view = page()->findChild<QScrollArea*>(Names::ListArea);
+        press(Qt::Key_Tab);
+        press(Qt::Key_End);
+        QCheckBox* last = Kit::rowCheckBoxes(page()).last();
+        QCOMPARE(QApplication::focusWidget(), last);
+        QVERIFY(view->viewport()->rect().contains(
+            QRect(last->mapTo(view->viewport(), QPoint()), last->size())));
+        press(Qt::Key_Space);
+        QCOMPARE(scalar(QStringLiteral("SELECT Show FROM UserCriteria WHERE UserCriteriaId = ?"),
+                        {ids.last()}),
+                 0);
+    }
+
+    // A long list left by its key: the next page has the keys at once, and
+    // the page left goes while the program is idle, having stored the typed
+    // weight once.
+    void aLeftListGoesWhileIdle() {
+        TestDb db{QString()};
+        Seed user(QStringLiteral("v"), 3);
+        QList<int> ids;
+        for (int i = 0; i < 300; ++i)
+            ids << user.criterion(QStringLiteral("c%1").arg(i), 5, true, QStringLiteral("s"));
+        TLib::show<TCriteriaWeightingForm>(host->panel());
+        settle();
+        QTRY_VERIFY(!RowBlocks::anyPlanned());
+        const QPointer<QWidget> left = page();
+        press(Qt::Key_Tab);
+        type(QStringLiteral("7"));
+        press(Qt::Key_Escape);
+        QVERIFY(on<TMainMenuForm>());
+        QVERIFY(!left || !left->isAncestorOf(QApplication::focusWidget()));
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), Names::IntroductionTile);
+        QTRY_VERIFY(!left);
+        QCOMPARE(scalar(QStringLiteral("SELECT Weghit FROM UserCriteria WHERE UserCriteriaId = ?"),
+                        {ids[0]}),
+                 7);
     }
 
     // The page keys meet the arrows' gates: on the scoring page the next

@@ -8,12 +8,29 @@
 #include <QScrollBar>
 #include <QTest>
 
+namespace {
+
+// A view 100 px high on a host 280 px wide, shown.
+struct ListView {
+    ListView() {
+        view.resize(300, 100);
+        host->resize(280, 0);
+        view.setWidget(host);
+        view.show();
+    }
+    QScrollArea view;
+    QWidget* host = new QWidget;
+};
+
+} // namespace
+
 class TestRowBlocks : public QObject {
     Q_OBJECT
 private slots:
     void placesShowsAndClears();
     void aPlannedListIsMadeInOrder();
     void plannedRowsOnDemand();
+    void aFarJumpMakesTheRowsInViewFirst();
 };
 
 void TestRowBlocks::placesShowsAndClears() {
@@ -52,12 +69,9 @@ void TestRowBlocks::placesShowsAndClears() {
 
 // 500 rows of 20 px seen through a view 100 px high.
 void TestRowBlocks::aPlannedListIsMadeInOrder() {
-    QScrollArea view;
-    view.resize(300, 100);
-    auto* host = new QWidget;
-    host->resize(280, 0);
-    view.setWidget(host);
-    view.show();
+    ListView list;
+    QScrollArea& view = list.view;
+    QWidget* host = list.host;
     RowBlocks rows(host, 20);
     QList<int> made;
     rows.plan(
@@ -122,6 +136,39 @@ void TestRowBlocks::plannedRowsOnDemand() {
     view.verticalScrollBar()->setValue(50);
     QTest::qWait(20);
     QVERIFY(!host->findChild<QWidget*>(QStringLiteral("A0")));
+}
+
+// 2,000 rows of 20 px seen through a view 100 px high, the view dragged to
+// the end at once: the rows it shows are made first, the others while idle;
+// the blocks stand in the host in the order of their rows, and every row is
+// found again by its index.
+void TestRowBlocks::aFarJumpMakesTheRowsInViewFirst() {
+    ListView list;
+    QScrollArea& view = list.view;
+    QWidget* host = list.host;
+    RowBlocks rows(host, 20);
+    rows.plan(
+        2000, [&](int) { new QWidget(rows.add(5, 200)); }, &view);
+    host->resize(280, rows.height());
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    QVERIFY(rows.made() < 100);
+    QVERIFY(host->findChild<QWidget*>(QStringLiteral("PA1999"))->isVisible());
+    QVERIFY(!host->findChild<QWidget*>(QStringLiteral("PA1000")));
+    QCOMPARE(host->findChild<QWidget*>(QStringLiteral("PA1999"))->mapTo(host, QPoint()),
+             QPoint(5, 1999 * 20));
+
+    QTRY_VERIFY(rows.complete());
+    int top = -1;
+    for (QWidget* block : host->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const int y = block->y();
+        QVERIFY(y > top);
+        top = y;
+    }
+    for (int i : {0, 49, 50, 1000, 1999}) {
+        auto* row = host->findChild<QWidget*>(QStringLiteral("PA%1").arg(i));
+        QCOMPARE(rows.row(i), row);
+        QCOMPARE(rows.rowOf(row->findChild<QWidget*>()), i);
+    }
 }
 
 QTEST_MAIN(TestRowBlocks)
