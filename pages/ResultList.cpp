@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QScrollArea>
 #include <QShortcut>
@@ -36,13 +38,88 @@ QLabel* centred(QWidget* parent, const char* name, const QString& text, int pixe
 
 constexpr int WeightRowHeight = 40;
 
+// A criterion's title, drawn as the label draws it, and its pixels kept in
+// the program's pixmap cache, laid on the plain colour of the ground under
+// it: made after its first paint, so that a row moved to another place shows
+// them again without shaping its text anew. On a ground of another kind, or
+// while nothing is kept, it is drawn as a label.
+class WeightTitle : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        const QString key = drawing ? QString() : cacheKey();
+        if (QPixmap kept; !key.isEmpty() && QPixmapCache::find(key, &kept)) {
+            QPainter(this).drawPixmap(0, 0, kept);
+            return;
+        }
+        QLabel::paintEvent(event);
+        if (!key.isEmpty() && !pending) { // a label cannot be drawn again while it paints
+            pending = true;
+            QTimer::singleShot(0, this, &WeightTitle::keep);
+        }
+    }
+
+private:
+    // The colour the nearest widget that fills its background fills it with.
+    std::optional<QColor> ground() const {
+        const QWidget* filled = parentWidget();
+        while (filled && !filled->autoFillBackground())
+            filled = filled->parentWidget();
+        if (!filled)
+            return std::nullopt;
+        const QBrush brush = filled->palette().brush(filled->backgroundRole());
+        return brush.style() == Qt::SolidPattern ? std::optional(brush.color()) : std::nullopt;
+    }
+    // All the drawing depends on; empty on a ground that is not one colour.
+    QString cacheKey() const {
+        const std::optional<QColor> under = ground();
+        if (!under)
+            return QString();
+        return QStringLiteral("WeightTitle|%1|%2x%3@%4|%5|%6|%7|%8|%9")
+            .arg(text())
+            .arg(width())
+            .arg(height())
+            .arg(devicePixelRatioF())
+            .arg(under->rgba())
+            .arg(palette().color(foregroundRole()).rgba())
+            .arg(font().key())
+            .arg(int(alignment()) | (wordWrap() ? Qt::TextWordWrap : 0))
+            .arg(int(layoutDirection()));
+    }
+    // Not cut by the scroll box or anything else around it.
+    bool wholeInView() const {
+        QRect r = rect();
+        for (const QWidget* w = this; w->parentWidget() && !w->isWindow(); w = w->parentWidget())
+            r = r.translated(w->pos()) & w->parentWidget()->rect();
+        return r.size() == size();
+    }
+    void keep() {
+        pending = false;
+        const QString key = cacheKey();
+        if (key.isEmpty() || !wholeInView())
+            return;
+        QPixmap kept(size() * devicePixelRatioF());
+        kept.setDevicePixelRatio(devicePixelRatioF());
+        kept.fill(*ground());
+        drawing = true;
+        render(&kept, QPoint(), QRegion(), {});
+        drawing = false;
+        QPixmapCache::insert(key, kept);
+    }
+
+    bool drawing = false; // into the pixmap kept
+    bool pending = false;
+};
+
 // A weight row: the box at the left, the criterion's title against the right
 // edge, as wide as its text and wrapping where it would reach the box.
 class WeightRow : public QWidget {
 public:
     WeightRow(const Criteria::Criterion& c, QWidget* parent)
         : QWidget(parent), key(c.id), box(new NumericEdit(this)),
-          title(newLabel(this, nullptr, c.title)) {
+          title(newLabel<WeightTitle>(this, nullptr, c.title)) {
         setFixedHeight(WeightRowHeight);
         box->setObjectName(QStringLiteral("NE%1").arg(c.id));
         box->setGeometry(10, 6, 78, 28);
@@ -63,7 +140,7 @@ protected:
     }
 
 private:
-    QLabel* const title;
+    WeightTitle* const title;
 };
 
 // The weights column, the banded panel RzPanel3: its rows one under the other,
