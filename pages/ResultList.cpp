@@ -61,6 +61,11 @@ protected:
         }
     }
 
+    void changeEvent(QEvent* event) override {
+        look.clear(); // the font, the colours or the text's direction may have changed
+        QLabel::changeEvent(event);
+    }
+
 private:
     // The colour the nearest widget that fills its background fills it with.
     std::optional<QColor> ground() const {
@@ -77,16 +82,15 @@ private:
         const std::optional<QColor> under = ground();
         if (!under)
             return QString();
-        return QStringLiteral("WeightTitle|%1|%2x%3@%4|%5|%6|%7|%8|%9")
-            .arg(text())
-            .arg(width())
-            .arg(height())
-            .arg(devicePixelRatioF())
-            .arg(under->rgba())
-            .arg(palette().color(foregroundRole()).rgba())
-            .arg(font().key())
-            .arg(int(alignment()) | (wordWrap() ? Qt::TextWordWrap : 0))
-            .arg(int(layoutDirection()));
+        if (look.isEmpty())
+            look = QStringLiteral("WeightTitle|%1|%2|%3|")
+                       .arg(font().key())
+                       .arg(palette().color(foregroundRole()).rgba())
+                       .arg(int(layoutDirection()));
+        return look + QString::number(int(alignment()) | (wordWrap() ? Qt::TextWordWrap : 0)) +
+               u'|' + QString::number(width()) + u'x' + QString::number(height()) + u'@' +
+               QString::number(devicePixelRatioF()) + u'|' + QString::number(under->rgba()) + u'|' +
+               text();
     }
     // Not cut by the scroll box or anything else around it.
     bool wholeInView() const {
@@ -109,6 +113,7 @@ private:
         QPixmapCache::insert(key, kept);
     }
 
+    mutable QString look; // the part of the key the title's own settings make
     bool drawing = false; // into the pixmap kept
     bool pending = false;
 };
