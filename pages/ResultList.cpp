@@ -22,6 +22,8 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -38,27 +40,29 @@ QLabel* centred(QWidget* parent, const char* name, const QString& text, int pixe
 
 constexpr int WeightRowHeight = 40;
 
-// A criterion's title, drawn as the label draws it, and its pixels kept in
-// the program's pixmap cache, laid on the plain colour of the ground under
-// it: made after its first paint, so that a row moved to another place shows
-// them again without shaping its text anew. On a ground of another kind, or
-// while nothing is kept, it is drawn as a label.
+// A criterion's title, drawn as the label draws its plain text, and its
+// pixels kept in the program's pixmap cache, laid on the plain colour of the
+// ground under it, so that a row moved to another place shows them again
+// without shaping its text anew. On a ground of another kind it is drawn as
+// a label.
 class WeightTitle : public QLabel {
 public:
     using QLabel::QLabel;
 
 protected:
     void paintEvent(QPaintEvent* event) override {
-        const QString key = drawing ? QString() : cacheKey();
-        if (QPixmap kept; !key.isEmpty() && QPixmapCache::find(key, &kept)) {
-            QPainter(this).drawPixmap(0, 0, kept);
+        const std::optional<QColor> under = ground();
+        if (!under) {
+            QLabel::paintEvent(event);
             return;
         }
-        QLabel::paintEvent(event);
-        if (!key.isEmpty() && !pending) { // a label cannot be drawn again while it paints
-            pending = true;
-            QTimer::singleShot(0, this, &WeightTitle::keep);
+        const QString key = cacheKey(*under);
+        QPixmap kept;
+        if (!QPixmapCache::find(key, &kept)) {
+            kept = drawn(*under);
+            QPixmapCache::insert(key, kept);
         }
+        QPainter(this).drawPixmap(0, 0, kept);
     }
 
     void changeEvent(QEvent* event) override {
@@ -77,45 +81,40 @@ private:
         const QBrush brush = filled->palette().brush(filled->backgroundRole());
         return brush.style() == Qt::SolidPattern ? std::optional(brush.color()) : std::nullopt;
     }
-    // All the drawing depends on; empty on a ground that is not one colour.
-    QString cacheKey() const {
-        const std::optional<QColor> under = ground();
-        if (!under)
-            return QString();
+    // The flags the label draws its text with.
+    int flags() const {
+        const Qt::LayoutDirection direction =
+            text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        return int(QStyle::visualAlignment(direction, alignment())) |
+               (wordWrap() ? Qt::TextWordWrap : 0) |
+               (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    }
+    // All the drawing depends on.
+    QString cacheKey(const QColor& under) const {
         if (look.isEmpty())
             look = QStringLiteral("WeightTitle|%1|%2|%3|")
                        .arg(font().key())
                        .arg(palette().color(foregroundRole()).rgba())
-                       .arg(int(layoutDirection()));
-        return look + QString::number(int(alignment()) | (wordWrap() ? Qt::TextWordWrap : 0)) +
-               u'|' + QString::number(width()) + u'x' + QString::number(height()) + u'@' +
-               QString::number(devicePixelRatioF()) + u'|' + QString::number(under->rgba()) + u'|' +
-               text();
+                       .arg(int(isEnabled()));
+        return look + QString::number(flags()) + u'|' + QString::number(width()) + u'x' +
+               QString::number(height()) + u'@' + QString::number(devicePixelRatioF()) + u'|' +
+               QString::number(under.rgba()) + u'|' + text();
     }
-    // Not cut by the scroll box or anything else around it.
-    bool wholeInView() const {
-        QRect r = rect();
-        for (const QWidget* w = this; w->parentWidget() && !w->isWindow(); w = w->parentWidget())
-            r = r.translated(w->pos()) & w->parentWidget()->rect();
-        return r.size() == size();
-    }
-    void keep() {
-        pending = false;
-        const QString key = cacheKey();
-        if (key.isEmpty() || !wholeInView())
-            return;
-        QPixmap kept(size() * devicePixelRatioF());
-        kept.setDevicePixelRatio(devicePixelRatioF());
-        kept.fill(*ground());
-        drawing = true;
-        render(&kept, QPoint(), QRegion(), {});
-        drawing = false;
-        QPixmapCache::insert(key, kept);
+    QPixmap drawn(const QColor& under) const {
+        QPixmap pixels(size() * devicePixelRatioF());
+        pixels.setDevicePixelRatio(devicePixelRatioF());
+        pixels.fill(under);
+        QPainter p(&pixels);
+        p.setFont(font());
+        p.setLayoutDirection(layoutDirection());
+        QStyleOption o;
+        o.initFrom(this);
+        style()->drawItemText(&p, contentsRect(), flags(), o.palette, isEnabled(), text(),
+                              foregroundRole());
+        return pixels;
     }
 
-    mutable QString look; // the part of the key the title's own settings make
-    bool drawing = false; // into the pixmap kept
-    bool pending = false;
+    mutable QString look; // the part of the key the title's font and colours make
 };
 
 // A weight row: the box at the left, the criterion's title against the right
