@@ -39,8 +39,8 @@ QList<Candidate> chosen(int userId) {
 
 void setChosen(int userId, int userCandidateId, bool chosen) {
     Transaction t;
-    exec(QStringLiteral("UPDATE UserCandidates SET Show = ? WHERE UserCandidateId = ?"),
-         {chosen, userCandidateId});
+    change(QStringLiteral("UPDATE UserCandidates SET Show = ? WHERE UserCandidateId = ?"),
+           {chosen, userCandidateId});
     if (!chosen)
         deleteScoresOf(userId, userCandidateId);
     t.commit();

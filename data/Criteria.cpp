@@ -42,13 +42,13 @@ bool allWeighted(int userId) {
 }
 
 void setChosen(int userCriteriaId, bool chosen) {
-    exec(QStringLiteral("UPDATE UserCriteria SET Show = ? WHERE UserCriteriaId = ?"),
-         {chosen, userCriteriaId});
+    change(QStringLiteral("UPDATE UserCriteria SET Show = ? WHERE UserCriteriaId = ?"),
+           {chosen, userCriteriaId});
 }
 
 void setWeight(int userCriteriaId, int weight) {
-    exec(QStringLiteral("UPDATE UserCriteria SET Weghit = ? WHERE UserCriteriaId = ?"),
-         {weight, userCriteriaId});
+    change(QStringLiteral("UPDATE UserCriteria SET Weghit = ? WHERE UserCriteriaId = ?"),
+           {weight, userCriteriaId});
 }
 
 int add(int userId, const QString& title, const QString& subCriteria) {

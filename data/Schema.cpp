@@ -1,6 +1,7 @@
 #include "data/Schema.h"
 
 #include "data/Connection.h"
+#include "data/Failure.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -99,6 +100,22 @@ QStringList statements(const QString& script) {
     return out;
 }
 
+int userVersion(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr) != SQLITE_OK)
+        fail(db);
+    const int rc = sqlite3_step(stmt);
+    const int version = sqlite3_column_int(stmt, 0);
+    if (rc != SQLITE_ROW) {
+        const int code = sqlite3_extended_errcode(db);
+        const QString text = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(stmt);
+        fail(code, text);
+    }
+    sqlite3_finalize(stmt);
+    return version;
+}
+
 } // namespace
 
 QStringList upgrade(int from) {
@@ -108,6 +125,39 @@ QStringList upgrade(int from) {
               << QStringLiteral("CREATE INDEX AssessmentByCandidate ON Assessment "
                                 "(Usercanditaeid, UserCriteriaId, Assessment)");
     return steps;
+}
+
+// Brings an older database up to the program's schema in one transaction,
+// taken before the version is read again, so that two programs starting
+// together upgrade it once; refuses a newer database.
+void bringUpToDate(sqlite3* db) {
+    if (userVersion(db) == Version)
+        return;
+    auto inTransaction = [db](const QString& sql) {
+        if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const int code = sqlite3_extended_errcode(db);
+            const QString text = QString::fromUtf8(sqlite3_errmsg(db));
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            fail(code, text);
+        }
+    };
+    runOrFail(db, "BEGIN IMMEDIATE");
+    int version = 0;
+    try {
+        version = userVersion(db);
+    } catch (const DbError&) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    if (version > Version) {
+        runOrFail(db, "ROLLBACK");
+        report(Says::Newer,
+               QStringLiteral("PRAGMA user_version = %1 > %2").arg(version).arg(Version));
+    }
+    for (const QString& statement : upgrade(version))
+        inTransaction(statement);
+    inTransaction(QStringLiteral("PRAGMA user_version = %1").arg(Version));
+    inTransaction(QStringLiteral("COMMIT"));
 }
 
 void createDatabase(const QString& path, const QString& seedSql) {

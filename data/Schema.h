@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+struct sqlite3;
+
 // The seven tables of the database, as named constants. The program itself
 // never creates a table: these make the delivered database and test databases.
 // On opening a database made by an earlier build the program brings it up to
@@ -25,6 +27,12 @@ constexpr int Version = 1;
 // The statements that bring a database of version from up to Version, in
 // order; the caller runs them in one transaction and sets the version.
 QStringList upgrade(int from);
+
+// Brings the open database db of an older Version up to this one: the steps
+// of upgrade and the new version in one transaction, taken before the version
+// is read again, so that two programs starting together upgrade it once.
+// Refuses a database of a later Version. Throws DbError.
+void bringUpToDate(sqlite3* db);
 
 // Creates a new database file of this Version at path with every table, then runs the
 // statements of seedSql (the suggestions). Writes to a temporary file and

@@ -84,9 +84,9 @@ QHash<int, int> onCriterion(int userId, int userCriteriaId) {
 }
 
 void set(int userId, int userCriteriaId, int candidateId, int score) {
-    exec(QStringLiteral("UPDATE Assessment SET Assessment = ? "
-                        "WHERE UserId = ? AND UserCriteriaId = ? AND Usercanditaeid = ?"),
-         {score, userId, userCriteriaId, candidateId});
+    change(QStringLiteral("UPDATE Assessment SET Assessment = ? "
+                          "WHERE UserId = ? AND UserCriteriaId = ? AND Usercanditaeid = ?"),
+           {score, userId, userCriteriaId, candidateId});
 }
 
 bool allScored(int userId, int userCriteriaId) {

@@ -4,14 +4,49 @@
 
 namespace Users {
 
-Found find(const QString& name) {
-    Query q(QStringLiteral("SELECT UserId, President FROM Users WHERE Name = ?"), {name});
+QString key(const QString& typed) {
+    QString k = typed.trimmed();
+    k.replace(QChar(0x06CC), QChar(0x064A)); // Persian yeh
+    k.replace(QChar(0x0649), QChar(0x064A)); // alef maksura
+    k.replace(QChar(0x06A9), QChar(0x0643)); // keheh
+    return k;
+}
+
+QString shown(const QString& stored) {
+    QString s = stored;
+    s.replace(QChar(0x064A), QChar(0x06CC));
+    s.replace(QChar(0x0649), QChar(0x06CC));
+    s.replace(QChar(0x0643), QChar(0x06A9));
+    return s;
+}
+
+namespace {
+
+Found firstOf(const QString& sql, const QVariantList& values) {
+    Query q(sql, values);
     Found found;
     if (q.next()) {
         found.id = q.toInt("UserId");
         found.president = q.toBool("President");
     }
     return found;
+}
+
+} // namespace
+
+Found find(const QString& name) {
+    const QString k = key(name);
+    if (k.isEmpty())
+        return {};
+    // The name as stored now, on the index; else a name stored before as it
+    // was typed, with spaces around it or an alef maksura, the oldest first.
+    const Found found =
+        firstOf(QStringLiteral("SELECT UserId, President FROM Users WHERE Name = ?"), {k});
+    if (found.id != -1)
+        return found;
+    return firstOf(QStringLiteral("SELECT UserId, President FROM Users "
+                                  "WHERE replace(trim(Name), ?, ?) = ? ORDER BY UserId LIMIT 1"),
+                   {QString(QChar(0x0649)), QString(QChar(0x064A)), k});
 }
 
 QStringList withPrefix(const QString& prefix, int limit, const std::optional<QString>& after) {
@@ -32,10 +67,11 @@ QStringList withPrefix(const QString& prefix, int limit, const std::optional<QSt
 }
 
 int create(const QString& name) {
+    const QString k = key(name);
     Transaction t;
     const int id = int(scalar(QStringLiteral("SELECT MAX(UserId) FROM Users"))) + 1;
     exec(QStringLiteral("INSERT INTO Users (UserId, Name, Step, President) VALUES (?, ?, 0, 1)"),
-         {id, name});
+         {id, k});
     exec(QStringLiteral("INSERT INTO UserCriteria (UserId, Criteria, Weghit, Show, SubCriteria) "
                         "SELECT ?, Criteria, Weight, 1, SubCriteria FROM DefaultCriteria "
                         "ORDER BY DefaultCriteriaId"),
@@ -52,7 +88,11 @@ int create(const QString& name) {
 void remove(int userId) {
     // The user's criteria, candidates and scores go with him (ON DELETE CASCADE),
     // in this one statement.
-    exec(QStringLiteral("DELETE FROM Users WHERE UserId = ?"), {userId});
+    change(QStringLiteral("DELETE FROM Users WHERE UserId = ?"), {userId});
+}
+
+void check() {
+    scalar(QStringLiteral("SELECT COUNT(*) FROM Users"));
 }
 
 QString name(int userId) {
@@ -69,11 +109,11 @@ int step(int userId) {
 }
 
 void setStep(int userId, int step) {
-    exec(QStringLiteral("UPDATE Users SET Step = ? WHERE UserId = ?"), {step, userId});
+    change(QStringLiteral("UPDATE Users SET Step = ? WHERE UserId = ?"), {step, userId});
 }
 
 void setPresident(int userId, bool president) {
-    exec(QStringLiteral("UPDATE Users SET President = ? WHERE UserId = ?"), {president, userId});
+    change(QStringLiteral("UPDATE Users SET President = ? WHERE UserId = ?"), {president, userId});
 }
 
 } // namespace Users

@@ -12,7 +12,15 @@ struct Found {
     bool president = false; // false when no user has the name
 };
 
-// The user whose Name is exactly name.
+// A name as it is stored and matched: without the spaces around it, the
+// Persian yeh and keheh and the alef maksura as the Arabic yeh and kaf, so
+// that the spellings of one name are one user.
+QString key(const QString& typed);
+// A name as it is shown: with the Persian yeh and keheh.
+QString shown(const QString& stored);
+
+// The user whose Name is key(name); failing that, one stored before with
+// spaces around it or an alef maksura in it.
 Found find(const QString& name);
 
 // Up to limit names of the users whose Name begins with prefix (letter case
@@ -23,7 +31,7 @@ Found find(const QString& name);
 QStringList withPrefix(const QString& prefix, int limit,
                        const std::optional<QString>& after = std::nullopt);
 
-// Creates a user with Step 0 and President true, and his own copies of the
+// Creates a user named key(name) with Step 0 and President true, and his own copies of the
 // suggested criteria and candidates, all or nothing. Returns the new UserId
 // (one above the largest, 1 for the first user).
 int create(const QString& name);
@@ -31,7 +39,10 @@ int create(const QString& name);
 // Deletes the user together with his criteria, candidates and scores.
 void remove(int userId);
 
-// The name the user signed in with; empty when there is no such user.
+// Reads the whole registry once: throws DbError when it cannot be read.
+void check();
+
+// The name the user signed in with, as stored; empty when there is no such user.
 QString name(int userId);
 
 // Whether the user chooses among the suggested candidates (a presidential

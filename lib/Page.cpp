@@ -37,6 +37,8 @@ Chrome Chrome::of(Form page) {
         c.closeAt = {788, 56};
         c.minimiseAt = {770, 48};
         c.footer = false;
+        c.messageName = QStringLiteral("Label16");
+        c.messageRect = {172, 416, 459, 58}; // in the name's box, under the name
         break;
     case Form::MainMenu:
         c.closeAt = {784, 51};

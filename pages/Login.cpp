@@ -1,13 +1,16 @@
 #include "pages/Login.h"
 
+#include "data/Connection.h"
 #include "data/Users.h"
 #include "lib/Access.h"
+#include "lib/Application.h"
 #include "lib/Fonts.h"
 #include "lib/Lib.h"
 #include "lib/Look.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
 
+#include <algorithm>
 #include <QAbstractListModel>
 #include <QFrame>
 #include <QKeyEvent>
@@ -15,15 +18,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace {
-
-// Persian yeh and keheh as the Arabic letters: one letter for one.
-QString normalised(QString text) {
-    text.replace(QChar(0x06CC), QChar(0x064A));
-    text.replace(QChar(0x06A9), QChar(0x0643));
-    return text;
-}
 
 // The suggestions stand 20 px apart, whatever the font would ask.
 class SuggestionRows : public QStyledItemDelegate {
@@ -33,6 +30,13 @@ public:
         return {QStyledItemDelegate::sizeHint(option, index).width(), 20};
     }
 };
+
+const QString NoName =
+    QStringLiteral("نامی نوشته نشده است. نام خود را بنویسید و کلید Enter را بزنید.");
+
+const QString WhatToDo =
+    QStringLiteral("برنامه را ببندید و دوباره باز کنید: اگر نسخه پشتیبانی در پوشه DB/backups باشد، "
+                   "برگرداندن آن پیشنهاد می\u200Cشود.");
 
 QLabel* label(QWidget* parent, const char* name, const QString& text, const QFont& font,
               const QRect& at) {
@@ -54,15 +58,20 @@ class LoginSuggestions : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    // The names for prefix from the first; none for an empty prefix.
+    // The stored names for prefix from the first; none for an empty prefix.
     void reset(const QString& prefix) {
+        // Read before the model changes: a failure leaves it as it was.
+        QStringList names = prefix.isEmpty() ? QStringList() : Users::withPrefix(prefix, FirstRows);
         beginResetModel();
         m_prefix = prefix;
-        m_names = prefix.isEmpty() ? QStringList() : Users::withPrefix(prefix, FirstRows);
+        m_names = std::move(names);
         m_more = m_names.size() == FirstRows;
+        m_last = m_names.isEmpty() ? QString() : m_names.last();
+        tidy(m_names);
         endResetModel();
     }
 
+    // As stored, without spaces around them.
     const QStringList& names() const { return m_names; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
@@ -71,7 +80,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
             return {};
-        return m_names.at(index.row());
+        return Users::shown(m_names.at(index.row()));
     }
     bool canFetchMore(const QModelIndex& parent) const override {
         return !parent.isValid() && m_more;
@@ -80,9 +89,15 @@ public:
         if (!canFetchMore(parent))
             return;
         QStringList more;
-        if (!TPage::guarded([&] { more = Users::withPrefix(m_prefix, MoreRows, m_names.last()); }))
+        if (!TPage::guarded([&] { more = Users::withPrefix(m_prefix, MoreRows, m_last); }))
             return;
         m_more = more.size() == MoreRows;
+        if (more.isEmpty())
+            return;
+        m_last = more.last();
+        tidy(more);
+        if (!more.isEmpty() && more.first() == m_names.last())
+            more.removeFirst();
         if (more.isEmpty())
             return;
         beginInsertRows(QModelIndex(), rowCount(), rowCount() + int(more.size()) - 1);
@@ -91,12 +106,20 @@ public:
     }
 
 private:
+    // A name stored before with spaces around it shows without them, once.
+    static void tidy(QStringList& names) {
+        for (QString& name : names)
+            name = name.trimmed();
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+    }
+
     // Three show; a few more let the list scroll before the next piece is read.
     static constexpr int FirstRows = 8;
     static constexpr int MoreRows = 64;
 
     QString m_prefix;
     QStringList m_names;
+    QString m_last; // the last name read, as stored: the next piece follows it
     bool m_more = false;
 };
 
@@ -138,15 +161,15 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
     rightToLeft(RzEdit1);
     RzEdit1->setStyleSheet(QStringLiteral("background: %1;").arg(EditYellow.name()));
     RzEdit1->installEventFilter(this);
-    // What the user puts in the box, typed, pasted or dropped, holds the
-    // Arabic letters, so that one name is one user. A suggestion is taken as
-    // it is stored.
+    // What the user puts in the box, typed, pasted or dropped, shows the
+    // Persian letters; the name is stored and matched with the Arabic ones
+    // (Users::key), so that one name is one user.
     connect(RzEdit1, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString arabic = normalised(text);
-        if (arabic == text)
+        const QString persian = Users::shown(text);
+        if (persian == text)
             return;
         const int at = RzEdit1->cursorPosition();
-        RzEdit1->setText(arabic);
+        RzEdit1->setText(persian);
         RzEdit1->setCursorPosition(at);
     });
     on(RzEdit1, &QLineEdit::textChanged, &TLoginForm::RzEdit1Change);
@@ -170,10 +193,19 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
     RzEdit1->setToolTip(
         QStringLiteral("کلید Enter: ورود\nکلید %1: نمای پرکنتراست").arg(Look::HighContrastKeyName));
     RzListBox1->setAccessibleName(QStringLiteral("نام\u200Cهای پیشنهادی"));
+    messageLine->setWordWrap(true);
+    messageLine->raise();
 }
 
 void TLoginForm::FormShow() {
     RzEdit1->setFocus();
+    // A database that cannot be read is said as the page opens, not on the
+    // first key of a name (a message box then would take the keys after it).
+    try {
+        Users::check();
+    } catch (const DbError& e) {
+        unreadable(e.text());
+    }
 }
 
 bool TLoginForm::filterEvent(QObject* watched, QEvent* event) {
@@ -214,7 +246,7 @@ bool TLoginForm::RzEdit1KeyDown(int key) {
         signIn();
         return true;
     case Qt::Key_Delete:
-        if (Users::find(RzEdit1->text()).id > 0) {
+        if (wholeNameAtHand() && Users::find(RzEdit1->text()).id > 0) {
             deleteUser();
             return true;
         }
@@ -224,15 +256,31 @@ bool TLoginForm::RzEdit1KeyDown(int key) {
     }
 }
 
+// The whole name is in the box and the caret after it, or all of it selected:
+// Delete then means the voter, elsewhere a letter.
+bool TLoginForm::wholeNameAtHand() const {
+    const QString text = RzEdit1->text();
+    if (RzEdit1->hasSelectedText())
+        return RzEdit1->selectedText() == text;
+    return RzEdit1->cursorPosition() == text.size();
+}
+
 void TLoginForm::RzListBox1KeyDown(int) {
     takeSuggestion();
 }
 
 void TLoginForm::RzEdit1Change() {
     const QString text = RzEdit1->text();
-    if (!text.isEmpty()) {
+    if (m_unreadable)
+        return;
+    if (!Users::key(text).isEmpty()) {
         RzListBox1->hide();
-        m_suggestions->reset(text);
+        try {
+            m_suggestions->reset(Users::key(text));
+        } catch (const DbError& e) {
+            unreadable(e.text());
+            return;
+        }
         const QStringList& names = m_suggestions->names();
         if (names.isEmpty())
             return;
@@ -249,8 +297,18 @@ void TLoginForm::RzEdit1Change() {
         RzListBox1->hide();
     }
     const QStringList& names = m_suggestions->names();
-    if (names.size() == 1 && names.first() == text) // the first piece holds every match
+    if (names.size() == 1 && names.first() == Users::key(text)) // the first piece holds every match
         RzListBox1->hide();
+}
+
+// The database cannot be read: said once, in the message box, and from then
+// on in the message line, with what the voter can do; no more suggestions.
+void TLoginForm::unreadable(const QString& error) {
+    m_unreadable = true;
+    RzListBox1->hide();
+    Application::reportError(error);
+    showMessage(error.section(u'\n', 0, 0) + u' ' + WhatToDo);
+    Timer1->stop(); // it stays
 }
 
 void TLoginForm::takeSuggestion() {
@@ -262,6 +320,10 @@ void TLoginForm::takeSuggestion() {
 
 void TLoginForm::signIn() {
     const QString name = RzEdit1->text();
+    if (Users::key(name).isEmpty()) {
+        showMessage(NoName);
+        return;
+    }
     const Users::Found found = Users::find(name);
     CurrentUserId = found.id;
     CurrentUserPresident = found.president;
@@ -274,7 +336,8 @@ void TLoginForm::signIn() {
 
 void TLoginForm::deleteUser() {
     const int id = Users::find(RzEdit1->text()).id;
-    if (TLib::confirm(QStringLiteral("آیا می\u200Cخواهید این کاربر را حذف کنید ؟")))
-        Users::remove(id);
+    if (!TLib::confirm(QStringLiteral("آیا می\u200Cخواهید این کاربر را حذف کنید ؟")))
+        return; // the name stays in the box
+    Users::remove(id);
     RzEdit1->clear();
 }

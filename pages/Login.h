@@ -24,8 +24,11 @@ private:
     void takeSuggestion();
     void signIn();
     void deleteUser();
+    bool wholeNameAtHand() const;
+    void unreadable(const QString& error);
 
     QLineEdit* RzEdit1;
     QListView* RzListBox1;
     LoginSuggestions* m_suggestions;
+    bool m_unreadable = false; // the database failed: said once, then in the message line
 };

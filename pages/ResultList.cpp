@@ -302,7 +302,7 @@ void TResultListForm::FormCreate() {
     // a change of weight leaves it as it is
     unscored = Ranking::unscored(inputs);
     buildWeights(inputs.criteria);
-    buildRanks(Results::read());
+    buildRanks(inputs.ranks);
     qsizetype pairs = 0;
     for (const QList<int>& criteria : std::as_const(unscored))
         pairs += criteria.size();
@@ -371,8 +371,6 @@ void TResultListForm::storeNumber(NumericEdit* box, int weight) {
 // Both columns again, from the stored weights and the new ranking. All is read
 // before a widget changes, so a failing statement leaves the page as it was.
 void TResultListForm::rebuild(int changedId, Ranking::Inputs in) {
-    const QList<Ranking::Row> ranks = Results::read();
-
     // The focus goes on to the criterion the user moved to, by Tab, Enter or
     // a click, wherever its row now stands; else it stays with the one changed.
     auto* target = qobject_cast<NumericEdit*>(QApplication::focusWidget());
@@ -383,7 +381,7 @@ void TResultListForm::rebuild(int changedId, Ranking::Inputs in) {
     ordered.reset();
     BalloonHint::instance()->hideHint(); // it told of the figures before
     placeWeights(inputs.criteria, changedId);
-    buildRanks(ranks);
+    buildRanks(inputs.ranks);
     if (!target->hasFocus())
         target->setFocus(Qt::TabFocusReason);
     ScrollBox2->ensureWidgetVisible(target);

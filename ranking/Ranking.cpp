@@ -148,10 +148,12 @@ QList<Ranking::Row> marks(const Ranking::Inputs& in) {
     return out;
 }
 
-// Replaces ResultTable with userId's marks; the caller holds the transaction.
+// Replaces ResultTable with userId's marks and reads it back; the caller
+// holds the transaction, so what is read is what was written.
 Ranking::Inputs fill(int userId) {
     Ranking::Inputs in = Ranking::inputs(userId);
     Results::replace(marks(in));
+    in.ranks = Results::read();
     return in;
 }
 

@@ -27,6 +27,9 @@ struct Inputs {
     QList<Candidates::Candidate> candidates;
     QList<int> scores;        // candidate by candidate, each in the order of criteria
     std::vector<bool> scored; // the same pairs: whether a score is stored
+    // The rows of ResultTable as compute() or reweigh() left them, read back
+    // in their transaction: best mark first, equal marks by UserCandidateId.
+    QList<Row> ranks;
 
     int score(qsizetype candidate, qsizetype criterion) const {
         return scores[candidate * criteria.size() + criterion];

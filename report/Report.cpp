@@ -205,8 +205,8 @@ Content build(const QString& user, bool president, const QDateTime& when, const 
 }
 
 Content of(int userId, const QDateTime& when) {
-    return build(Users::name(userId), Users::president(userId), when, Ranking::inputs(userId),
-                 Results::read());
+    return build(Users::shown(Users::name(userId)), Users::president(userId), when,
+                 Ranking::inputs(userId), Results::read());
 }
 
 QString fileName(const QString& user, QDate day) {

@@ -55,7 +55,7 @@ void save(TPage* page) {
         folder = QDir::homePath();
     const QString path = QFileDialog::getSaveFileName(
         page, QStringLiteral("ذخیره نتیجه"),
-        QDir(folder).filePath(Report::fileName(Users::name(CurrentUserId), today)),
+        QDir(folder).filePath(Report::fileName(Users::shown(Users::name(CurrentUserId)), today)),
         QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return;

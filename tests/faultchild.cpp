@@ -5,6 +5,9 @@
 //   faultchild lock DB      holds an exclusive lock on the database until stdin closes
 //   faultchild write DB     creates one user as an unprivileged user; prints "stored" or
 //                           "error" and the message
+//   faultchild rewrite DB   the same, then again on the same connection for each line
+//                           on stdin; prints "stored" or "error" and the message's first
+//                           line, one line each time
 #include "data/Connection.h"
 #include "data/Criteria.h"
 #include "data/Users.h"
@@ -73,12 +76,18 @@ int lock() {
     return 0;
 }
 
-int write() {
-    // Root writes to any file whatever its mode: give that up first.
+// Root writes to any file whatever its mode: give that up first.
+bool unprivileged() {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
         say(QStringLiteral("error\ncannot drop root"));
-        return 1;
+        return false;
     }
+    return true;
+}
+
+int write() {
+    if (!unprivileged())
+        return 1;
     try {
         Users::create(QStringLiteral("x"));
         say(QStringLiteral("stored"));
@@ -88,13 +97,29 @@ int write() {
     return 0;
 }
 
+int rewrite() {
+    if (!unprivileged())
+        return 1;
+    char buffer[64];
+    int n = 0;
+    do {
+        try {
+            Users::create(QStringLiteral("x%1").arg(++n));
+            say(QStringLiteral("stored"));
+        } catch (const DbError& e) {
+            say(QStringLiteral("error ") + e.text().section(u'\n', 0, 0));
+        }
+    } while (std::fgets(buffer, sizeof buffer, stdin));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3) {
-        std::fprintf(stderr, "usage: faultchild actions|lock|write DB\n");
+        std::fprintf(stderr, "usage: faultchild actions|lock|write|rewrite DB\n");
         return 2;
     }
     Connection::setFolder(args.at(2));
@@ -105,6 +130,8 @@ int main(int argc, char** argv) {
             return lock();
         if (args.at(1) == QLatin1String("write"))
             return write();
+        if (args.at(1) == QLatin1String("rewrite"))
+            return rewrite();
     } catch (const DbError& e) {
         std::fprintf(stderr, "faultchild: %s\n", e.what());
         return 1;

@@ -67,6 +67,32 @@ DbError errorOf(const std::function<void()>& action) {
 }
 
 // Runs the statements of a script (one a line or ending with ";\n") on a new file.
+// Every row of the tables, column by column as the engine quotes them, read
+// on a connection of its own: what the program's opening would change shows.
+QStringList wholeTables(const QString& path, const QStringList& tables) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    QStringList out;
+    for (const QString& table : tables) {
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray sql = "SELECT * FROM " + table.toUtf8() + " ORDER BY 1, 2, 3";
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+            out << table + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db));
+        while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+            QStringList row{table};
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+                row << (sqlite3_column_type(stmt, i) == SQLITE_NULL
+                            ? QStringLiteral("NULL")
+                            : QString::fromUtf8(
+                                  reinterpret_cast<const char*>(sqlite3_column_text(stmt, i))));
+            out << row.join(u'|');
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
 void makeDatabase(const QString& path, const QString& script) {
     sqlite3* db = nullptr;
     QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
@@ -188,6 +214,36 @@ private slots:
         QFile::setPermissions(db.folder(), enterable | QFile::WriteOwner);
     }
 
+    // A fault from the file is not the connection's for good: the file made
+    // read-only under an open connection, then writable again, and the next
+    // action on that connection is stored (the file itself stays the same).
+    void aFaultOfTheFileIsLeftBehind() {
+        TestDb db;
+        Connection::close();
+        const QString path = Connection::databasePath();
+        const auto readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        const auto writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+        const auto enterable = readable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(QFileInfo(db.folder()).absolutePath(), enterable));
+        QVERIFY(QFile::setPermissions(db.folder(), enterable | writable));
+        QVERIFY(QFile::setPermissions(path, readable));
+
+        QProcess writer;
+        writer.start(QStringLiteral(GOZIDAR_FAULTCHILD), {QStringLiteral("rewrite"), db.folder()});
+        auto reply = [&writer] {
+            writer.waitForReadyRead(20000);
+            return QString::fromUtf8(writer.readLine()).trimmed();
+        };
+        const QString refused = reply();
+        QVERIFY2(refused.startsWith(QStringLiteral("error ") + FileReadOnly), qPrintable(refused));
+        QVERIFY(QFile::setPermissions(path, readable | writable));
+        writer.write("again\n");
+        QCOMPARE(reply(), QStringLiteral("stored"));
+        writer.closeWriteChannel();
+        QVERIFY(writer.waitForFinished(20000));
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Users")), 1);
+    }
+
     // The login page after a database fault that comes while the program runs:
     // one message naming the fault and the file, nothing made or overwritten,
     // the page and its links stay, and once the file is put right the same
@@ -302,7 +358,8 @@ private slots:
         makeDatabase(Connection::databasePath(), QString::fromUtf8(script.readAll()));
         const QStringList tables{"Users",       "UserCriteria",    "UserCandidates",   "Assessment",
                                  "ResultTable", "DefaultCriteria", "DefaultCandidates"};
-        const QList<int> rows{2, 3, 3, 4, 1, 1, 1};
+        const QList<int> rows{2, 4, 4, 6, 1, 2, 1};
+        const QStringList before = wholeTables(Connection::databasePath(), tables);
 
         for (int i = 0; i < tables.size(); ++i)
             QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM ") + tables.at(i)), rows.at(i));
@@ -319,8 +376,10 @@ private slots:
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' "
                                        "AND sql IS NOT NULL")),
                  5);
-        // Opened again: nothing left to do, and the program works on it.
+        // Every row of every table as it was: empty values and unticked rows too.
         Connection::close();
+        QCOMPARE(wholeTables(Connection::databasePath(), tables), before);
+        // Opened again: nothing left to do, and the program works on it.
         QVERIFY(Users::create(QStringLiteral("new")) == 3);
         Connection::close();
     }

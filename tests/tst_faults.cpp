@@ -195,17 +195,20 @@ private slots:
         QVERIFY2(cut || !mustCut, "no kill landed inside a write");
     }
 
-    // Whatever the name box is given, typed or pasted, is stored as the box
-    // shows it, signs in, and is found again; no statement changes.
+    // Whatever the name box is given, typed or pasted, is stored, signs in,
+    // and is found again; no statement changes.
     void hostileNameIsStoredExactly_data() { addBadInputRows(); }
     void hostileNameIsStoredExactly() {
         QFETCH(QString, text);
         QFETCH(bool, pasted);
         TestDb db;
         ErrorCatcher errors;
-        // Persian yeh and keheh become the Arabic letters, typed or pasted.
+        // The box shows the Persian yeh and keheh, typed or pasted; the name
+        // is stored with the Arabic letters, without the spaces around it.
         QString shown = pasted ? text : typeable(text);
-        shown.replace(QChar(0x06CC), QChar(0x064A)).replace(QChar(0x06A9), QChar(0x0643));
+        shown.replace(QChar(0x064A), QChar(0x06CC)).replace(QChar(0x0643), QChar(0x06A9));
+        QString stored = shown.trimmed();
+        stored.replace(QChar(0x06CC), QChar(0x064A)).replace(QChar(0x06A9), QChar(0x0643));
 
         int id = 0;
         for (int visit = 0; visit < 2; ++visit) {
@@ -215,6 +218,11 @@ private slots:
             QCOMPARE(login.nameBox()->text(), shown);
             login.signIn();
             QCOMPARE(errors.errors, QStringList());
+            if (stored.isEmpty()) { // spaces only: no one signs in
+                QCOMPARE(host.page()->objectName(), QStringLiteral("TLoginForm"));
+                QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Users")), 0);
+                return;
+            }
             QCOMPARE(host.page()->objectName(), QStringLiteral("TMainMenuForm"));
             if (visit == 0)
                 id = CurrentUserId;
@@ -223,7 +231,7 @@ private slots:
         Query q(QStringLiteral("SELECT UserId, Name FROM Users"));
         QVERIFY(q.next());
         QCOMPARE(q.toInt("UserId"), id);
-        QCOMPARE(q.text("Name"), shown);
+        QCOMPARE(q.text("Name"), stored);
         QVERIFY(!q.next());
         QCOMPARE(Users::find(shown).id, id);
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "

@@ -74,11 +74,22 @@ private slots:
                  scalar(QStringLiteral("SELECT COUNT(*) FROM DefaultCriteria")));
     }
 
-    void emptyNameIsAUser() {
+    // A name of nothing or of spaces only signs in no one: the page says so.
+    void emptyNameSignsInNoOne_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("nothing") << QString();
+        QTest::newRow("spaces") << QStringLiteral("   ");
+    }
+    void emptyNameSignsInNoOne() {
+        QFETCH(QString, typed);
         TestDb db;
-        Host host;
-        Voter(host, QString());
-        QCOMPARE(column(QStringLiteral("SELECT '[' || Name || ']' FROM Users")), QStringList{"[]"});
+        LoginPage page;
+        page.login.typeName(typed);
+        page.login.signIn();
+        QCOMPARE(page.login.form(), std::optional<Form>(Form::Login));
+        QCOMPARE(page.login.message(),
+                 QStringLiteral("نامی نوشته نشده است. نام خود را بنویسید و کلید Enter را بزنید."));
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Users")), 0);
     }
 
     void suggestions_data() {
@@ -187,24 +198,55 @@ private slots:
         QVERIFY(!page.list->isVisible());
     }
 
-    // Persian yeh and keheh become the Arabic letters, typed or pasted: the
-    // same name either way is one user.
-    void lettersAreNormalised() {
+    // The box shows the Persian yeh and keheh, typed or pasted, whichever
+    // letters came in; the name is stored with the Arabic ones, without the
+    // spaces around it, an alef maksura as yeh: every spelling is one user.
+    void spellingsOfOneNameAreOneUser_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        const QString persian = QStringLiteral("\u06A9\u0648\u0686\u06A9\u06CC");
+        QTest::newRow("persian letters") << persian << persian;
+        QTest::newRow("arabic letters")
+            << QStringLiteral("\u0643\u0648\u0686\u0643\u064A") << persian;
+        QTest::newRow("alef maksura")
+            << QStringLiteral("\u0643\u0648\u0686\u0643\u0649") << persian;
+        QTest::newRow("spaces around") << QStringLiteral("  \u06A9\u0648\u0686\u06A9\u06CC ")
+                                       << QStringLiteral("  \u06A9\u0648\u0686\u06A9\u06CC ");
+    }
+    void spellingsOfOneNameAreOneUser() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
         TestDb db;
-        int id = 0;
+        const int id = Users::create(QStringLiteral("\u0643\u0648\u0686\u0643\u064A"));
         for (bool pasted : {false, true}) {
             LoginPage page;
-            enterText(page.edit, QStringLiteral("کوچکی"), pasted);
-            QCOMPARE(page.edit->text(), QStringLiteral("\u0643\u0648\u0686\u0643\u064A"));
-            QTest::keyClick(page.edit, Qt::Key_Return);
-            settle();
-            if (!pasted)
-                id = CurrentUserId;
+            enterText(page.edit, typed, pasted);
+            QCOMPARE(page.edit->text(), shown);
+            page.login.signIn();
             QCOMPARE(CurrentUserId, id);
         }
-        QCOMPARE(Users::find(QStringLiteral("\u0643\u0648\u0686\u0643\u064A")).id, id);
-        QCOMPARE(Users::find(QStringLiteral("کوچکی")).id, -1);
-        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Users")), 1);
+        QCOMPARE(column(QStringLiteral("SELECT Name FROM Users")),
+                 QStringList{QStringLiteral("\u0643\u0648\u0686\u0643\u064A")});
+    }
+
+    // A name stored before with spaces around it signs in still, and is
+    // suggested once, without them; a suggestion shows the Persian letters.
+    void namesStoredBefore() {
+        TestDb db{QString()};
+        exec(QStringLiteral("INSERT INTO Users (UserId, Name) VALUES (1, ' Sara'), (2, 'Sara '), "
+                            "(3, '\u0639\u0644\u064A ')"));
+        LoginPage page;
+        page.login.typeName(QStringLiteral("Sa"));
+        QCOMPARE(page.shown(), QStringList{QStringLiteral("Sara")});
+        page.edit->clear();
+        page.login.typeName(QStringLiteral("\u0639"));
+        QCOMPARE(page.shown(), QStringList{QStringLiteral("\u0639\u0644\u06CC")});
+        page.login.takeSuggestion(0);
+        QCOMPARE(page.edit->text(), QStringLiteral("\u0639\u0644\u06CC"));
+        page.login.signIn();
+        QCOMPARE(CurrentUserId, 3);
+        QCOMPARE(Users::find(QStringLiteral("Sara")).id, 1);
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Users")), 3);
     }
 
     // Only a click on Yes deletes: No is the default, so a Delete pressed to
@@ -239,7 +281,7 @@ private slots:
         });
         page.login.deleteUser(QStringLiteral("gone"));
         QCOMPARE(asked, QStringLiteral("آیا می\u200Cخواهید این کاربر را حذف کنید ؟"));
-        QCOMPARE(page.edit->text(), QString());
+        QCOMPARE(page.edit->text(), yes ? QString() : QStringLiteral("gone")); // No keeps it
         const int rows = yes ? 0 : 1;
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserId = ?"), {id}), rows);
         for (const char* table : {"UserCriteria", "UserCandidates", "Assessment"}) {
@@ -255,6 +297,46 @@ private slots:
                 scalar(QStringLiteral("SELECT COUNT(*) FROM Assessment WHERE UserId = ?"), {id}),
                 0);
         }
+    }
+
+    // Delete means the voter only with his whole name in the box and the
+    // caret after it, or all of it selected; elsewhere it erases a letter.
+    void deleteInsideAKnownNameErasesALetter_data() {
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("selectFrom"); // -1: nothing selected
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("caret at the end") << 4 << -1 << true << "gone";
+        QTest::newRow("all selected") << 0 << 0 << true << "gone";
+        QTest::newRow("caret inside") << 1 << -1 << false << "gne";
+        QTest::newRow("part selected") << 1 << 2 << false << "goe";
+    }
+    void deleteInsideAKnownNameErasesALetter() {
+        QFETCH(int, caret);
+        QFETCH(int, selectFrom);
+        QFETCH(bool, asks);
+        QFETCH(QString, left);
+        TestDb db;
+        Users::create(QStringLiteral("gone"));
+        LoginPage page;
+        page.edit->setText(QStringLiteral("gone"));
+        if (selectFrom == 0)
+            page.edit->selectAll();
+        else if (selectFrom > 0)
+            page.edit->setSelection(selectFrom, 1);
+        else
+            page.edit->setCursorPosition(caret);
+        bool asked = false;
+        if (asks)
+            answerDialog([&asked](QWidget* dialog) {
+                asked = true;
+                QTest::keyClick(focusIn(dialog), Qt::Key_Escape);
+            });
+        QTest::keyClick(page.edit, Qt::Key_Delete);
+        settle();
+        QCOMPARE(asked, asks);
+        QCOMPARE(page.edit->text(), left);
+        QCOMPARE(Users::find(QStringLiteral("gone")).id, 1);
     }
 
     void deleteOnUnknownNameDeletesACharacter() {

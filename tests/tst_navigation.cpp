@@ -88,7 +88,8 @@ private slots:
     void unknownUserHasStepZero() {
         TestDb db;
         QCOMPARE(TLib::getUserStep(42), Step::Introduction);
-        TLib::updateUserStep(42, Step::Scoring); // creates no row
+        // A step for no one creates no row, and is a fault, not a silent success.
+        QVERIFY_THROWS_EXCEPTION(DbError, TLib::updateUserStep(42, Step::Scoring));
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Users")), 0);
     }
 

@@ -670,7 +670,10 @@ void TestReport::resultPageSavesAndOffers() {
     TestDb db;
     QTemporaryDir dir;
     Host host;
-    CurrentUserId = deliveredUser(QStringLiteral("سارا امینی"));
+    // Stored with the Arabic yeh, as the login page keeps names; the report
+    // and its file name show the Persian letters.
+    CurrentUserId = deliveredUser(QStringLiteral("سارا اميني"));
+    QCOMPARE(Report::of(CurrentUserId, Made).user, QStringLiteral("سارا امینی"));
     QVERIFY(TLib::show<TResultListForm>(host.panel(), Step::Result));
     QWidget* page = host.page();
     auto* link = page->findChild<QLabel*>(QStringLiteral("ReportLink"));

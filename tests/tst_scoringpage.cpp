@@ -465,6 +465,23 @@ private slots:
         QVERIFY(errors.errors.isEmpty());
     }
 
+    // A score whose row went while the page was open (another copy switched
+    // to the council list) is reported, not taken as stored.
+    void aScoreWithoutItsRowIsReported() {
+        TestDb db{QString()};
+        ErrorCatcher errors;
+        user();
+        const int c1 = criterion(QStringLiteral("c1"));
+        const int a = candidate(QStringLiteral("a"));
+        Page p;
+        exec(QStringLiteral("DELETE FROM Assessment WHERE UserId = 1"));
+        p.score(a, QStringLiteral("7"));
+        QCOMPARE(errors.errors.size(), 1);
+        QVERIFY2(errors.errors.first().contains(QStringLiteral("چیزی ذخیره نشد")),
+                 qPrintable(errors.errors.first()));
+        QCOMPARE(scoreOf(c1, a), QVariant(QStringLiteral("no row")));
+    }
+
     // Back on a criterion already scored: its scores are shown again, and
     // nothing is written twice.
     void backToAScoredCriterion() {
