@@ -18,21 +18,13 @@ windows | test-windows) exec tools/windows.sh "$mode" ;;
 *) echo "usage: $0 run|test|test-sanitize|test-portable|windows|test-windows" >&2; exit 2 ;;
 esac
 
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n
           libgl1-mesa-dev fonts-noto-core fonts-dejavu-core libsqlite3-dev)
 [ "$mode" != run ] && packages+=(xvfb xauth clang libclang-rt-14-dev sqlite3 poppler-utils
                                  mupdf-tools python3-pdfminer libreoffice-writer-nogui)
-[ "$mode" = test-portable ] && packages+=(debootstrap xdotool imagemagick)
-
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=; [ "$(id -u)" -eq 0 ] || sudo=sudo
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+[ "$mode" = test-portable ] && packages+=(debootstrap xdotool imagemagick dpkg-dev)
+. tools/packages.sh
+install_missing "${packages[@]}"
 
 build=${BUILD_DIR:-build}
 sanitize=OFF

@@ -2,11 +2,11 @@
 
 #include "app/Splash.h"
 #include "data/Connection.h"
+#include "data/DbFolder.h"
 #include "lib/Lib.h"
 #include "lib/Look.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QGridLayout>
 #include <QScreen>
 #include <QScrollArea>
@@ -19,9 +19,9 @@ TMainForm::TMainForm() : QWidget(nullptr, Qt::FramelessWindowHint) {
     setAutoFillBackground(true);
     setColour(this, QPalette::Window, BaseColor);
 
-    // The DB folder beside the executable, whatever the working folder.
-    Connection::setFolder(
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("DB")));
+    // The DB folder beside the executable, whatever the working folder, or
+    // the voter's own where that one is not his to write.
+    Connection::setFolder(DbFolder::choose(QCoreApplication::applicationDirPath()));
 
     // Where the screen, at the platform's scale, is smaller than the page, the
     // page scrolls: all of it stays within reach, by the keyboard too.
@@ -59,5 +59,8 @@ void TMainForm::FormShow() {
     setGeometry(screen()->geometry());
     show();
     setWindowState(Qt::WindowFullScreen);
+    // Where no window manager runs (a kiosk) nothing else gives the window
+    // the keyboard.
+    activateWindow();
     TLib::show<TSplashForm>(Panel1);
 }

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -29,7 +30,8 @@ const QColor& MarkColour = FocusMark;
 constexpr int MarkWidth = 3;
 constexpr int MarkMargin = 4;
 
-bool keyboard = false;
+// The program starts as the keyboard left it: the login box ringed.
+bool keyboard = true;
 quint64 moves = 0;
 
 const QString Range = QStringLiteral("عددی از صفر تا %1").arg(Scale::Max);
@@ -73,6 +75,8 @@ public:
             return QAccessible::ListItem;
         case Access::Kind::Alert:
             return QAccessible::AlertMessage;
+        case Access::Kind::Notice:
+            return QAccessible::Notification;
         case Access::Kind::Window:
             return QAccessible::Window;
         }
@@ -337,7 +341,11 @@ void showHintOf(QWidget* w) {
     BalloonHint::instance()->showHint(w->toolTip(), w->mapToGlobal(w->rect().bottomRight()), w);
 }
 
+QPointer<QWidget> lastFocus; // in a window that is no dialog
+
 void focusChanged(QWidget*, QWidget* now) {
+    if (now && now->window()->windowModality() == Qt::NonModal)
+        lastFocus = now;
     if (keyboard && marks(now)) {
         mark()->setWidget(now);
         mark()->fit();
@@ -345,6 +353,45 @@ void focusChanged(QWidget*, QWidget* now) {
     } else if (theMark) {
         theMark->setWidget(nullptr);
     }
+}
+
+// The modal dialogs open now, and the control that had the focus before the
+// first of them: when the last one closes, by whatever button or key, the
+// focus goes back there, not to the first control of the window.
+QList<const QObject*> openDialogs;
+QPointer<QWidget> opener;
+
+void dialogClosed(const QObject* dialog);
+void giveBack(bool activated);
+
+void dialogOpened(QWidget* dialog) {
+    if (openDialogs.contains(dialog))
+        return;
+    // The control that had the focus last, even where it was taken just
+    // before (a box left so that its number is stored); a dialog opened as
+    // another closes (the file dialog after the choice) keeps the first's.
+    if (openDialogs.isEmpty() && lastFocus && lastFocus->isVisible())
+        opener = lastFocus;
+    openDialogs.append(dialog);
+    QObject::connect(dialog, &QObject::destroyed, qApp, [dialog] { dialogClosed(dialog); });
+}
+
+void dialogClosed(const QObject* dialog) {
+    if (!openDialogs.removeOne(dialog) || !openDialogs.isEmpty())
+        return;
+    // Once the closing has run its course (the dialog may be followed by
+    // another), and again as the window is active again: Qt gives a window
+    // that comes back without a focus child its first control.
+    QTimer::singleShot(0, qApp, [] { giveBack(false); });
+}
+
+void giveBack(bool activated) {
+    if (!openDialogs.isEmpty() || !opener)
+        return;
+    if (opener->isVisible())
+        opener->setFocus(Qt::OtherFocusReason);
+    if (activated || opener->isActiveWindow())
+        opener = nullptr;
 }
 
 // Watches the keyboard and the mouse, and the message dialogs as they show.
@@ -364,11 +411,22 @@ protected:
                 theMark->setWidget(nullptr);
             break;
         case QEvent::Show:
-            if (auto* w = qobject_cast<QWidget*>(watched);
-                w && w->isWindow() && kindOf(w) == int(Access::Kind::Alert)) {
-                QAccessibleEvent alert(w, QAccessible::Alert);
-                QAccessible::updateAccessibility(&alert);
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow()) {
+                if (kindOf(w) == int(Access::Kind::Alert)) {
+                    QAccessibleEvent alert(w, QAccessible::Alert);
+                    QAccessible::updateAccessibility(&alert);
+                }
+                if (w->windowModality() != Qt::NonModal)
+                    dialogOpened(w);
             }
+            break;
+        case QEvent::Hide:
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow())
+                dialogClosed(w);
+            break;
+        case QEvent::WindowActivate:
+            if (opener && watched == opener->window())
+                giveBack(true);
             break;
         default:
             break;
@@ -383,6 +441,21 @@ QHash<const QWidget*, int>& groups() {
     static QHash<const QWidget*, int> heads;
     return heads;
 }
+
+// Speaks what announce() is given: one pixel in the corner of its window,
+// drawing nothing, never in the pointer's way; above the rest, as a screen
+// reader passes over what nothing of it shows.
+const QString SpeakerName = QStringLiteral("speaker");
+
+class Speaker : public QWidget {
+public:
+    explicit Speaker(QWidget* window) : QWidget(window) {
+        setObjectName(SpeakerName);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(0, 0, 1, 1);
+    }
+};
 
 } // namespace
 
@@ -446,12 +519,38 @@ QWidget* focusMark() {
     return mark();
 }
 
-// A scroll area shows the rectangle a control gives as its cursor's: a
-// control with rows gives its current row.
+// The control whole, ring included, in every scroll area that holds it; of a
+// control with rows, its current row. (A scroll area left to itself shows
+// only a box's text cursor, and the rest of the box may stay under its edge
+// or its scroll bar.)
 void showInView(QWidget* target) {
-    for (QWidget* w = target->parentWidget(); w; w = w->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(w))
-            area->ensureWidgetVisible(target, 0, MarkMargin);
+    QRect want = target->rect();
+    if (const Access::Rows* rows = rowsOf(target); rows && rows->currentRow() >= 0)
+        want = rows->rowRect(rows->currentRow());
+    want.adjust(-MarkMargin, -MarkMargin, MarkMargin, MarkMargin);
+    for (QWidget* w = target->parentWidget(); w; w = w->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(w);
+        QWidget* content = area ? area->widget() : nullptr;
+        if (!content || !content->isAncestorOf(target))
+            continue;
+        const QRect r(target->mapTo(content, want.topLeft()), want.size());
+        const QSize room = area->viewport()->size();
+        // How far the content must move, right and down, for r to show:
+        // its start edge first where it is larger than the view.
+        const auto shift = [](int at, int from, int length, int size, bool fromEnd) {
+            const int start = from + at, end = start + length;
+            if (length > size)
+                return fromEnd ? size - end : -start;
+            return start < 0 ? -start : end > size ? size - end : 0;
+        };
+        const int right =
+            shift(content->x(), r.x(), r.width(), room.width(), area->isRightToLeft());
+        const int down = shift(content->y(), r.y(), r.height(), room.height(), false);
+        // In a right-to-left area the content moves right as the bar's value grows.
+        QScrollBar* across = area->horizontalScrollBar();
+        across->setValue(across->value() + (area->isRightToLeft() ? right : -right));
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() - down);
+    }
 }
 
 void rowChanged(QWidget* w) {
@@ -475,29 +574,62 @@ void setTabGroup(QWidget* w, int group) {
     groups().insert(w, group);
 }
 
-void announce(QWidget* messageLine, const QString& text) {
-    clearAnnouncement(messageLine);
-    QAccessibleEvent alert(messageLine, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
-    // The page sends the focus back to the box the message is about; the
-    // message describes that box once it is there.
-    QTimer::singleShot(100, messageLine, [messageLine, text] {
+// A screen reader speaks a notification as it shows (Orca over AT-SPI: an
+// alert event or a change of name is not spoken); UI Automation takes a
+// change of value carrying the text as its notification.
+static void speak(QWidget* line, const QString& text) {
+    line->hide();
+    line->show();
+#ifdef Q_OS_WIN
+    QAccessibleValueChangeEvent change(line, text);
+    QAccessible::updateAccessibility(&change);
+#else
+    Q_UNUSED(text)
+#endif
+}
+
+void showMessage(QLabel* line, const QString& text) {
+    clearMessage(line);
+    line->setText(text);
+    speak(line, text);
+    // Asked again where the focus is, a screen reader tells the message too.
+    QTimer::singleShot(100, line, [line, text] {
         QWidget* about = QApplication::focusWidget();
-        if (!messageLine->isVisible() || !about)
+        if (!line->isVisible() || !about)
             return;
         about->setProperty(SavedDescription, about->accessibleDescription());
         about->setAccessibleDescription(text);
-        messageLine->setProperty(DescribedProperty, QVariant::fromValue(QPointer<QWidget>(about)));
+        line->setProperty(DescribedProperty, QVariant::fromValue(QPointer<QWidget>(about)));
     });
 }
 
-void clearAnnouncement(QWidget* messageLine) {
-    const auto about = messageLine->property(DescribedProperty).value<QPointer<QWidget>>();
+void clearMessage(QLabel* line) {
+    const auto about = line->property(DescribedProperty).value<QPointer<QWidget>>();
     if (about) {
         about->setAccessibleDescription(about->property(SavedDescription).toString());
         about->setProperty(SavedDescription, QVariant());
     }
-    messageLine->setProperty(DescribedProperty, QVariant());
+    line->setProperty(DescribedProperty, QVariant());
+}
+
+void announce(const QString& text) {
+    // After the focus has settled (a page that opens gives it to itself
+    // then): a reader speaking where the focus went would cut the text short.
+    QTimer::singleShot(0, qApp, [text] {
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* window = focus ? focus->window() : QApplication::activeWindow();
+        if (!window || text.isEmpty())
+            return;
+        // One speaker a window: a notice that draws nothing, above the content.
+        QWidget* speaker = window->findChild<QWidget*>(SpeakerName, Qt::FindDirectChildrenOnly);
+        if (!speaker) {
+            speaker = new Speaker(window);
+            name(speaker, Kind::Notice, QString());
+        }
+        speaker->setAccessibleName(text);
+        speaker->raise();
+        speak(speaker, text);
+    });
 }
 
 } // namespace Access

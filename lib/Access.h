@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+class QLabel;
 class QWidget;
 
 // What the program tells assistive technology (AT-SPI, UI Automation) about
@@ -16,7 +17,8 @@ enum class Kind {
     Button, // acts when pressed
     Link,   // opens another page
     Item,   // a row that reads as one line and takes the focus
-    Alert,  // a message that is announced when it shows
+    Alert,  // a message dialog, announced when it shows
+    Notice, // a line of the page spoken when it shows (the message line)
     Window, // the program's window
 };
 
@@ -83,9 +85,15 @@ void showInView(QWidget* w);
 // The controls under w come after those of a smaller group (default 0).
 void setTabGroup(QWidget* w, int group);
 
-// Announces text as the message line's alert and, once the focus has settled,
-// describes the control that has the focus with it until clear() is called.
-void announce(QWidget* messageLine, const QString& text);
-void clearAnnouncement(QWidget* messageLine);
+// Shows text on line, a label named Kind::Notice, and has it spoken at once,
+// in whatever control the focus is: every message of a page goes through here.
+// Until clearMessage(), the text also describes the control that has the
+// focus, so that asking where the focus is tells it again.
+void showMessage(QLabel* line, const QString& text);
+void clearMessage(QLabel* line);
+
+// Has text spoken, with nothing shown and the focus left where it is: for a
+// change the page shows by itself (a row added, a new order, a new look).
+void announce(const QString& text);
 
 } // namespace Access

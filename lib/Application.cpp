@@ -4,6 +4,7 @@
 #include "lib/Access.h"
 #include "lib/BalloonHint.h"
 #include "lib/Fonts.h"
+#include "lib/Translation.h"
 #include "lib/Widgets.h"
 
 #include <QAbstractButton>
@@ -111,6 +112,7 @@ void Application::setUp() {
     setDesktopFileName(QStringLiteral("gozidar"));
     setWindowIcon(QIcon(QPixmap::fromImage(artworkPixels(QStringLiteral("icon")))));
     setLayoutDirection(Qt::RightToLeft);
+    Translation::install();
     Fonts::install();
     setFont(Fonts::px(QStringLiteral("Tahoma"), 11));
     setStyle(new HintStyle);

@@ -1,9 +1,12 @@
 #include "lib/Look.h"
 
+#include "lib/Fonts.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -21,6 +24,7 @@ namespace {
 
 const char* const SavedPalette = "lookPalette";
 const char* const SavedSheet = "lookSheet";
+const char* const DressedMenu = "lookMenu";
 
 bool on = false;
 bool busy = false; // the look is being put on a widget
@@ -88,9 +92,22 @@ void restore(QWidget* w) {
     }
 }
 
+// A menu takes the style sheet of the widget it belongs to (a text box's
+// yellow): its own sheet, set before it is first laid out, comes first.
+void dress(QMenu* menu) {
+    if (menu->property(DressedMenu).isValid())
+        return;
+    menu->setProperty(DressedMenu, true);
+    menu->setFont(Fonts::px(QStringLiteral("Tahoma"), 13));
+    menu->setStyleSheet(Look::menuSheet());
+}
+
 class Follower : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Polish)
+            if (auto* menu = qobject_cast<QMenu*>(watched))
+                dress(menu);
         if (on &&
             (event->type() == QEvent::Polish || event->type() == QEvent::PaletteChange ||
              event->type() == QEvent::StyleChange) &&
@@ -109,6 +126,16 @@ void install() {
     qApp->installEventFilter(&follower);
     if (platformAsks())
         setHighContrast(true);
+}
+
+QString menuSheet() {
+    return QStringLiteral(
+               "QMenu { background: %1; color: black; border: 1px solid %2; padding: 2px; }"
+               "QMenu::item { padding: 4px 18px; background: transparent; }"
+               "QMenu::item:selected { background: %3; }"
+               "QMenu::item:disabled { color: %4; }"
+               "QMenu::separator { height: 1px; background: %2; margin: 3px 6px; }")
+        .arg(LightGold.name(), DarkGold.name(), Gold.name(), FadedText.name());
 }
 
 bool highContrast() {

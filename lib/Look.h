@@ -52,8 +52,13 @@ inline constexpr int HighContrastKey = Qt::Key_F7;
 inline const QString HighContrastKeyName = QStringLiteral("F7");
 
 // Installed by Access::install: the look follows every widget as it is
-// polished, or given a palette or a style sheet.
+// polished, or given a palette or a style sheet; every menu (the context menus
+// of the text boxes among them) is dressed in menuSheet and the program's font.
 void install();
+
+// The menus' look: the content panels' gold, black text, the base colour's
+// dark edge; the item under the pointer or the keys on gold.
+QString menuSheet();
 
 bool highContrast();
 // Switches the look of every widget now and of those made later.

@@ -318,6 +318,8 @@ bool TPage::pageKey(const QKeyEvent& event) {
         target = Label14;
     else if (modifiers == Qt::NoModifier && event.key() == Look::HighContrastKey) {
         Look::toggle();
+        Access::announce(Look::highContrast() ? QStringLiteral("نمای پرکنتراست روشن شد")
+                                              : QStringLiteral("نمای پرکنتراست خاموش شد"));
         return true;
     } else if (m_tabs && m_tabs->listKey(event.key(), modifiers))
         return true;
@@ -379,7 +381,7 @@ void TPage::addMessageLine(const Chrome& c) {
     messageLine->setObjectName(c.messageName);
     messageLine->setGeometry(c.messageRect);
     messageLine->setAlignment(c.messageAlignment);
-    Access::name(messageLine, Access::Kind::Alert, QString());
+    Access::name(messageLine, Access::Kind::Notice, QString());
     messageLine->hide();
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -407,10 +409,8 @@ QFrame* TPage::addContentPanel(bool banded) {
 }
 
 void TPage::showMessage(const QString& text) {
-    messageLine->setText(text);
-    messageLine->show();
+    Access::showMessage(messageLine, text);
     messageLine->raise();
-    Access::announce(messageLine, text);
     // Like enabling a timer that already runs: the first message's period holds.
     if (!Timer1->isActive())
         Timer1->start();
@@ -419,6 +419,6 @@ void TPage::showMessage(const QString& text) {
 void TPage::Timer1Timer() {
     if (messageLine->isVisible())
         messageLine->hide();
-    Access::clearAnnouncement(messageLine);
+    Access::clearMessage(messageLine);
     Timer1->stop();
 }

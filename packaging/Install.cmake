@@ -22,15 +22,14 @@ install(CODE "
     if(EXISTS \"\${db}\")
         message(STATUS \"Kept the existing database: \${db}\")
     else()
-        file(INSTALL \"${delivered}\" DESTINATION \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/DB\")
+        file(INSTALL \"${delivered}\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/DB\")
     endif()
 ")
 install(FILES packaging/qt.conf DESTINATION .)
-install(FILES ${GOZIDAR_FONT_DIR}/../../../doc/fonts-noto-core/copyright
-        DESTINATION licenses RENAME fonts-noto.txt)
-if(EXISTS /usr/share/common-licenses/LGPL-3)
-    install(FILES /usr/share/common-licenses/LGPL-3 DESTINATION licenses RENAME Qt-LGPL-3.txt)
-endif()
+install(FILES ${GOZIDAR_QT_FA} DESTINATION translations)
+# The licences of everything the folder carries, the same on both systems
+# (packaging/licenses/README.txt says which is which).
+install(DIRECTORY packaging/licenses/ DESTINATION licenses)
 
 set(qt_plugins "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}")
 # Installs those of Qt's plugins (paths under its plugin folder) that this Qt

@@ -17,7 +17,7 @@ install(CODE "
     cmake_policy(VERSION 3.21)
     include(\"${CMAKE_CURRENT_LIST_DIR}/WindowsDlls.cmake\")
     windows_dlls(dlls \"${CMAKE_OBJDUMP}\" \"${GOZIDAR_DLL_DIRS}\" \"$<TARGET_FILE:gozidar>\" \"${plugin_files}\")
-    file(INSTALL \${dlls} DESTINATION \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+    file(INSTALL \${dlls} DESTINATION \"\${CMAKE_INSTALL_PREFIX}\")
     # Debian's MinGW runtime carries its debugging symbols: a third of the folder.
     file(GLOB_RECURSE binaries \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/*.dll\"
                                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/gozidar.exe\")
@@ -27,22 +27,47 @@ install(CODE "
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_FILE_NAME "gozidar-${PROJECT_VERSION}-windows")
 
-# The icon of gozidar.exe and of the installer.
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/gozidar.rc "IDI_ICON1 ICON \"${GOZIDAR_ICON}\"\n")
+# The icon, the manifest and the version information of gozidar.exe. Written
+# only when they change, so that a build with nothing changed links nothing.
+string(REPLACE "." "," GOZIDAR_VERSION_COMMAS "${PROJECT_VERSION}.0.0")
+set(GOZIDAR_MANIFEST ${CMAKE_CURRENT_LIST_DIR}/windows/gozidar.manifest)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/gozidar.rc.in ${CMAKE_CURRENT_BINARY_DIR}/gozidar.rc @ONLY)
 target_sources(gozidar PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/gozidar.rc)
-set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/gozidar.rc PROPERTIES OBJECT_DEPENDS ${GOZIDAR_ICON})
+set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/gozidar.rc PROPERTIES
+    OBJECT_DEPENDS "${GOZIDAR_ICON};${GOZIDAR_MANIFEST}")
 
-# gozidar-VERSION-setup.exe from the folder as installed into installer/.
+# The folder as installed into gozidar-VERSION-windows/, and made from it
+# gozidar-VERSION-windows.zip and gozidar-VERSION-setup.exe (target packages).
+# Each is made again only when what goes into it has changed.
+set(stage ${CMAKE_CURRENT_BINARY_DIR}/gozidar-${PROJECT_VERSION}-windows)
+set(zip ${stage}.zip)
+set(setup ${CMAKE_CURRENT_BINARY_DIR}/gozidar-${PROJECT_VERSION}-setup.exe)
+file(GLOB licenses CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/licenses/*)
+add_custom_command(OUTPUT ${stage}/.staged
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
+    COMMAND ${CMAKE_COMMAND} --install ${CMAKE_CURRENT_BINARY_DIR} --prefix ${stage} >/dev/null
+    COMMAND ${CMAKE_COMMAND} -E touch ${stage}/.staged
+    DEPENDS gozidar $<TARGET_FILE:gozidar> delivered_install_db ${delivered}
+            ${CMAKE_CURRENT_SOURCE_DIR}/data/text.rtf ${GOZIDAR_QT_FA} ${licenses}
+            ${CMAKE_CURRENT_LIST_DIR}/qt.conf
+    COMMENT "The Windows folder in ${stage}")
+add_custom_command(OUTPUT ${zip}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
+    COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip -- gozidar-${PROJECT_VERSION}-windows/
+    DEPENDS ${stage}/.staged
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    COMMENT "gozidar-${PROJECT_VERSION}-windows.zip")
+set(packages ${zip})
 find_program(MAKENSIS makensis)
 if(MAKENSIS)
-    set(stage ${CMAKE_CURRENT_BINARY_DIR}/installer/Gozidar)
-    add_custom_target(installer
-        COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
-        COMMAND ${CMAKE_COMMAND} --install ${CMAKE_CURRENT_BINARY_DIR} --prefix ${stage}
-        COMMAND ${MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DSTAGE=${stage} -DICON=${GOZIDAR_ICON}
-                -DOUTFILE=${CMAKE_CURRENT_BINARY_DIR}/gozidar-${PROJECT_VERSION}-setup.exe
-                ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/installer.nsi
-        DEPENDS gozidar delivered_install_db
+    set(nsis ${CMAKE_CURRENT_LIST_DIR}/windows)
+    add_custom_command(OUTPUT ${setup}
+        COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION} -DSTAGE=${stage}
+                -DICON=${GOZIDAR_ICON} -DOUTFILE=${setup} ${nsis}/installer.nsi
+        DEPENDS ${stage}/.staged ${nsis}/installer.nsi ${nsis}/license-fa.txt ${nsis}/license-en.txt
+                ${GOZIDAR_ICON}
         COMMENT "The installer gozidar-${PROJECT_VERSION}-setup.exe"
         VERBATIM)
+    list(APPEND packages ${setup})
 endif()
+add_custom_target(packages DEPENDS ${packages})

@@ -31,8 +31,11 @@ TAboutForm::TAboutForm() : TPage(QStringLiteral("TAboutForm")) {
     RichView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     RichView1->setStyleSheet(
         QStringLiteral("QTextBrowser { background: %1; }").arg(LightGold.name()));
-    // Tab reaches the text, and the arrow and page keys scroll it.
+    // Tab reaches the text, read-only with a caret: the arrow and page keys
+    // move through it line by line, and a screen reader reads as it goes.
     RichView1->setFocusPolicy(Qt::TabFocus);
+    RichView1->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse |
+                                       Qt::LinksAccessibleByMouse);
     RichView1->setAccessibleName(QStringLiteral("معرفی نرم\u200Cافزار و مسیر حرکت"));
     RichView1->document()->setDefaultFont(Fonts::zar(16));
     RichView1->viewport()->installEventFilter(this);
@@ -45,6 +48,7 @@ void TAboutForm::FormShow() {
     // A missing or unreadable text leaves the area empty, without a word.
     Rtf::readFile(QDir(Connection::folder()).filePath(QStringLiteral("text.data")),
                   *RichView1->document());
+    RichView1->moveCursor(QTextCursor::Start); // the caret at the first line, read first
 }
 
 // The wheel scrolls the text five lines a notch.

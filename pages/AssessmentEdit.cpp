@@ -278,6 +278,7 @@ void TAssessmentEditForm::nextButtonClick() {
     RzComboBox1->setCurrentIndex(RzComboBox1->currentIndex() + 1);
     RzComboBox1Change();
     Label3->setEnabled(isLastCriterion());
+    announceCriterion();
 }
 
 void TAssessmentEditForm::backButtonClick() {
@@ -286,6 +287,15 @@ void TAssessmentEditForm::backButtonClick() {
     RzComboBox1->setCurrentIndex(RzComboBox1->currentIndex() - 1);
     Label3->setEnabled(isLastCriterion());
     RzComboBox1Change();
+    announceCriterion();
+}
+
+// The wedges show another criterion: it is said, where it stands among them.
+void TAssessmentEditForm::announceCriterion() {
+    Access::announce(QStringLiteral("معیار %1 از %2: %3")
+                         .arg(RzComboBox1->currentIndex() + 1)
+                         .arg(RzComboBox1->count())
+                         .arg(RzComboBox1->currentText()));
 }
 
 // From the last criterion on to the result, once every candidate has a score

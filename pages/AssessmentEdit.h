@@ -54,6 +54,7 @@ private:
     bool leavesTheLastBox(bool next) const;
     void nextButtonClick();
     void backButtonClick();
+    void announceCriterion();
     bool hasCriterion() const;
     int currentCriterionId() const;
     bool isLastCriterion() const;

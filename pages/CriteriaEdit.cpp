@@ -176,4 +176,5 @@ void TCriteriaEditForm::insertUserCriteria() {
     buildRow(added);
     ScrollBox1->endRows();
     ScrollBox1->scrollToStrip();
+    Access::announce(QStringLiteral("معیار «%1» افزوده شد").arg(added.title));
 }

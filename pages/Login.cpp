@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <QAbstractListModel>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -191,7 +192,8 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
     prompt->setBuddy(RzEdit1);
     RzEdit1->setAccessibleName(prompt->text());
     RzEdit1->setToolTip(
-        QStringLiteral("کلید Enter: ورود\nکلید %1: نمای پرکنتراست").arg(Look::HighContrastKeyName));
+        QStringLiteral("کلید Enter: ورود\nکلید %1: نمای پرکنتراست\nنسخه %2")
+            .arg(Look::HighContrastKeyName, QCoreApplication::applicationVersion()));
     RzListBox1->setAccessibleName(QStringLiteral("نام\u200Cهای پیشنهادی"));
     messageLine->setWordWrap(true);
     messageLine->raise();

@@ -4,6 +4,8 @@
 #include "lib/Fonts.h"
 #include "lib/Look.h"
 
+#include <QApplication>
+
 MenuTile::MenuTile(const char* name, QWidget* parent) : ClickLabel(QString(), parent) {
     setObjectName(QString::fromLatin1(name));
 }
@@ -92,6 +94,18 @@ TMainMenuForm::TMainMenuForm() : TPage(QStringLiteral("TMainMenuForm")) {
     setTabOrder(made[2], made[3]);
     for (int i : {1, 0, 2, 3})
         made[i]->raise();
+    preStep = made[1];
+}
+
+// Signed in, the focus is on a control that takes it, the first tile: the
+// login box goes with its page, and would leave the focus nowhere. Reached
+// otherwise, the menu has it itself, and the first Tab takes the first tile.
+void TMainMenuForm::FormShow() {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (w->objectName() == QLatin1String("TLoginForm")) {
+            preStep->setFocus(Qt::OtherFocusReason);
+            return;
+        }
 }
 
 void TMainMenuForm::setTileLook(MenuTile* tile, bool highlighted) {

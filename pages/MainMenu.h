@@ -28,6 +28,7 @@ class TMainMenuForm : public TPage {
     Q_OBJECT
 public:
     TMainMenuForm();
+    void FormShow() override;
 
 private:
     void RzPanel1Click();
@@ -37,4 +38,6 @@ private:
     void PanelsMouseEnter(MenuTile* tile);
     void PanelsMouseLeave(MenuTile* tile);
     static void setTileLook(MenuTile* tile, bool highlighted);
+
+    MenuTile* preStep = nullptr;
 };

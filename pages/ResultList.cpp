@@ -313,6 +313,12 @@ void TResultListForm::FormCreate() {
     }
 }
 
+// The scores never given are said as the page opens.
+void TResultListForm::FormShow() {
+    if (!Label17->isHidden())
+        Access::announce(Label17->text());
+}
+
 // The weight rows are built once, hidden until the column is full. A change
 // of weight puts the same rows in the new order.
 void TResultListForm::buildWeights(const QList<Criteria::Criterion>& criteria) {
@@ -377,14 +383,33 @@ void TResultListForm::rebuild(int changedId, Ranking::Inputs in) {
     if (!target || !RzPanel3->isAncestorOf(target))
         target = static_cast<WeightRow*>(weightRows.value(changedId))->box;
 
+    QList<int> before;
+    for (int row = 0; row < RzPanel2->rowCount(); ++row)
+        before << RzPanel2->candidate(row);
+
     inputs = std::move(in);
     ordered.reset();
     BalloonHint::instance()->hideHint(); // it told of the figures before
     placeWeights(inputs.criteria, changedId);
     buildRanks(inputs.ranks);
+    announceRanking(before);
     if (!target->hasFocus())
         target->setFocus(Qt::TabFocusReason);
-    ScrollBox2->ensureWidgetVisible(target);
+    Access::showInView(target);
+}
+
+// A new ranking is said: who stands first now, and how many rows stand
+// elsewhere than before (the candidates of before, top down).
+void TResultListForm::announceRanking(const QList<int>& before) const {
+    if (RzPanel2->rowCount() == 0)
+        return;
+    int moved = 0;
+    for (int row = 0; row < RzPanel2->rowCount(); ++row)
+        moved += row >= before.size() || before[row] != RzPanel2->candidate(row);
+    Access::announce(QStringLiteral("رتبه‌بندی دوباره: %1؛ %2")
+                         .arg(RzPanel2->rowName(0),
+                              moved == 0 ? QStringLiteral("جای هیچ ردیفی عوض نشد")
+                                         : QStringLiteral("جای %1 ردیف عوض شد").arg(moved)));
 }
 
 bool TResultListForm::filterEvent(QObject* watched, QEvent* event) {

@@ -21,6 +21,7 @@ class TResultListForm : public TPage {
     Q_OBJECT
 public:
     TResultListForm();
+    void FormShow() override;
     ~TResultListForm() override;
 
 protected:
@@ -37,6 +38,7 @@ private:
     void buildRanks(const QList<Ranking::Row>& rows);
     void editOnenter(NumericEdit* box);
     void rebuild(int changedId, Ranking::Inputs in);
+    void announceRanking(const QList<int>& before) const;
     using Format = QString (*)(const Ranking::Inputs&, const QList<qsizetype>&, qsizetype,
                                const QList<int>& missing);
     QString rankHint(int row, Format format);

@@ -64,7 +64,11 @@ inline const QString CriterionShown = QStringLiteral("Label9");
 inline const QString NextCriterion = QStringLiteral("nextButton");
 inline const QString PreviousCriterion = QStringLiteral("BackButton");
 
-// The result page's column of rank rows.
+// The result page's column of rank rows, and its report link.
 inline const QString RankColumn = QStringLiteral("RzPanel2");
+inline const QString ReportLink = QStringLiteral("ReportLink");
+
+// The introduction's text.
+inline const QString IntroductionText = QStringLiteral("RichView1");
 
 } // namespace Names

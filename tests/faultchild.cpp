@@ -8,8 +8,11 @@
 //   faultchild rewrite DB   the same, then again on the same connection for each line
 //                           on stdin; prints "stored" or "error" and the message's first
 //                           line, one line each time
+//   faultchild start DIR    as an unprivileged user, the DB folder the program in DIR
+//                           chooses ("folder <path>"), then as write
 #include "data/Connection.h"
 #include "data/Criteria.h"
+#include "data/DbFolder.h"
 #include "data/Users.h"
 
 #include <cstdio>
@@ -119,7 +122,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3) {
-        std::fprintf(stderr, "usage: faultchild actions|lock|write|rewrite DB\n");
+        std::fprintf(stderr, "usage: faultchild actions|lock|write|rewrite DB | start DIR\n");
         return 2;
     }
     Connection::setFolder(args.at(2));
@@ -132,6 +135,13 @@ int main(int argc, char** argv) {
             return write();
         if (args.at(1) == QLatin1String("rewrite"))
             return rewrite();
+        if (args.at(1) == QLatin1String("start")) {
+            if (!unprivileged())
+                return 1;
+            Connection::setFolder(DbFolder::choose(args.at(2)));
+            say(QStringLiteral("folder ") + Connection::folder());
+            return write();
+        }
     } catch (const DbError& e) {
         std::fprintf(stderr, "faultchild: %s\n", e.what());
         return 1;

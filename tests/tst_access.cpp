@@ -22,6 +22,8 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QScrollArea>
 
@@ -74,6 +76,32 @@ QAccessibleInterface* focused() {
         QAccessible::queryAccessibleInterface(QApplication::focusWidget());
     QAccessibleInterface* row = iface ? iface->focusChild() : nullptr;
     return row && row != iface ? row : iface;
+}
+
+// What a screen reader speaks of itself as it shows: the notifications, by
+// their text, since the last take. Qt tells the reader of a control that
+// shows as the control gets its show event (with a platform's reader on).
+QStringList& notices() {
+    static QStringList heard;
+    return heard;
+}
+class Listener : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(watched);
+                iface && iface->role() == QAccessible::Notification)
+                notices() << iface->text(QAccessible::Name);
+        return false;
+    }
+};
+QStringList heard() {
+    settle();
+    return std::exchange(notices(), {});
+}
+bool heardAny(const QString& part) {
+    const QStringList all = heard();
+    return std::any_of(all.begin(), all.end(), [&](const QString& t) { return t.contains(part); });
 }
 
 } // namespace
@@ -143,10 +171,204 @@ class TestAccess : public QObject {
     }
 
 private slots:
-    void init() { host = new Host; }
+    void initTestCase() {
+        static Listener listener;
+        qApp->installEventFilter(&listener);
+    }
+    void init() {
+        host = new Host;
+        notices().clear();
+    }
     void cleanup() {
         delete host;
         host = nullptr;
+    }
+
+    // The program starts as from the keyboard: the login box ringed. (First:
+    // a mouse press in a test before would take the ring away.)
+    void loginBoxRingedAtStart() {
+        TestDb db;
+        TLib::show<TLoginForm>(host->panel());
+        settle();
+        QWidget* box = page()->findChild<QWidget*>(Names::NameBox);
+        QVERIFY(box->hasFocus());
+        QTRY_VERIFY(Access::focusMark()->isVisible());
+        QVERIFY(QRect(Access::focusMark()->mapToGlobal(QPoint()), Access::focusMark()->size())
+                    .contains(QRect(box->mapToGlobal(QPoint()), box->size())));
+    }
+
+    // Signed in, the focus is on a control that takes it, the first tile,
+    // and a screen reader reads it as focused.
+    void signInFocusesATile() {
+        TestDb db;
+        TLib::show<TLoginForm>(host->panel());
+        settle();
+        type(QStringLiteral("رأی‌دهنده"));
+        press(Qt::Key_Return);
+        QVERIFY(on<TMainMenuForm>());
+        QWidget* focus = QApplication::focusWidget();
+        QCOMPARE(focus->objectName(), Names::IntroductionTile);
+        QVERIFY(focus->focusPolicy() & Qt::TabFocus);
+        QVERIFY(focused()->state().focusable && focused()->state().focused);
+    }
+
+    // Every message the page shows is spoken as it shows, the same one again
+    // too, while it still stands on the line.
+    void messagesAreSpoken() {
+        TestDb db;
+        Voter(*host, QStringLiteral("v"), Stage::Chosen);
+        press(Qt::Key_Left, Qt::AltModifier);
+        QVERIFY(on<TCriteriaWeightingForm>());
+        QVERIFY(tabTo([](QWidget* w) { return qobject_cast<NumericEdit*>(w) != nullptr; }));
+        const QString refused = QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد.");
+        for (int time = 0; time < 2; ++time) {
+            heard();
+            auto* box = static_cast<NumericEdit*>(QApplication::focusWidget());
+            box->selectAll();
+            type(QStringLiteral("21"));
+            press(Qt::Key_Return);
+            QCOMPARE(heard(), QStringList{refused});
+        }
+        const QList<QLabel*> lines = page()->findChildren<QLabel*>(Names::WeightingMessage);
+        QVERIFY(std::any_of(lines.begin(), lines.end(), [&](const QLabel* line) {
+            return line->isVisible() && line->text() == refused;
+        }));
+    }
+
+    // What changes by the voter's hand is said: the criterion added, the
+    // criterion the wedges move to, the new ranking, the look.
+    void changesAreSaid() {
+        TestDb db;
+        Voter(*host, QStringLiteral("v"), Stage::Scored);
+        QVERIFY(tabToName(Names::PreviousCriterion)); // from the scoring page's last criterion
+        heard();
+        press(Qt::Key_Return);
+        QVERIFY(heardAny(QStringLiteral("معیار 1 از 2: ")));
+
+        TLib::show<TCriteriaEditForm>(host->panel());
+        settle();
+        QVERIFY(tabToName(Names::TitleBox));
+        type(QStringLiteral("شفافیت"));
+        press(Qt::Key_Tab);
+        type(QStringLiteral("مالی"));
+        press(Qt::Key_Return);
+        QVERIFY(heardAny(QStringLiteral("«شفافیت»")));
+
+        TLib::show<TResultListForm>(host->panel());
+        settle();
+        ResultDriver result(*host);
+        QVERIFY(tabTo([](QWidget* w) { return qobject_cast<NumericEdit*>(w) != nullptr; }));
+        auto* box = static_cast<NumericEdit*>(QApplication::focusWidget());
+        heard();
+        box->selectAll();
+        type(QStringLiteral("0"));
+        press(Qt::Key_Return);
+        const QStringList said = heard();
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].contains(result.ranks().first().section(u'|', 1, 1)), qPrintable(said[0]));
+        QVERIFY(said[0].startsWith(QStringLiteral("رتبه\u200Cبندی دوباره: رتبه 1، ")));
+
+        press(Look::HighContrastKey);
+        QVERIFY(heardAny(QStringLiteral("پرکنتراست روشن")));
+        press(Look::HighContrastKey);
+        QVERIFY(heardAny(QStringLiteral("پرکنتراست خاموش")));
+    }
+
+    // After a dialog, by whatever key it closes, the focus is back on the
+    // control that opened it, never on the first control of the window.
+    void focusBackAfterDialog_data() {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("report link, Enter") << Names::ReportLink << int(Qt::Key_Return) << 0;
+        QTest::newRow("weight box, Ctrl+S") << QString() << int(Qt::Key_S) << int(Qt::CTRL);
+    }
+    void focusBackAfterDialog() {
+        QFETCH(QString, opener);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TestDb db;
+        Voter(*host, QStringLiteral("v"), Stage::Ranked);
+        QVERIFY(opener.isEmpty()
+                    ? tabTo([](QWidget* w) { return qobject_cast<NumericEdit*>(w) != nullptr; })
+                    : tabToName(opener));
+        QWidget* from = QApplication::focusWidget();
+        answerDialogWithKey(Qt::Key_Escape);
+        press(key, Qt::KeyboardModifiers(modifiers));
+        settle();
+        QCOMPARE(page()->window()->focusWidget(), from);
+    }
+
+    // The introduction is text with a caret: it starts at the first line, and
+    // the arrow keys move through it, as a screen reader reads along.
+    void introductionReadByCaret() {
+        TestDb db;
+        QFile rtf(QDir(db.folder()).filePath(QStringLiteral("text.data")));
+        QVERIFY(rtf.open(QIODevice::WriteOnly));
+        rtf.write("{\\rtf1\\ansi ");
+        for (int line = 1; line <= 60; ++line)
+            rtf.write(QByteArray("line ") + QByteArray::number(line) + "\\par ");
+        rtf.write("}");
+        rtf.close();
+        Voter(*host, QStringLiteral("v"));
+        TLib::show<TAboutForm>(host->panel());
+        settle();
+        QVERIFY(tabToName(Names::IntroductionText));
+        QAccessibleTextInterface* text = focused()->textInterface();
+        QVERIFY(text && text->characterCount() > 100);
+        QCOMPARE(text->cursorPosition(), 0);
+        press(Qt::Key_Down);
+        const int second = text->cursorPosition();
+        QVERIFY(second > 0);
+        press(Qt::Key_PageDown);
+        QVERIFY(text->cursorPosition() > second);
+        QVERIFY(on<TAboutForm>());
+    }
+
+    // Where the screen at the platform's scale is smaller than the page, the
+    // window scrolls (right to left), and every control reached by Tab shows
+    // whole with its ring, in the window and in the list it stands in.
+    void focusedWholeInView_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("x1.5 on 1280x1024") << QSize(853, 683);
+        QTest::newRow("x2 on 1280x1024") << QSize(640, 512);
+    }
+    void focusedWholeInView() {
+        QFETCH(QSize, screen);
+        TestDb db;
+        Voter(*host, QStringLiteral("v"), Stage::Ranked);
+        QScrollArea window;
+        window.setLayoutDirection(Qt::RightToLeft);
+        auto* content = new QWidget;
+        content->setFixedSize(800, 610);
+        window.setWidget(content);
+        window.resize(screen);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(TLib::show<TResultListForm>(content));
+        settle();
+        auto* result = content->findChild<TResultListForm*>();
+        QStringList cut;
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : result,
+                            Qt::Key_Tab);
+            QWidget* w = QApplication::focusWidget();
+            QVERIFY(w && result->isAncestorOf(w));
+            for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+                if (auto* area = qobject_cast<QScrollArea*>(p)) {
+                    // The ring around the control, or its current row, where the
+                    // scrolled content has room for it.
+                    const auto* rows = dynamic_cast<const Access::Rows*>(w);
+                    const QRect inner = rows ? rows->rowRect(rows->currentRow()) : w->rect();
+                    const QRect ring =
+                        QRect(w->mapTo(area->viewport(), inner.topLeft()), inner.size())
+                            .adjusted(-4, -4, 4, 4) &
+                        QRect(area->widget()->pos(), area->widget()->size());
+                    if (!area->viewport()->rect().contains(ring))
+                        cut << w->objectName() + QStringLiteral(" in ") + area->objectName();
+                }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
     }
 
     // Start-up to a re-weighted result and back to the login page, by keys

@@ -12,6 +12,7 @@
 #include <memory>
 #include <QAbstractButton>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -132,11 +133,96 @@ private:
     QProcess m_process;
 };
 
+// Gives the unprivileged user of the fault child what lies under path, as a
+// user owns his home.
+void giveAway(const QString& path) {
+    if (geteuid() != 0)
+        return;
+    QStringList all{path};
+    QDirIterator it(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        all << it.next();
+    for (const QString& p : all)
+        QVERIFY(chown(QFile::encodeName(p).constData(), 65534, 65534) == 0);
+}
+
+int usersNamed(const QString& folder, const QString& name) {
+    Connection::setFolder(folder);
+    const int n = int(scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE Name = ?"), {name}));
+    Connection::close();
+    return n;
+}
+
 } // namespace
 
 class TestDatabase : public QObject {
     Q_OBJECT
 private slots:
+    // The program's folder as installed: portable, his to write, keeps the
+    // data beside the program; a system folder he may not write gives him
+    // his own copy of the delivered one in his data folder, made once and
+    // never replaced by the delivered one again.
+    void programFolderNotHisToWrite_data() {
+        QTest::addColumn<bool>("his");
+        QTest::addColumn<bool>("startedBefore");
+        QTest::newRow("portable folder") << true << false;
+        QTest::newRow("system folder, first start") << false << false;
+        QTest::newRow("system folder, after an upgrade") << false << true;
+    }
+    void programFolderNotHisToWrite() {
+        QFETCH(bool, his);
+        QFETCH(bool, startedBefore);
+        TestDb db;
+        Connection::close();
+        QTemporaryDir root;
+        const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                          QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(root.path(), open));
+        const QString beside = root.filePath(QStringLiteral("program/DB"));
+        const QString own = root.filePath(QStringLiteral("data/gozidar/DB"));
+        QVERIFY(QDir().mkpath(beside) && QDir().mkpath(own));
+        QVERIFY(QFile::copy(Connection::databasePath(), beside + QStringLiteral("/gozidar.db")));
+        QFile text(beside + QStringLiteral("/text.data"));
+        QVERIFY(text.open(QIODevice::WriteOnly) && text.write("{\\rtf1 delivered}") > 0);
+        text.close();
+        if (startedBefore) {
+            QVERIFY(QFile::copy(Connection::databasePath(), own + QStringLiteral("/gozidar.db")));
+            Connection::setFolder(own);
+            Users::create(QStringLiteral("earlier"));
+            Connection::close();
+        }
+        giveAway(root.filePath(QStringLiteral("data")));
+        if (his)
+            giveAway(root.filePath(QStringLiteral("program")));
+        else
+            QVERIFY(QFile::setPermissions(beside, open & ~QFile::WriteOwner));
+        const QByteArray delivered = contents(beside + QStringLiteral("/gozidar.db"));
+
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(GOZIDAR_FAULTCHILD),
+                      {QStringLiteral("start"), root.filePath(QStringLiteral("program"))});
+        QVERIFY(program.waitForFinished(20000));
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        QCOMPARE(out, QStringLiteral("folder %1\nstored\n").arg(his ? beside : own));
+
+        const QString used = his ? beside : own;
+        QCOMPARE(usersNamed(used, QStringLiteral("x")), 1);
+        QCOMPARE(usersNamed(used, QStringLiteral("earlier")), startedBefore ? 1 : 0);
+        if (!his) {
+            QCOMPARE(contents(beside + QStringLiteral("/gozidar.db")), delivered);
+            QCOMPARE(contents(own + QStringLiteral("/text.data")),
+                     QByteArray("{\\rtf1 delivered}"));
+        } else {
+            QVERIFY(QDir(own).isEmpty());
+        }
+        QFile::setPermissions(beside, open);
+        Connection::setFolder(db.folder());
+    }
+
     void missingDatabaseCreatesNothing_data() {
         QTest::addColumn<bool>("folderToo");
         QTest::newRow("file missing") << false;

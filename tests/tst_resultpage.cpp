@@ -774,6 +774,10 @@ void TestResultPage::rankHintFollowsTheKeys() {
     openResult(host);
     RankColumn* column = rankColumn(host.page());
     QTest::mouseMove(host.page(), QPoint(1, 1));
+    // Under Wine the pointer's move comes back as an event of its own a moment
+    // later, and a pointer that moved hands the hint back to the mouse: let
+    // it come before the keys are pressed.
+    QTest::qWait(200);
     BalloonHint* balloon = BalloonHint::instance();
     const auto hintAfter = [balloon](const std::function<void()>& move) {
         balloon->hideHint();

@@ -12,14 +12,14 @@ mkdir -p "$out"
 work=$(mktemp -d)
 trap 'kill $xvfb $app 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir "$work/DB"
-cp "$build/gozidar" "$work/"
+cp -r "$build/gozidar" "$build/translations" "$work/"
 "$build/makedb" "$work/DB/gozidar.db" data/suggestions.sql >/dev/null
 cp data/text.rtf "$work/DB/text.data"
 db="$work/DB/gozidar.db"
 shot_wait=0.4
 . tools/screenshot-steps.sh
 
-export DISPLAY=:87
+export DISPLAY=${GOZIDAR_SHOT_DISPLAY:-:87}
 Xvfb $DISPLAY -screen 0 800x610x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 sleep 0.5
@@ -81,6 +81,10 @@ click 405 580                      # save or print?
 shot 31-report-choice 0.6
 key Escape
 sleep 0.3
+key ctrl+s                         # the save dialog, in Persian
+shot 34-save-dialog 1
+key Escape
+sleep 0.4
 click 60 61                        # back to the main menu
 sleep 0.4
 click 60 63                        # back to the login page

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the Windows build under Wine into docs/screenshots/windows-*.png:
-# the login page with a name typed in Persian, the main menu and the result page.
+# the login page with a name typed in Persian, the main menu and the result page;
+# then the installer's pages in Persian, from the choice of language to the end.
 # Usage: tools/windows-screenshots.sh [build-windows]   (after ./gozidar.sh windows)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +18,7 @@ finish() {
 }
 trap finish EXIT
 cp -a "$template" "$work/prefix"
-cp -a "$build/installer/Gozidar" "$work/Gozidar"
+cp -a "$build"/gozidar-*-windows/ "$work/Gozidar"
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 Xvfb -displayfd 4 -screen 0 800x610x24 -nolisten tcp 4>"$work/display" 2>/dev/null &
 xvfb=$!
@@ -50,3 +51,37 @@ criteria=$(sql "SELECT COUNT(*) FROM UserCriteria WHERE UserId = $user AND Show"
 for ((i = 1; i < criteria; i++)); do xdotool mousemove 761 193 click 1; sleep 0.3; done
 click 282 579                      # the result page
 shot windows-result 1.5
+wineserver -k
+wineserver -w
+
+# The installer, page by page: Enter takes the default button (Next, I agree, Install).
+# Wine's own Tahoma has no Persian letters, which Windows' has: the dialogs'
+# fonts are replaced by DejaVu Sans, which has both scripts.
+for face in Tahoma "Microsoft Sans Serif" "MS Shell Dlg"; do
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "DejaVu Sans" /f >/dev/null 2>&1
+done
+wineserver -w
+wine "$(ls "$build"/gozidar-*-setup.exe)" &
+# shot NAME WAIT: the installer's largest window shown (the page, once the
+# choice of language is gone).
+shot() {
+    sleep "$2"
+    local id best=root area=0 w h
+    for id in $(xdotool search --onlyvisible --class 'setup.exe'); do
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        w=$WIDTH h=$HEIGHT
+        [ $((w * h)) -gt $area ] && { area=$((w * h)); best=$id; }
+    done
+    import -window "$best" "$out/$1.png"
+    echo "  $1"
+}
+timeout 60 xdotool search --sync --onlyvisible --class 'setup.exe' >/dev/null
+shot windows-setup-1-language 1
+xdotool key Return
+shot windows-setup-2-welcome 4
+for page in 3-license 4-components 5-folder; do
+    xdotool key Return
+    shot windows-setup-$page 1.5
+done
+xdotool key Return                 # Install, then the last page
+shot windows-setup-6-finish 6

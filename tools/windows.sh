@@ -12,26 +12,19 @@ export GOZIDAR_CACHE=${GOZIDAR_CACHE:-/var/cache/gozidar}
 qt=$GOZIDAR_CACHE/qt-6.4.2-mingw
 build=${BUILD_DIR:-build-windows}
 
-sudo=; [ "$(id -u)" -eq 0 ] || sudo=sudo
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev fonts-noto-core
-          g++-mingw-w64-x86-64-posix wine wine64 nsis dpkg-dev tcl xvfb xauth xdotool
-          x11-xkb-utils sqlite3)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
+packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n
+          fonts-noto-core g++-mingw-w64-x86-64-posix wine wine64 nsis dpkg-dev tcl xvfb xauth
+          xdotool x11-xkb-utils sqlite3 imagemagick)
+. tools/packages.sh
+lists_changed=0
 if [ ! -f "$qt/.complete" ] && ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
     # Qt's and SQLite's sources: a deb-src entry beside the Debian one.
     src=$(awk '/^URIs:/ && !u {u=$2} /^Suites:/ && !s {s=$2} END {print u, s}' /etc/apt/sources.list.d/debian.sources)
     printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-        $src | $sudo tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
-    missing+=(update)
+        $src | as_root tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+    lists_changed=1
 fi
-if [ ${#missing[@]} -gt 0 ]; then
-    $sudo apt-get update -qq
-    missing=("${missing[@]/update/}")
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends ${missing[*]}
-fi
+install_missing "${packages[@]}"
 
 tools/windows-qt.sh
 
@@ -46,8 +39,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DSQLite3_INCLUDE_DIR="$GOZIDAR_CACHE/sqlite-mingw/include" \
     -DSQLite3_LIBRARY="$GOZIDAR_CACHE/sqlite-mingw/lib/libsqlite3.a" ${CMAKE_ARGS:-} >/dev/null
 cmake --build "$build" -j "${GOZIDAR_JOBS:-$(nproc)}"
-(cd "$build" && cpack -G ZIP >/dev/null)
-cmake --build "$build" --target installer
+cmake --build "$build" --target packages
 ls -l "$build"/gozidar-*-windows.zip "$build"/gozidar-*-setup.exe
 
 [ "$mode" = test-windows ] || exit 0

@@ -1,8 +1,9 @@
 // artwork OUTDIR [--font FILE]... [--ico SVG] SVG...
 //
 // Draws every SVG at its own size times 1, 2 and 3 into OUTDIR/NAME.png,
-// NAME@2x.png and NAME@3x.png; the one given with --ico also into NAME.ico,
-// 48 pixels square, for the Windows executable. The 1x image goes once more
+// NAME@2x.png and NAME@3x.png; the one given with --ico also into NAME.ico
+// for the Windows executable and its installer, drawn at 16, 24, 32, 48, 64
+// and 256 pixels square (the small ones as bitmaps, 256 as PNG). The 1x image goes once more
 // into NAME.px, as the program draws it: its pixels read back from the PNG in
 // the format the screen receives (premultiplied, or plain RGB where it has no
 // transparent pixel) after a header of 16 bytes ("GZPX", width, height, QImage
@@ -11,6 +12,7 @@
 // fonts of the machine that builds them.
 
 #include <cstdio>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,14 +25,92 @@
 
 namespace {
 
-bool draw(QSvgRenderer& svg, const QSize& size, const QString& path) {
+QImage render(QSvgRenderer& svg, const QSize& size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     svg.render(&p, QRectF(QPointF(), QSizeF(size)));
     p.end();
-    return image.save(path);
+    return image;
+}
+
+bool draw(QSvgRenderer& svg, const QSize& size, const QString& path) {
+    return render(svg, size).save(path);
+}
+
+void put16(QByteArray& out, quint16 v) {
+    v = qToLittleEndian(v);
+    out.append(reinterpret_cast<const char*>(&v), 2);
+}
+void put32(QByteArray& out, quint32 v) {
+    v = qToLittleEndian(v);
+    out.append(reinterpret_cast<const char*>(&v), 4);
+}
+
+// An icon image as Windows' bitmap: the header, the 32-bit pixels bottom-up,
+// then the mask of the transparent pixels.
+QByteArray bitmap(const QImage& image) {
+    const int w = image.width(), h = image.height();
+    const int maskRow = (w + 31) / 32 * 4;
+    QByteArray out;
+    for (quint32 v : {40u, quint32(w), quint32(2 * h)})
+        put32(out, v);
+    put16(out, 1);  // planes
+    put16(out, 32); // bits per pixel
+    for (quint32 v : {0u, quint32(w * h * 4 + maskRow * h), 0u, 0u, 0u, 0u})
+        put32(out, v);
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = image.pixel(x, y);
+            out.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c)));
+            out.append(char(qAlpha(c)));
+        }
+    for (int y = h - 1; y >= 0; --y) {
+        QByteArray row(maskRow, '\0');
+        for (int x = 0; x < w; ++x)
+            if (qAlpha(image.pixel(x, y)) == 0)
+                row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
+        out.append(row);
+    }
+    return out;
+}
+
+bool writeIcon(QSvgRenderer& svg, const QString& path) {
+    const int sizes[] = {16, 24, 32, 48, 64, 256};
+    QList<QByteArray> images;
+    for (int size : sizes) {
+        const QImage image = render(svg, QSize(size, size)).convertToFormat(QImage::Format_ARGB32);
+        if (size < 256) {
+            images << bitmap(image);
+        } else {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            if (!image.save(&buffer, "PNG"))
+                return false;
+            images << png;
+        }
+    }
+    QByteArray out;
+    put16(out, 0);
+    put16(out, 1); // an icon
+    put16(out, quint16(images.size()));
+    quint32 offset = 6 + 16 * quint32(images.size());
+    for (qsizetype i = 0; i < images.size(); ++i) {
+        const int size = sizes[i];
+        out.append(char(size == 256 ? 0 : size)).append(char(size == 256 ? 0 : size));
+        out.append('\0').append('\0'); // no palette
+        put16(out, 1);
+        put16(out, 32);
+        put32(out, quint32(images[i].size()));
+        put32(out, offset);
+        offset += quint32(images[i].size());
+    }
+    for (const QByteArray& image : images)
+        out.append(image);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(out) == out.size();
 }
 
 bool opaque(const QImage& image) {
@@ -86,8 +166,7 @@ int main(int argc, char** argv) {
         const QString file = args.takeFirst();
         QSvgRenderer svg(file);
         const QString name = QFileInfo(file).completeBaseName();
-        if (!svg.isValid() ||
-            !draw(svg, QSize(48, 48), out.filePath(name + QStringLiteral(".ico")))) {
+        if (!svg.isValid() || !writeIcon(svg, out.filePath(name + QStringLiteral(".ico")))) {
             std::fprintf(stderr, "artwork: cannot draw the icon of %s\n", qPrintable(file));
             return 1;
         }
