@@ -496,13 +496,18 @@ void TResultListForm::addReportLink() {
     link->setGeometry(330, 568, 150, 24);
     link->setAlignment(Qt::AlignCenter);
     fitToWidth(link);
-    // The focus comes back to the link, whatever the dialogs did with it.
+    // The focus comes back to the control that asked for the report (the
+    // link, or the box Ctrl+S or Ctrl+P was pressed in), whatever the dialogs
+    // did with it; a platform's own file dialog is no widget to follow.
     const auto report = [this, link](void (*act)(TPage*)) {
         return [this, link, act] {
+            QPointer<QWidget> from = QApplication::focusWidget();
+            if (!from || !isAncestorOf(from))
+                from = link;
             if (!leavePage())
                 return;
             act(this);
-            link->setFocus(Qt::OtherFocusReason);
+            (from ? from.data() : link)->setFocus(Qt::OtherFocusReason);
         };
     };
     on(link, &ClickLabel::clicked, report(&ResultReport::offer));
