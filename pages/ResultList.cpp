@@ -17,9 +17,13 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -36,13 +40,90 @@ QLabel* centred(QWidget* parent, const char* name, const QString& text, int pixe
 
 constexpr int WeightRowHeight = 40;
 
+// A criterion's title, drawn as the label draws its plain text, and its
+// pixels kept in the program's pixmap cache, laid on the plain colour of the
+// ground under it, so that a row moved to another place shows them again
+// without shaping its text anew. On a ground of another kind it is drawn as
+// a label.
+class WeightTitle : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        const std::optional<QColor> under = ground();
+        if (!under) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        const QString key = cacheKey(*under);
+        QPixmap kept;
+        if (!QPixmapCache::find(key, &kept)) {
+            kept = drawn(*under);
+            QPixmapCache::insert(key, kept);
+        }
+        QPainter(this).drawPixmap(0, 0, kept);
+    }
+
+    void changeEvent(QEvent* event) override {
+        look.clear(); // the font, the colours or the text's direction may have changed
+        QLabel::changeEvent(event);
+    }
+
+private:
+    // The colour the nearest widget that fills its background fills it with.
+    std::optional<QColor> ground() const {
+        const QWidget* filled = parentWidget();
+        while (filled && !filled->autoFillBackground())
+            filled = filled->parentWidget();
+        if (!filled)
+            return std::nullopt;
+        const QBrush brush = filled->palette().brush(filled->backgroundRole());
+        return brush.style() == Qt::SolidPattern ? std::optional(brush.color()) : std::nullopt;
+    }
+    // The flags the label draws its text with.
+    int flags() const {
+        const Qt::LayoutDirection direction =
+            text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        return int(QStyle::visualAlignment(direction, alignment())) |
+               (wordWrap() ? Qt::TextWordWrap : 0) |
+               (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    }
+    // All the drawing depends on.
+    QString cacheKey(const QColor& under) const {
+        if (look.isEmpty())
+            look = QStringLiteral("WeightTitle|%1|%2|%3|")
+                       .arg(font().key())
+                       .arg(palette().color(foregroundRole()).rgba())
+                       .arg(int(isEnabled()));
+        return look + QString::number(flags()) + u'|' + QString::number(width()) + u'x' +
+               QString::number(height()) + u'@' + QString::number(devicePixelRatioF()) + u'|' +
+               QString::number(under.rgba()) + u'|' + text();
+    }
+    QPixmap drawn(const QColor& under) const {
+        QPixmap pixels(size() * devicePixelRatioF());
+        pixels.setDevicePixelRatio(devicePixelRatioF());
+        pixels.fill(under);
+        QPainter p(&pixels);
+        p.setFont(font());
+        p.setLayoutDirection(layoutDirection());
+        QStyleOption o;
+        o.initFrom(this);
+        style()->drawItemText(&p, contentsRect(), flags(), o.palette, isEnabled(), text(),
+                              foregroundRole());
+        return pixels;
+    }
+
+    mutable QString look; // the part of the key the title's font and colours make
+};
+
 // A weight row: the box at the left, the criterion's title against the right
 // edge, as wide as its text and wrapping where it would reach the box.
 class WeightRow : public QWidget {
 public:
     WeightRow(const Criteria::Criterion& c, QWidget* parent)
         : QWidget(parent), key(c.id), box(new NumericEdit(this)),
-          title(newLabel(this, nullptr, c.title)) {
+          title(newLabel<WeightTitle>(this, nullptr, c.title)) {
         setFixedHeight(WeightRowHeight);
         box->setObjectName(QStringLiteral("NE%1").arg(c.id));
         box->setGeometry(10, 6, 78, 28);
@@ -63,7 +144,7 @@ protected:
     }
 
 private:
-    QLabel* const title;
+    WeightTitle* const title;
 };
 
 // The weights column, the banded panel RzPanel3: its rows one under the other,
@@ -415,13 +496,18 @@ void TResultListForm::addReportLink() {
     link->setGeometry(330, 568, 150, 24);
     link->setAlignment(Qt::AlignCenter);
     fitToWidth(link);
-    // The focus comes back to the link, whatever the dialogs did with it.
+    // The focus comes back to the control that asked for the report (the
+    // link, or the box Ctrl+S or Ctrl+P was pressed in), whatever the dialogs
+    // did with it; a platform's own file dialog is no widget to follow.
     const auto report = [this, link](void (*act)(TPage*)) {
         return [this, link, act] {
+            QPointer<QWidget> from = QApplication::focusWidget();
+            if (!from || !isAncestorOf(from))
+                from = link;
             if (!leavePage())
                 return;
             act(this);
-            link->setFocus(Qt::OtherFocusReason);
+            (from ? from.data() : link)->setFocus(Qt::OtherFocusReason);
         };
     };
     on(link, &ClickLabel::clicked, report(&ResultReport::offer));

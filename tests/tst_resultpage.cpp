@@ -16,6 +16,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
@@ -391,15 +392,30 @@ void TestResultPage::keysFollowTheRowsAfterAMove() {
 }
 
 void TestResultPage::screenShowsTheNewRanking_data() {
-    QTest::addColumn<QString>("typed"); // C's new weight
-    QTest::newRow("names and marks change") << "18";
-    QTest::newRow("marks change, names stay") << "1";
+    QTest::addColumn<QString>("typed");  // C's new weight
+    QTest::addColumn<QString>("column"); // the scroll box looked at, and its rows
+    QTest::addColumn<QString>("rows");
+    QTest::newRow("names and marks change") << "18"
+                                            << "ScrollBox1"
+                                            << "RzPanel2";
+    QTest::newRow("marks change, names stay") << "1"
+                                              << "ScrollBox1"
+                                              << "RzPanel2";
+    QTest::newRow("weight rows moved down") << "1"
+                                            << "ScrollBox2"
+                                            << "RzPanel3";
+    QTest::newRow("weight rows moved up") << "18"
+                                          << "ScrollBox2"
+                                          << "RzPanel3";
 }
 
-// After a re-ranking the window shows of the ranks what a fresh rendering of
-// them shows: no name or mark that changed is left as it was.
+// After a re-ranking the window shows of each column what a fresh rendering
+// of it shows, with nothing kept from earlier paints: no name, mark or weight
+// row that changed or moved is left as it was.
 void TestResultPage::screenShowsTheNewRanking() {
     QFETCH(QString, typed);
+    QFETCH(QString, column);
+    QFETCH(QString, rows);
     TestDb db{QString()};
     Data data;
     Data::score(data.c, data.candidates[3], 20);
@@ -410,7 +426,7 @@ void TestResultPage::screenShowsTheNewRanking() {
     reweigh(page, data.c, typed);
     QVERIFY(ranks(page) != before);
 
-    QWidget* view = page->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"))->viewport();
+    QWidget* view = page->findChild<QScrollArea*>(column)->viewport();
     QWidget* window = view->window();
     const QRect area(view->mapTo(window, QPoint()), view->size());
     const QImage shown =
@@ -418,14 +434,15 @@ void TestResultPage::screenShowsTheNewRanking() {
             ->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height())
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
+    QPixmapCache::clear();
     const QImage fresh = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.size(), fresh.size());
     QStringList stale; // the rows where they differ
     for (int y = 0; y < shown.height(); ++y)
         if (std::memcmp(shown.constScanLine(y), fresh.constScanLine(y), shown.bytesPerLine()) !=
             0) {
-            const int row =
-                rankColumn(page)->mapFrom(view, QPoint(0, y)).y() / RankColumn::RowHeight;
+            const int row = page->findChild<QWidget*>(rows)->mapFrom(view, QPoint(0, y)).y() /
+                            RankColumn::RowHeight;
             if (stale.isEmpty() || stale.last() != QString::number(row))
                 stale << QString::number(row);
         }
