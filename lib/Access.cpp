@@ -388,8 +388,13 @@ void dialogClosed(const QObject* dialog) {
 void giveBack(bool activated) {
     if (!openDialogs.isEmpty() || !opener)
         return;
-    if (opener->isVisible())
+    if (opener->isVisible()) {
+        // Without a window manager nobody hands the window the keyboard back
+        // when a dialog over it closes: it asks for it itself.
+        if (!opener->isActiveWindow())
+            opener->window()->activateWindow();
         opener->setFocus(Qt::OtherFocusReason);
+    }
     if (activated || opener->isActiveWindow())
         opener = nullptr;
 }

@@ -82,7 +82,7 @@ shot 31-report-choice 0.6
 key Escape
 sleep 0.3
 key ctrl+s                         # the save dialog, in Persian
-shot 34-save-dialog 1
+shot 34-save-dialog 2
 key Escape
 sleep 0.4
 click 60 61                        # back to the main menu
