@@ -8,6 +8,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTimer>
 #include <QValidator>
 #include <utility>
 
@@ -47,11 +51,94 @@ NumericEdit::NumericEdit(QWidget* parent) : QLineEdit(parent) {
     setColour(this, QPalette::Base, PaleGold);
 }
 
+// A box without the focus, a selection or the pointer on it looks the same
+// wherever it stands: its pixels, all of them opaque, are kept in the
+// program's pixmap cache by all its look depends on, so that a box moved to
+// another place, or showing a number another box showed, is painted again by
+// one copy. A look not kept yet is painted as the box paints itself, and kept
+// once the event loop is free again.
 void NumericEdit::paintEvent(QPaintEvent* event) {
-    QLineEdit::paintEvent(event);
-    QPainter painter(this);
-    painter.setPen(BoxEdge);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    QPixmap kept;
+    if (m_rendering || !plainLook() || !QPixmapCache::find(lookKey(), &kept)) {
+        QLineEdit::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(BoxEdge);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        if (!m_rendering && !m_keepPending && plainLook()) {
+            m_keepPending = true;
+            QTimer::singleShot(0, this, &NumericEdit::keepLook);
+        }
+        return;
+    }
+    QPainter(this).drawPixmap(0, 0, kept);
+}
+
+bool NumericEdit::plainLook() const {
+    return !hasFocus() && !hasSelectedText() && !underMouse() &&
+           (!text().isEmpty() || placeholderText().isEmpty());
+}
+
+// Everything the look of a plain box depends on: what the widget's state,
+// font, colours and size make of it, and its text.
+QString NumericEdit::lookKey() const {
+    if (m_look.isEmpty()) {
+        QStyleOptionFrame o;
+        initStyleOption(&o);
+        // Taken only without the focus or the pointer, whatever they were when this was made.
+        const QStyle::State state = o.state & ~(QStyle::State_HasFocus | QStyle::State_MouseOver |
+                                                QStyle::State_KeyboardFocusChange);
+        m_look = QStringLiteral("NumericEdit|%1|%2|%3|%4|%5|%6|")
+                     .arg(font().key(), style()->name())
+                     .arg(int(state))
+                     .arg(int(alignment()))
+                     .arg(int(layoutDirection()))
+                     .arg(int(isReadOnly()));
+        const QMargins margins = textMargins();
+        m_look += QStringLiteral("%1,%2,%3,%4|")
+                      .arg(margins.left())
+                      .arg(margins.top())
+                      .arg(margins.right())
+                      .arg(margins.bottom());
+        for (int role = 0; role < QPalette::NColorRoles; ++role)
+            m_look += QString::number(
+                          o.palette.color(o.palette.currentColorGroup(), QPalette::ColorRole(role))
+                              .rgba(),
+                          16) +
+                      u',';
+    }
+    return m_look + QString::number(width()) + u'x' + QString::number(height()) + u'@' +
+           QString::number(devicePixelRatioF()) + u'|' + text();
+}
+
+// The look painted once more, into the cache, if the box still shows it and
+// its text fits it (a longer text scrolls with the cursor, as it was left).
+void NumericEdit::keepLook() {
+    m_keepPending = false;
+    if (!isVisible() || !plainLook())
+        return;
+    const QString key = lookKey();
+    QPixmap kept;
+    if (QPixmapCache::find(key, &kept))
+        return;
+    QStyleOptionFrame o;
+    initStyleOption(&o);
+    const QRect room = style()->subElementRect(QStyle::SE_LineEditContents, &o, this) -
+                       textMargins() - QMargins(2, 0, 2, 0);
+    if (fontMetrics().horizontalAdvance(text()) + 3 > room.width()) // with a pixel to spare
+        return;
+    const qreal ratio = devicePixelRatioF();
+    kept = QPixmap(size() * ratio);
+    kept.setDevicePixelRatio(ratio);
+    kept.fill(palette().color(QPalette::Base)); // covered whole: the box is opaque
+    m_rendering = true;
+    render(&kept, QPoint(), QRegion(), QWidget::RenderFlags());
+    m_rendering = false;
+    QPixmapCache::insert(key, kept);
+}
+
+void NumericEdit::changeEvent(QEvent* event) {
+    m_look.clear(); // the font, the colours, the state or the style may have changed
+    QLineEdit::changeEvent(event);
 }
 
 QString NumericEdit::asciiDigits(QString text) {

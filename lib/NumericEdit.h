@@ -64,10 +64,18 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    bool plainLook() const;
+    QString lookKey() const;
+    void keepLook();
+
     bool m_focused = false;   // had a focus-in since it was last left
     bool m_left = false;      // a focus-out came while moving on
     bool m_clickedIn = false; // the focus came by a click not yet handled
     std::optional<qint64> m_kept;
+    bool m_rendering = false;   // painting its look into the cache
+    bool m_keepPending = false; // its look waits to be kept
+    mutable QString m_look;     // the part of the look's key its state, font and colours make
 };

@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextLayout>
@@ -71,6 +72,17 @@ QString rankText(int row) {
 }
 
 } // namespace
+
+std::optional<QColor> plainGround(const QWidget* widget) {
+    const QWidget* filled = widget;
+    while (filled && !filled->autoFillBackground())
+        filled = filled->parentWidget();
+    if (!filled)
+        return std::nullopt;
+    const QBrush brush = filled->palette().brush(filled->backgroundRole());
+    return brush.style() == Qt::SolidPattern && brush.isOpaque() ? std::optional(brush.color())
+                                                                 : std::nullopt;
+}
 
 RankColumn::RankColumn(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("RzPanel2"));
@@ -219,22 +231,66 @@ void RankColumn::paintEvent(QPaintEvent* event) {
     const int first = std::max(area.top() / RowHeight, 0);
     const int last = std::min(area.bottom() / RowHeight, count() - 1);
     const QRegion& asked = event->region();
+    const std::optional<QColor> under = plainGround(this);
     for (int i = first; i <= last; ++i) {
         const QStringList t = texts(i);
         const QPoint at(0, i * RowHeight);
         if (asked.intersects(RankBox.translated(at)))
-            paintBox(p, RankBox.translated(at), t[0], PaleGold);
+            paintKept(p, RankBox.translated(at), u'r' + t[0], under,
+                      [this, &t, &under](QPainter& q, const QRect& r) {
+                          paintBox(q, r, t[0], PaleGold, under);
+                      });
         if (asked.intersects(NameLabel.translated(at)))
-            paintName(p, NameLabel.translated(at), t[1]);
-        if (asked.intersects(MarkBox.translated(at)))
-            paintBox(p, MarkBox.translated(at), t[2], Gold);
+            paintKept(p, NameLabel.translated(at), u'n' + t[1], under,
+                      [this, &t](QPainter& q, const QRect& r) { paintName(q, r, t[1]); });
+        if (asked.intersects(MarkBox.translated(at))) // a mark is most often new
+            paintBox(p, MarkBox.translated(at), t[2], Gold, under);
     }
+}
+
+// A part drawn once on the plain ground under the column and its pixels kept
+// in the program's pixmap cache: a name that moves to another row, a rank
+// scrolled into view again or a box's frame is shown again without shaping or
+// drawing it anew. On a ground of another kind it is drawn in place.
+void RankColumn::paintKept(QPainter& p, const QRect& place, const QString& part,
+                           const std::optional<QColor>& under,
+                           const std::function<void(QPainter&, const QRect&)>& draw) const {
+    if (!under) {
+        draw(p, place);
+        return;
+    }
+    const qreal ratio = p.device()->devicePixelRatioF();
+    if (m_look.isEmpty())
+        m_look = QStringLiteral("RankColumn|%1|%2|%3|%4|%5|")
+                     .arg(font().key())
+                     .arg(palette().color(QPalette::Disabled, QPalette::Text).rgba())
+                     .arg(palette().color(QPalette::WindowText).rgba())
+                     .arg(style()->name())
+                     .arg(int(layoutDirection()));
+    const QString key = m_look + QString::number(int(Look::highContrast())) + u'|' +
+                        QString::number(under->rgba()) + u'|' + QString::number(place.width()) +
+                        u'x' + QString::number(place.height()) + u'@' + QString::number(ratio) +
+                        u'|' + part;
+    QPixmap kept;
+    if (!QPixmapCache::find(key, &kept)) {
+        kept = QPixmap(place.size() * ratio);
+        kept.setDevicePixelRatio(ratio);
+        kept.fill(*under);
+        QPainter q(&kept);
+        q.setFont(font());
+        q.setLayoutDirection(layoutDirection());
+        q.setPen(palette().color(QPalette::WindowText));
+        draw(q, QRect(QPoint(), place.size()));
+        q.end();
+        QPixmapCache::insert(key, kept);
+    }
+    p.drawPixmap(place.topLeft(), kept);
 }
 
 // A framed, disabled one-line box with its text centred, the text scrolled as
 // a box scrolls one too long for it, to its cursor at the end.
-void RankColumn::paintBox(QPainter& p, const QRect& box, const QString& text,
-                          const QColor& ground) const {
+void RankColumn::paintBox(QPainter& p, const QRect& box, const QString& text, const QColor& ground,
+                          const std::optional<QColor>& under) const {
     QStyleOptionFrame o;
     o.initFrom(this);
     o.rect = QRect(QPoint(), box.size());
@@ -251,7 +307,11 @@ void RankColumn::paintBox(QPainter& p, const QRect& box, const QString& text,
     p.save();
     p.translate(box.topLeft());
     p.setClipRect(o.rect, Qt::IntersectClip);
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &o, &p, this);
+    // Every box of a ground has the same frame.
+    paintKept(p, o.rect, QStringLiteral("frame|") + QString::number(ground.rgba()), under,
+              [this, &o](QPainter& q, const QRect&) {
+                  style()->drawPrimitive(QStyle::PE_PanelLineEdit, &o, &q, this);
+              });
     const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &o, this);
     p.setClipRect(r, Qt::IntersectClip);
 
@@ -300,6 +360,7 @@ void RankColumn::changeEvent(QEvent* event) {
         m_shaped.clear();
         m_named.clear();
     }
+    m_look.clear(); // the font, the colours, the style or the direction may have changed
     QFrame::changeEvent(event);
 }
 

@@ -5,9 +5,15 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <QFrame>
 #include <QHash>
 #include <QTextLayout>
+
+// The colour of the plain ground a widget is drawn on: that of the nearest of
+// it and its ancestors that fills its background, if it fills it with one
+// opaque colour.
+std::optional<QColor> plainGround(const QWidget* widget);
 
 // The ranks column of the result page, the banded panel RzPanel2: one row per
 // candidate in ranking order, each with its rank box, the candidate's name and
@@ -75,12 +81,17 @@ private:
     void setCurrent(int row);
     const Shaped& shape(const QString& text) const;
     const Named* named(const QString& name) const;
-    void paintBox(QPainter& p, const QRect& box, const QString& text, const QColor& ground) const;
+    void paintBox(QPainter& p, const QRect& box, const QString& text, const QColor& ground,
+                  const std::optional<QColor>& under) const;
     void paintName(QPainter& p, const QRect& label, const QString& name) const;
+    void paintKept(QPainter& p, const QRect& place, const QString& part,
+                   const std::optional<QColor>& under,
+                   const std::function<void(QPainter&, const QRect&)>& draw) const;
 
     QList<Ranking::Row> m_rows;
     int m_current = -1;
     std::function<QString(int)> m_describe;
     mutable QHash<QString, std::shared_ptr<Shaped>> m_shaped; // by text
     mutable QHash<QString, std::shared_ptr<Named>> m_named;   // by name
+    mutable QString m_look; // the part of a kept part's key the column's font and colours make
 };

@@ -21,6 +21,7 @@
 #include <QPixmapCache>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOption>
@@ -51,7 +52,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override {
-        const std::optional<QColor> under = ground();
+        const std::optional<QColor> under = plainGround(this);
         if (!under) {
             QLabel::paintEvent(event);
             return;
@@ -71,16 +72,6 @@ protected:
     }
 
 private:
-    // The colour the nearest widget that fills its background fills it with.
-    std::optional<QColor> ground() const {
-        const QWidget* filled = parentWidget();
-        while (filled && !filled->autoFillBackground())
-            filled = filled->parentWidget();
-        if (!filled)
-            return std::nullopt;
-        const QBrush brush = filled->palette().brush(filled->backgroundRole());
-        return brush.style() == Qt::SolidPattern ? std::optional(brush.color()) : std::nullopt;
-    }
     // The flags the label draws its text with.
     int flags() const {
         const Qt::LayoutDirection direction =
@@ -115,6 +106,58 @@ private:
     }
 
     mutable QString look; // the part of the key the title's font and colours make
+};
+
+// A column's scroll bar, drawn as the style draws it, its pixels kept in the
+// program's pixmap cache by all the drawing depends on, so that a column
+// scrolled back and forth between the places Tab takes it to draws its bar
+// once per place. Under the pointer, where the style shows what the pointer
+// is over or presses, it is drawn as the bar draws itself.
+class KeptScrollBar : public QScrollBar {
+public:
+    KeptScrollBar() : QScrollBar(Qt::Vertical) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        const std::optional<QColor> under = plainGround(this);
+        if (!under || underMouse() || isSliderDown()) {
+            QScrollBar::paintEvent(event);
+            return;
+        }
+        QStyleOptionSlider o;
+        initStyleOption(&o);
+        o.subControls = QStyle::SC_All;
+        o.activeSubControls = QStyle::SC_None;
+        const qreal ratio = devicePixelRatioF();
+        const QString key = QStringLiteral("KeptScrollBar|%1|%2|%3|%4|%5|%6|%7|%8|%9|")
+                                .arg(style()->name())
+                                .arg(o.palette.cacheKey())
+                                .arg(int(o.state))
+                                .arg(int(o.direction))
+                                .arg(o.minimum)
+                                .arg(o.maximum)
+                                .arg(o.sliderPosition)
+                                .arg(o.pageStep)
+                                .arg(o.singleStep) +
+                            QStringLiteral("%1|%2x%3@%4|%5")
+                                .arg(int(o.upsideDown))
+                                .arg(width())
+                                .arg(height())
+                                .arg(ratio)
+                                .arg(under->rgba());
+        QPixmap kept;
+        if (!QPixmapCache::find(key, &kept)) {
+            kept = QPixmap(size() * ratio);
+            kept.setDevicePixelRatio(ratio);
+            kept.fill(*under);
+            QPainter p(&kept);
+            p.setFont(font());
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &o, &p, this);
+            p.end();
+            QPixmapCache::insert(key, kept);
+        }
+        QPainter(this).drawPixmap(0, 0, kept);
+    }
 };
 
 // A weight row: the box at the left, the criterion's title against the right
@@ -281,6 +324,7 @@ QScrollArea* TResultListForm::column(const char* name, int left, const char* tit
     box->setFrameShape(QFrame::NoFrame);
     box->setFocusPolicy(Qt::NoFocus);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setVerticalScrollBar(new KeptScrollBar);
     box->setWidgetResizable(true);
     box->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
