@@ -1,9 +1,11 @@
 #include "TestSupport.h"
 
+#include "lib/Look.h"
 #include "lib/NumericEdit.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPixmapCache>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -147,6 +149,52 @@ private slots:
         QTest::keyClick(b.first, Qt::Key_Tab);
         QVERIFY(b.first->hasFocus());
         QCOMPARE(exited.count(), 2);
+    }
+
+    // A box without the focus is painted from the pixels kept of a box that
+    // looked the same: whatever changed in it or sets it apart from the box
+    // kept, it shows what it paints itself.
+    void keptLookIsTheBoxOwn_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("nothing") << "";
+        QTest::newRow("its number") << "number";
+        QTest::newRow("its colours") << "colours";
+        QTest::newRow("its font") << "font";
+        QTest::newRow("disabled") << "disabled";
+        QTest::newRow("a selection") << "selection";
+        QTest::newRow("a number longer than the box") << "long";
+        QTest::newRow("another box, the same number, other colours") << "other";
+    }
+    void keptLookIsTheBoxOwn() {
+        QFETCH(QString, change);
+        QPixmapCache::clear();
+        Boxes b;
+        b.second->setValue(7);
+        settle(); // painted, and its look kept
+        NumericEdit* shown = b.second;
+        if (change == QLatin1String("number"))
+            shown->setValue(9);
+        else if (change == QLatin1String("colours"))
+            setColour(shown, QPalette::Base, Qt::white);
+        else if (change == QLatin1String("font"))
+            shown->setFont(QFont(shown->font().family(), 30));
+        else if (change == QLatin1String("disabled"))
+            shown->setEnabled(false);
+        else if (change == QLatin1String("selection"))
+            shown->setSelection(0, 1);
+        else if (change == QLatin1String("long"))
+            shown->setText(QStringLiteral("123456789012345678901234567890"));
+        else if (change == QLatin1String("other")) {
+            shown = new NumericEdit(&b.window);
+            shown->setGeometry(b.second->geometry());
+            setColour(shown, QPalette::Base, Qt::white);
+            shown->setValue(7);
+            shown->show();
+        }
+        settle();
+        const QImage kept = shown->grab().toImage();
+        QPixmapCache::clear();
+        QCOMPARE(kept, shown->grab().toImage());
     }
 };
 

@@ -219,6 +219,7 @@ private slots:
     void rowsLookAsBoxesAndLabel_data();
     void rowsLookAsBoxesAndLabel();
     void failedRerankKeepsWeightAndRanking();
+    void scrollBarShowsWhereItStands();
 };
 
 void TestResultPage::building() {
@@ -878,6 +879,25 @@ void TestResultPage::failedRerankKeepsWeightAndRanking() {
     Query after(table);
     QVERIFY(after.next());
     QCOMPARE(after.at(0).toString(), stored);
+}
+
+// A column's scroll bar, painted from pixels kept of its earlier places,
+// shows the place it stands at now as it draws it itself.
+void TestResultPage::scrollBarShowsWhereItStands() {
+    TestDb db{QString()};
+    Data data;
+    Host host;
+    openResult(host);
+    QScrollBar* bar =
+        host.page()->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"))->verticalScrollBar();
+    QTRY_VERIFY(bar->isVisible() && bar->maximum() > 0);
+    for (int value : {bar->maximum(), bar->maximum() / 2, 0}) {
+        bar->setValue(value);
+        settle();
+        const QImage kept = bar->grab().toImage();
+        QPixmapCache::clear();
+        QCOMPARE(kept, bar->grab().toImage());
+    }
 }
 
 GOZIDAR_TEST_MAIN(TestResultPage)
