@@ -84,6 +84,14 @@ std::optional<QColor> plainGround(const QWidget* widget) {
                                                                  : std::nullopt;
 }
 
+void fillGround(QPainter& p, const QRegion& region, const QColor& colour) {
+    constexpr int Band = 64; // rows of pixels: filled by this thread alone
+    for (const QRect& r : region)
+        for (int top = r.top(); top <= r.bottom(); top += Band)
+            p.fillRect(QRect(r.left(), top, r.width(), std::min(Band, r.bottom() + 1 - top)),
+                       colour);
+}
+
 RankColumn::RankColumn(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("RzPanel2"));
     setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -95,6 +103,7 @@ RankColumn::RankColumn(QWidget* parent) : QFrame(parent) {
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setFixedHeight(2);
+    setAttribute(Qt::WA_OpaquePaintEvent); // it paints the ground under it itself
 }
 
 // Only the parts whose texts change are painted again: a row keeps its rank.
@@ -222,16 +231,23 @@ bool RankColumn::focusNextPrevChild(bool next) {
     return true;
 }
 
-// The parts of the rows the event asks for, each clipped to its place as a box or a
-// label of its own would be.
+// The ground, the band and the parts of the rows the event asks for, each
+// clipped to its place as a box or a label of its own would be.
 void RankColumn::paintEvent(QPaintEvent* event) {
     QPainter p(this);
-    drawFrame(&p);
+    const QRegion& asked = event->region();
+    const std::optional<QColor> under = plainGround(this);
     const QRect area = event->rect();
     const int first = std::max(area.top() / RowHeight, 0);
     const int last = std::min(area.bottom() / RowHeight, count() - 1);
-    const QRegion& asked = event->region();
-    const std::optional<QColor> under = plainGround(this);
+    // The kept parts cover their places whole: the ground is filled around them.
+    QRegion ground = asked;
+    if (under)
+        for (int i = first; i <= last; ++i)
+            for (const QRect& part : {RankBox, NameLabel, MarkBox})
+                ground -= part.translated(0, i * RowHeight);
+    fillGround(p, ground, under.value_or(palette().color(backgroundRole())));
+    drawFrame(&p);
     for (int i = first; i <= last; ++i) {
         const QStringList t = texts(i);
         const QPoint at(0, i * RowHeight);

@@ -176,6 +176,13 @@ public:
     }
     const int key; // the criterion's
     NumericEdit* const box;
+    // What its box and title paint whole, every pixel opaque, on a plain ground.
+    QRegion covered() const {
+        QRegion r(box->geometry());
+        if (title->isVisible())
+            r += title->geometry();
+        return r;
+    }
 
 protected:
     void resizeEvent(QResizeEvent*) override {
@@ -200,6 +207,7 @@ public:
         setFrameStyle(QFrame::Box | QFrame::Plain); // a one-pixel black band
         setLineWidth(1);
         setColour(this, QPalette::WindowText, Qt::black);
+        setAttribute(Qt::WA_OpaquePaintEvent); // it paints the ground under it itself
     }
     // Row i shows rows[i], named "PA" and i.
     void arrange(const QList<WeightRow*>& rows) {
@@ -224,6 +232,18 @@ protected:
         QFrame::resizeEvent(event);
         for (qsizetype i = 0; i < order.size(); ++i)
             place(order[i], i);
+    }
+    // The ground around the rows' boxes and kept titles, which cover their places whole.
+    void paintEvent(QPaintEvent* event) override {
+        QPainter p(this);
+        const std::optional<QColor> under = plainGround(this);
+        QRegion ground = event->region();
+        if (under)
+            for (const WeightRow* row : std::as_const(order))
+                if (ground.intersects(row->geometry()))
+                    ground -= row->covered().translated(row->pos());
+        fillGround(p, ground, under.value_or(palette().color(backgroundRole())));
+        drawFrame(&p);
     }
 
 private:
