@@ -6,9 +6,11 @@
 #include "bench/BenchPages.h"
 #include "bench/BenchSupport.h"
 #include "data/Connection.h"
+#include "lib/Access.h"
 #include "lib/Application.h"
 #include "lib/Page.h"
 #include "lib/RowBlocks.h"
+#include "lib/TabOrder.h"
 #include "lib/Vars.h"
 
 #include <cstdio>
@@ -68,13 +70,16 @@ QScrollArea* listOf(TPage* page) {
     return page->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
 }
 
-// The first control of the list's row in the middle gets the focus.
+// The first control of the list's row in the middle gets the focus, the
+// view brought to it.
 void focusMiddleRow(TPage* page, int rows) {
+    RowBlocks* list = TabOrder::of(page)->list();
     for (int i = rows / 2; i < rows; ++i)
-        if (auto* row = page->findChild<QWidget*>(QStringLiteral("PA%1").arg(i)))
+        if (QWidget* row = list->row(i))
             for (QWidget* w : row->findChildren<QWidget*>())
                 if (w->focusPolicy() & Qt::TabFocus) {
                     w->setFocus(Qt::OtherFocusReason);
+                    Access::showInView(w);
                     settle();
                     return;
                 }
@@ -186,8 +191,9 @@ Measured measure(BenchSupport::Host& host, const Page& p, int items, bool large)
 } // namespace
 
 // The memory a page's rows take: in a fresh process, the resident memory
-// with the page shown and every row made, less that with the page shown on
-// a user without rows. Prints megabytes.
+// with the page shown and gone through from its first row to its last, a
+// view at a time, the idle turns run at every view, less that with the page
+// shown on a user with one row. Prints megabytes.
 int listMemory(int& argc, char** argv, const QString& page, const QString& folder, int userId) {
     Application app(argc, argv);
     Connection::setFolder(folder);
@@ -198,6 +204,12 @@ int listMemory(int& argc, char** argv, const QString& page, const QString& folde
     BenchPages::show(page, host.panel);
     settle();
     untilEveryRow();
+    QScrollBar* bar = listOf(host.page())->verticalScrollBar();
+    while (bar->value() < bar->maximum()) {
+        bar->setValue(bar->value() + bar->pageStep());
+        settle();
+        untilEveryRow();
+    }
     settle();
     std::printf("%.3f\n", BenchSupport::residentMegabytes());
     std::fflush(stdout);

@@ -143,13 +143,18 @@ void TAssessmentEditForm::buildCandidateRow(int j) {
         addNumberBox(box);
         box->setProperty("candidate", candidate.name);
         Access::nameScoreBox(box, candidate.name, QString());
-        keyOf.insert(box, candidate.id);
         if (!shownScores.isEmpty() || QAccessible::isActive())
             showScore(box, candidate.id);
         QLabel* name = newLabel(half, nullptr, candidate.name);
         name->setGeometry(0, 13, 224, 41);
         name->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignTop);
     }
+}
+
+int TAssessmentEditForm::candidateOf(const NumericEdit* box) const {
+    const int row = rows->rowOf(box);
+    const qsizetype inRow = rows->row(row)->findChildren<NumericEdit*>().indexOf(box);
+    return candidates.at(2 * qsizetype(row) + inRow).id;
 }
 
 // The score of the criterion shown.
@@ -228,8 +233,9 @@ void TAssessmentEditForm::RzComboBox1Change() {
     Label9->setText(RzComboBox1->currentText());
     Label13->setText(criteria[RzComboBox1->currentIndex()].subCriteria);
     shownScores = Scores::onCriterion(CurrentUserId, id);
-    for (auto it = keyOf.cbegin(); it != keyOf.cend(); ++it)
-        showScore(it.key(), it.value());
+    for (const QWidget* row : rows->madeRows())
+        for (NumericEdit* box : row->findChildren<NumericEdit*>())
+            showScore(box, candidateOf(box));
     // A box that kept the focus through the move shows another criterion's
     // score: typing replaces it.
     if (NumericEdit* box = focusedBox(); box && box->hasFocus())
@@ -250,7 +256,7 @@ bool TAssessmentEditForm::allCandidatesScored(int criterionId) {
 void TAssessmentEditForm::storeNumber(NumericEdit* box, int score) {
     if (!hasCriterion())
         return;
-    const int candidate = keyOf.value(box);
+    const int candidate = candidateOf(box);
     Scores::set(CurrentUserId, currentCriterionId(), candidate, score);
     shownScores.insert(candidate, score);
     if (!box->hasFocus() && candidate == lastCandidate && nextButton->isVisible())
@@ -261,7 +267,7 @@ void TAssessmentEditForm::storeNumber(NumericEdit* box, int score) {
 // to the next criterion's wedge, never by way of the footer.
 bool TAssessmentEditForm::leavesTheLastBox(bool next) const {
     NumericEdit* box = focusedBox();
-    return next && box && box->hasFocus() && keyOf.value(box) == lastCandidate && box->value() &&
+    return next && box && box->hasFocus() && candidateOf(box) == lastCandidate && box->value() &&
            nextButton->isVisible();
 }
 

@@ -1,8 +1,10 @@
 // The rows of the list pages: placed one under the other in blocks, shown
 // once built, a row added to a list already shown shown too, emptied whole;
-// a planned list made in order, as it comes into view and while idle.
+// a planned list made in order, as it comes into view and while idle, and
+// only the rows around the view kept.
 #include "lib/RowBlocks.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -31,6 +33,7 @@ private slots:
     void aPlannedListIsMadeInOrder();
     void plannedRowsOnDemand();
     void aFarJumpMakesTheRowsInViewFirst();
+    void aLongListKeepsTheRowsAroundTheView();
 };
 
 void TestRowBlocks::placesShowsAndClears() {
@@ -157,7 +160,7 @@ void TestRowBlocks::aFarJumpMakesTheRowsInViewFirst() {
     QCOMPARE(host->findChild<QWidget*>(QStringLiteral("PA1999"))->mapTo(host, QPoint()),
              QPoint(5, 1999 * 20));
 
-    QTRY_VERIFY(rows.complete());
+    QTRY_VERIFY(!RowBlocks::anyPlanned());
     int top = -1;
     for (QWidget* block : host->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         const int y = block->y();
@@ -165,9 +168,54 @@ void TestRowBlocks::aFarJumpMakesTheRowsInViewFirst() {
         top = y;
     }
     for (int i : {0, 49, 50, 1000, 1999}) {
-        auto* row = host->findChild<QWidget*>(QStringLiteral("PA%1").arg(i));
-        QCOMPARE(rows.row(i), row);
+        QWidget* row = rows.row(i);
+        QCOMPARE(host->findChild<QWidget*>(QStringLiteral("PA%1").arg(i)), row);
         QCOMPARE(rows.rowOf(row->findChild<QWidget*>()), i);
+    }
+}
+
+// 2,000 rows of 20 px seen through a view 100 px high, each showing its
+// record: the rows far from the view go while idle, but for the row with the
+// focus, and come again from their records as the view comes back.
+void TestRowBlocks::aLongListKeepsTheRowsAroundTheView() {
+    ListView list;
+    QScrollArea& view = list.view;
+    QWidget* host = list.host;
+    QStringList records;
+    for (int i = 0; i < 2000; ++i)
+        records << QString::number(i);
+    RowBlocks rows(host, 20);
+    rows.plan(
+        2000, [&](int i) { new QLineEdit(records.at(i), rows.add(5, 200)); }, &view);
+    host->resize(280, rows.height());
+    auto shown = [&](int i) {
+        auto* row = host->findChild<QWidget*>(QStringLiteral("PA%1").arg(i));
+        return row ? row->findChild<QLineEdit*>()->text() : QString();
+    };
+    QTRY_VERIFY(!RowBlocks::anyPlanned());
+    const int kept = RowBlocks::KeptBlocks * RowBlocks::PerBlock;
+    QCOMPARE(rows.made(), kept);
+    rows.row(3)->findChild<QLineEdit*>()->setFocus();
+
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    QTRY_VERIFY(!RowBlocks::anyPlanned());
+    QCOMPARE(rows.made(), kept + RowBlocks::PerBlock); // the focus keeps its block
+    QCOMPARE(shown(3), QStringLiteral("3"));
+    QCOMPARE(shown(1999), QStringLiteral("1999"));
+    QVERIFY(!host->findChild<QWidget*>(QStringLiteral("PA50")));
+    QVERIFY(!host->findChild<QWidget*>(QStringLiteral("PA1000")));
+
+    rows.row(1999)->findChild<QLineEdit*>()->setFocus();
+    records[60] = QStringLiteral("stored meanwhile");
+    view.verticalScrollBar()->setValue(0);
+    QTRY_VERIFY(!RowBlocks::anyPlanned());
+    QCOMPARE(rows.made(), kept + RowBlocks::PerBlock);
+    QCOMPARE(shown(60), QStringLiteral("stored meanwhile"));
+    QCOMPARE(shown(1999), QStringLiteral("1999"));
+    int top = -1;
+    for (QWidget* block : host->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        QVERIFY(block->y() > top);
+        top = block->y();
     }
 }
 
