@@ -91,11 +91,12 @@ struct Page {
     const char* items;
     bool ticks;     // rows of check boxes: Space ticks
     int itemsInRow; // two candidates to a row
+    int oneRow;     // the user with one row and what else the page holds
 };
-constexpr Page Pages[] = {{"criteria", "criteria", true, 1},
-                          {"candidates", "candidates", true, 2},
-                          {"weighting", "criteria", false, 1},
-                          {"scoring", "candidates", false, 2}};
+constexpr Page Pages[] = {{"criteria", "criteria", true, 1, 4},
+                          {"candidates", "candidates", true, 2, 4},
+                          {"weighting", "criteria", false, 1, 4},
+                          {"scoring", "candidates", false, 2, 5}};
 
 QString title(const Page& p, int items) {
     return QStringLiteral("6. %1 page, %L2 %3")
@@ -192,8 +193,7 @@ Measured measure(BenchSupport::Host& host, const Page& p, int items, bool large)
 
 // The memory a page's rows take: in a fresh process, the resident memory
 // with the page shown and gone through from its first row to its last, a
-// view at a time, the idle turns run at every view, less that with the page
-// shown on a user with one row. Prints megabytes.
+// view at a time, the idle turns run at every view. Prints megabytes.
 int listMemory(int& argc, char** argv, const QString& page, const QString& folder, int userId) {
     Application app(argc, argv);
     Connection::setFolder(folder);
@@ -222,7 +222,8 @@ QList<BenchRow> lists(const QString& root) {
     QList<BenchData::User> users{{1, 2000, 2000, false},
                                  {2, 10000, 10000, false},
                                  {3, 50000, 50000, false},
-                                 {4, 1, 1, false}};
+                                 {4, 1, 1, false},
+                                 {5, 1, 10000, false}};
     BenchData::addUsers(users);
     CurrentUserPresident = true;
     BenchSupport::Host host;
@@ -242,7 +243,8 @@ QList<BenchRow> lists(const QString& root) {
                           bySize[2].leave, 5);
         rows << growthRow(QStringLiteral("Tab 10,000 -> 50,000"), bySize[1].tab, bySize[2].tab, 5);
 
-        // Memory per row, beyond the page of a user with one row.
+        // Memory per row, beyond the page of a user with one row and as many
+        // of what else the page shows (the scoring page's criteria).
         const QString page = QString::fromLatin1(p.name);
         auto resident = [&](int user) {
             Connection::close();
@@ -253,7 +255,7 @@ QList<BenchRow> lists(const QString& root) {
         BenchRow perRow = row(QStringLiteral("6. %1 page, KB per row beyond one row (10,000 %2)")
                                   .arg(page, QString::fromLatin1(p.items)),
                               BenchRow::Target::Kilobytes, 2 * p.itemsInRow);
-        const double empty = resident(4);
+        const double empty = resident(p.oneRow);
         const double full = resident(2);
         perRow.samples << (full - empty) * 1024 * p.itemsInRow / 10000;
         rows << perRow;

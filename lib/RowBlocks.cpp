@@ -1,7 +1,6 @@
 #include "lib/RowBlocks.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -85,6 +84,7 @@ void RowBlocks::clear() {
     m_rows.clear();
     m_count = 0;
     m_base = 0;
+    m_keepAll = false;
 }
 
 bool RowBlocks::dropFor(int ms) {
@@ -103,6 +103,7 @@ bool RowBlocks::dropFor(int ms) {
 
 void RowBlocks::plan(int count, std::function<void(int)> make, QScrollArea* view) {
     forget();
+    m_keepAll = false;
     m_base = this->count();
     m_rows.resize(m_base + count);
     m_make = std::move(make);
@@ -175,8 +176,11 @@ int RowBlocks::nextToMake() const {
 }
 
 int RowBlocks::blockToDrop() const {
+    if (m_keepAll)
+        return -1;
     const auto [first, last] = kept();
-    const QWidget* focus = QApplication::focusWidget();
+    // The focus of the window, kept while another window has the keyboard.
+    const QWidget* focus = m_host->window()->focusWidget();
     const int view = viewRow() / PerBlock;
     int farthest = -1;
     for (qsizetype b = 0; b < m_blocks.size(); ++b) {
@@ -218,7 +222,8 @@ void RowBlocks::makeRange(int first, int last) {
     int from = kept().first;
     while (from < last && m_rows.at(from))
         ++from;
-    if (from > first || first - from > InOrderReach)
+    const bool nearTheRowsMade = from == 0 || m_rows.at(from - 1);
+    if (!nearTheRowsMade || from > first || first - from > InOrderReach)
         from = first;
     bool madeOne = false;
     for (int i = from; i < last; ++i)
@@ -241,6 +246,7 @@ void RowBlocks::makeRow(int index) {
 void RowBlocks::makeAll() {
     if (!m_make)
         return;
+    m_keepAll = true;
     for (int i = 0; i < count(); ++i)
         if (!m_rows.at(i))
             makeRow(i);

@@ -40,7 +40,7 @@ public:
     // have every row before it made first, in order.
     static constexpr int InOrderReach = 200;
     // How many blocks around the view a planned list keeps made.
-    static constexpr int KeptBlocks = 10;
+    static constexpr int KeptBlocks = 4;
 
     // Rows of rowHeight pixels in host, which holds nothing else; named
     // prefix and their index, unnamed with an empty prefix.
@@ -71,8 +71,8 @@ public:
     // exactly one. Makes the rows the view shows, and a view's height more,
     // at once; every row without a view.
     void plan(int count, std::function<void(int)> make, QScrollArea* view);
-    // Makes every row now, in order; those far from the view go again while
-    // idle.
+    // Makes every row now, in order, and keeps them all until the list is
+    // planned again or emptied: for code that looks rows up by name.
     void makeAll();
     // The row of index, made first (and a view's rows more) when it is not
     // yet; null for none. A row is never deleted before the program is idle
@@ -138,6 +138,7 @@ private:
     QList<QWidget*> m_fresh;   // blocks built since the last finish()
     QList<QWidget*> m_pending; // rows added to a block already shown
     int m_making = -1;         // the index make() is making
+    bool m_keepAll = false;    // every row made and kept
 
     int m_base = 0; // the index of the plan's first row
     std::function<void(int)> m_make;

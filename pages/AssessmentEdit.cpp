@@ -10,12 +10,43 @@
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
 
+#include <QAbstractListModel>
 #include <QAccessible>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+
+namespace {
+
+// The criteria as the hidden list of them holds them: each title and key
+// read from the page's records, not copied into an item of its own.
+class CriteriaItems : public QAbstractListModel {
+public:
+    CriteriaItems(const QList<Criteria::Criterion>& criteria, QObject* parent)
+        : QAbstractListModel(parent), m_criteria(criteria) {}
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : int(m_criteria.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= m_criteria.size())
+            return {};
+        const Criteria::Criterion& c = m_criteria.at(index.row());
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return c.title;
+        return role == Qt::UserRole ? QVariant(c.id) : QVariant();
+    }
+    void reload() {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    const QList<Criteria::Criterion>& m_criteria;
+};
+
+} // namespace
 
 WedgeButton::WedgeButton(const QString& picture, QSize pictureSize, QWidget* parent)
     : QAbstractButton(parent), m_picture(picture), m_pictureSize(pictureSize) {
@@ -116,6 +147,7 @@ void TAssessmentEditForm::buildStaticControls() {
     RzComboBox1->setObjectName(QStringLiteral("RzComboBox1"));
     RzComboBox1->setGeometry(376, 569, 145, 21);
     RzComboBox1->hide();
+    RzComboBox1->setModel(new CriteriaItems(criteria, RzComboBox1));
     on(RzComboBox1, &QComboBox::activated, &TAssessmentEditForm::RzComboBox1Change);
 }
 
@@ -175,8 +207,7 @@ bool TAssessmentEditForm::focusNextPrevChild(bool next) {
 
 void TAssessmentEditForm::loadCriteriaList() {
     criteria = Criteria::chosen(CurrentUserId, Criteria::Order::Created);
-    for (const Criteria::Criterion& c : std::as_const(criteria))
-        RzComboBox1->addItem(c.title, c.id);
+    static_cast<CriteriaItems*>(RzComboBox1->model())->reload();
     RzComboBox1->setCurrentIndex(RzComboBox1->count() > 0 ? 0 : -1);
 }
 

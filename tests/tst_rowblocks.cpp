@@ -70,22 +70,25 @@ void TestRowBlocks::placesShowsAndClears() {
     QVERIFY(host.findChild<QWidget*>(QStringLiteral("PA0"))->isVisible());
 }
 
-// 500 rows of 20 px seen through a view 100 px high.
+// As many rows of 20 px as a list keeps made, seen through a view 100 px
+// high: every one is made, in order.
 void TestRowBlocks::aPlannedListIsMadeInOrder() {
     ListView list;
     QScrollArea& view = list.view;
     QWidget* host = list.host;
     RowBlocks rows(host, 20);
+    const int n = RowBlocks::KeptBlocks * RowBlocks::PerBlock;
+    QVERIFY(n * 20 > 3000 + 200);
     QList<int> made;
     rows.plan(
-        500,
+        n,
         [&](int i) {
             made << i;
             rows.add(5, 200);
         },
         &view);
-    QCOMPARE(rows.count(), 500);
-    QCOMPARE(host->minimumHeight(), 500 * 20);
+    QCOMPARE(rows.count(), n);
+    QCOMPARE(host->minimumHeight(), n * 20);
     QCOMPARE(rows.made(), 200 / 20 + 1); // the view, and a view more
     QVERIFY(host->findChild<QWidget*>(QStringLiteral("PA10"))->isVisible());
     QVERIFY(!host->findChild<QWidget*>(QStringLiteral("PA11")));
@@ -98,12 +101,12 @@ void TestRowBlocks::aPlannedListIsMadeInOrder() {
 
     QTRY_VERIFY(rows.complete()); // the rest while idle
     QVERIFY(!RowBlocks::anyPlanned());
-    QCOMPARE(made.size(), 500);
-    for (int i = 0; i < 500; ++i)
+    QCOMPARE(made.size(), n);
+    for (int i = 0; i < n; ++i)
         QCOMPARE(made[i], i);
-    auto* last = host->findChild<QWidget*>(QStringLiteral("PA499"));
+    auto* last = host->findChild<QWidget*>(QStringLiteral("PA%1").arg(n - 1));
     QVERIFY(last->isVisible());
-    QCOMPARE(last->mapTo(host, QPoint()), QPoint(5, 499 * 20));
+    QCOMPARE(last->mapTo(host, QPoint()), QPoint(5, (n - 1) * 20));
 }
 
 void TestRowBlocks::plannedRowsOnDemand() {
