@@ -40,7 +40,7 @@ public:
     // have every row before it made first, in order.
     static constexpr int InOrderReach = 200;
     // How many blocks around the view a planned list keeps made.
-    static constexpr int KeptBlocks = 4;
+    static constexpr int KeptBlocks = 2;
 
     // Rows of rowHeight pixels in host, which holds nothing else; named
     // prefix and their index, unnamed with an empty prefix.

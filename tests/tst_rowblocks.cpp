@@ -78,7 +78,7 @@ void TestRowBlocks::aPlannedListIsMadeInOrder() {
     QWidget* host = list.host;
     RowBlocks rows(host, 20);
     const int n = RowBlocks::KeptBlocks * RowBlocks::PerBlock;
-    QVERIFY(n * 20 > 3000 + 200);
+    const int at = (n - 40) * 20; // well before the end
     QList<int> made;
     rows.plan(
         n,
@@ -95,9 +95,9 @@ void TestRowBlocks::aPlannedListIsMadeInOrder() {
     QVERIFY(RowBlocks::anyPlanned());
 
     host->resize(280, rows.height());
-    view.verticalScrollBar()->setValue(3000);
-    QCOMPARE(rows.made(), (3000 + 200) / 20 + 1);
-    QVERIFY(host->findChild<QWidget*>(QStringLiteral("PA160"))->isVisible());
+    view.verticalScrollBar()->setValue(at);
+    QCOMPARE(rows.made(), (at + 200) / 20 + 1);
+    QVERIFY(host->findChild<QWidget*>(QStringLiteral("PA%1").arg((at + 200) / 20))->isVisible());
 
     QTRY_VERIFY(rows.complete()); // the rest while idle
     QVERIFY(!RowBlocks::anyPlanned());
