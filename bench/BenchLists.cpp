@@ -70,20 +70,23 @@ QScrollArea* listOf(TPage* page) {
     return page->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
 }
 
-// The first control of the list's row in the middle gets the focus, the
-// view brought to it.
-void focusMiddleRow(TPage* page, int rows) {
+// The first control of a row of the page's list at or after index, made
+// if it is not.
+QWidget* firstControl(TPage* page, int index) {
     RowBlocks* list = TabOrder::of(page)->list();
-    for (int i = rows / 2; i < rows; ++i)
-        if (QWidget* row = list->row(i))
-            for (QWidget* w : row->findChildren<QWidget*>())
-                if (w->focusPolicy() & Qt::TabFocus) {
-                    w->setFocus(Qt::OtherFocusReason);
-                    Access::showInView(w);
-                    settle();
-                    return;
-                }
+    for (int i = index; i < list->count(); ++i)
+        for (QWidget* w : list->row(i)->findChildren<QWidget*>())
+            if (w->focusPolicy() & Qt::TabFocus)
+                return w;
     qFatal("no row to focus");
+}
+
+// The list's row in the middle gets the focus, the view brought to it.
+void focusMiddleRow(TPage* page, int rows) {
+    QWidget* w = firstControl(page, rows / 2);
+    w->setFocus(Qt::OtherFocusReason);
+    Access::showInView(w);
+    settle();
 }
 
 struct Page {
@@ -124,7 +127,7 @@ Measured measure(BenchSupport::Host& host, const Page& p, int items, bool large)
                row(t + QStringLiteral(", Shift+Tab"), ms, large ? 32 : 16),
                row(t + QStringLiteral(", PageDown"), ms, large ? 32 : 16),
                row(t + QStringLiteral(", Space"), ms, large ? 32 : 16),
-               row(t + QStringLiteral(", longest pause while rows are made"), ms, 50),
+               row(t + QStringLiteral(", longest pause while rows are made or dropped"), ms, 50),
                row(t + QStringLiteral(", Tab while rows are made"), ms, 50),
                row(t + QStringLiteral(", scroll bar dragged to the end just after opening"),
                    large ? BenchRow::Target::None : ms, 200)};
@@ -133,19 +136,18 @@ Measured measure(BenchSupport::Host& host, const Page& p, int items, bool large)
     for (int run = 0; run < runs; ++run) {
         // Opened, then the pauses while the rows are made, a Tab now and then.
         BenchPages::show(page, host.panel);
-        settle();
-        focusMiddleRow(host.page(), 1);
+        QCoreApplication::processEvents(); // the first paint
+        firstControl(host.page(), 0)->setFocus(Qt::OtherFocusReason);
         double longest = 0;
-        for (int turn = 0; RowBlocks::anyPlanned(); ++turn) {
+        for (int turn = 0; turn == 0 || RowBlocks::anyPlanned(); ++turn) {
             if (turn % 25 == 0)
                 m.tabWhileMade.samples << key(Qt::Key_Tab);
             else
                 longest = std::max(longest,
                                    BenchSupport::timed([] { QCoreApplication::processEvents(); }));
         }
-        m.pause.samples << longest;
 
-        // Every row made: the keys.
+        // The rows around the view made: the keys.
         TPage* shown = host.page();
         focusMiddleRow(shown, rows);
         for (int i = 0; i < 10; ++i) {
@@ -181,7 +183,8 @@ Measured measure(BenchSupport::Host& host, const Page& p, int items, bool large)
             bar->setSliderDown(false);
             QCoreApplication::processEvents();
         });
-        untilEveryRow();
+        // The rows far behind go, those around the view come.
+        m.pause.samples << std::max(longest, untilEveryRow());
         host.clear();
     }
     if (!p.ticks)

@@ -23,7 +23,7 @@ class QTimer;
 // while the program is idle. Only the rows around the view are kept: a list
 // longer than KeptBlocks blocks has the blocks far from the view (and from
 // the focus) deleted while idle, and made again from the plan when the view
-// comes back to them, so a long list takes the memory of a few hundred rows
+// comes back to them, so a long list takes the memory of a hundred rows
 // whatever its length. The page keeps what a row shows in its own records.
 // While a screen reader listens no row is made while idle: it would hear of
 // every row. A view or a key that goes far past the rows made (the scroll bar
