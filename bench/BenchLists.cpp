@@ -50,7 +50,8 @@ double untilPainted(const TPage* before, const QElapsedTimer& clock) {
     return clock.nsecsElapsed() / 1e6;
 }
 
-// Runs events until every row exists; the longest turn of the event loop.
+// Runs events until the rows around the view exist and those far from it
+// have gone; the longest turn of the event loop.
 double untilEveryRow() {
     double longest = 0;
     while (RowBlocks::anyPlanned())
