@@ -9,8 +9,14 @@
 
 namespace {
 
-// The lists with rows still to make.
+// The lists with work for their idle turns.
 QList<RowBlocks*>& plannedLists() {
+    static QList<RowBlocks*> lists;
+    return lists;
+}
+
+// The lists with a plan, made or not.
+QList<RowBlocks*>& listsWithAPlan() {
     static QList<RowBlocks*> lists;
     return lists;
 }
@@ -118,6 +124,7 @@ void RowBlocks::plan(int count, std::function<void(int)> make, QScrollArea* view
         m_idle->setInterval(0);
         QObject::connect(m_idle, &QTimer::timeout, m_idle, [this] { idleTurn(); });
     }
+    listsWithAPlan() << this;
     QScrollBar* bar = view->verticalScrollBar();
     m_follow << QObject::connect(bar, &QScrollBar::valueChanged, m_host, [this] { followView(); })
              << QObject::connect(bar, &QScrollBar::rangeChanged, m_host, [this] { followView(); });
@@ -303,7 +310,7 @@ void RowBlocks::idleTurn() {
 }
 
 void RowBlocks::makeAllPlanned() {
-    const QList<RowBlocks*> lists = plannedLists();
+    const QList<RowBlocks*> lists = listsWithAPlan();
     for (RowBlocks* list : lists)
         list->makeAll();
 }
@@ -314,6 +321,7 @@ bool RowBlocks::anyPlanned() {
 
 void RowBlocks::forget() {
     plannedLists().removeAll(this);
+    listsWithAPlan().removeAll(this);
     for (const QMetaObject::Connection& c : std::as_const(m_follow))
         QObject::disconnect(c);
     m_follow.clear();

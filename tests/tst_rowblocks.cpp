@@ -122,6 +122,8 @@ void TestRowBlocks::plannedRowsOnDemand() {
         300, [&](int) { a.add(0, 10); }, &view);
     b.plan(
         300, [&](int) { b.add(0, 10); }, &view);
+    QTRY_VERIFY(!RowBlocks::anyPlanned()); // the rows around the view made
+    QVERIFY(!a.complete());
     RowBlocks::makeAllPlanned(); // for lookups by name
     QVERIFY(a.complete() && b.complete() && !RowBlocks::anyPlanned());
     QVERIFY(host->findChild<QWidget*>(QStringLiteral("A299")));
