@@ -6,9 +6,11 @@
 #include "bench/BenchPages.h"
 #include "bench/BenchSupport.h"
 #include "data/Connection.h"
+#include "lib/Access.h"
 #include "lib/Application.h"
 #include "lib/Page.h"
 #include "lib/RowBlocks.h"
+#include "lib/TabOrder.h"
 #include "lib/Vars.h"
 
 #include <cstdio>
@@ -48,7 +50,8 @@ double untilPainted(const TPage* before, const QElapsedTimer& clock) {
     return clock.nsecsElapsed() / 1e6;
 }
 
-// Runs events until every row exists; the longest turn of the event loop.
+// Runs events until the rows around the view exist and those far from it
+// have gone; the longest turn of the event loop.
 double untilEveryRow() {
     double longest = 0;
     while (RowBlocks::anyPlanned())
@@ -68,17 +71,23 @@ QScrollArea* listOf(TPage* page) {
     return page->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
 }
 
-// The first control of the list's row in the middle gets the focus.
-void focusMiddleRow(TPage* page, int rows) {
-    for (int i = rows / 2; i < rows; ++i)
-        if (auto* row = page->findChild<QWidget*>(QStringLiteral("PA%1").arg(i)))
-            for (QWidget* w : row->findChildren<QWidget*>())
-                if (w->focusPolicy() & Qt::TabFocus) {
-                    w->setFocus(Qt::OtherFocusReason);
-                    settle();
-                    return;
-                }
+// The first control of a row of the page's list at or after index, made
+// if it is not.
+QWidget* firstControl(TPage* page, int index) {
+    RowBlocks* list = TabOrder::of(page)->list();
+    for (int i = index; i < list->count(); ++i)
+        for (QWidget* w : list->row(i)->findChildren<QWidget*>())
+            if (w->focusPolicy() & Qt::TabFocus)
+                return w;
     qFatal("no row to focus");
+}
+
+// The list's row in the middle gets the focus, the view brought to it.
+void focusMiddleRow(TPage* page, int rows) {
+    QWidget* w = firstControl(page, rows / 2);
+    w->setFocus(Qt::OtherFocusReason);
+    Access::showInView(w);
+    settle();
 }
 
 struct Page {
@@ -86,11 +95,12 @@ struct Page {
     const char* items;
     bool ticks;     // rows of check boxes: Space ticks
     int itemsInRow; // two candidates to a row
+    int oneRow;     // the user with one row and what else the page holds
 };
-constexpr Page Pages[] = {{"criteria", "criteria", true, 1},
-                          {"candidates", "candidates", true, 2},
-                          {"weighting", "criteria", false, 1},
-                          {"scoring", "candidates", false, 2}};
+constexpr Page Pages[] = {{"criteria", "criteria", true, 1, 4},
+                          {"candidates", "candidates", true, 2, 4},
+                          {"weighting", "criteria", false, 1, 4},
+                          {"scoring", "candidates", false, 2, 5}};
 
 QString title(const Page& p, int items) {
     return QStringLiteral("6. %1 page, %L2 %3")
@@ -118,7 +128,7 @@ Measured measure(BenchSupport::Host& host, const Page& p, int items, bool large)
                row(t + QStringLiteral(", Shift+Tab"), ms, large ? 32 : 16),
                row(t + QStringLiteral(", PageDown"), ms, large ? 32 : 16),
                row(t + QStringLiteral(", Space"), ms, large ? 32 : 16),
-               row(t + QStringLiteral(", longest pause while rows are made"), ms, 50),
+               row(t + QStringLiteral(", longest pause while rows are made or dropped"), ms, 50),
                row(t + QStringLiteral(", Tab while rows are made"), ms, 50),
                row(t + QStringLiteral(", scroll bar dragged to the end just after opening"),
                    large ? BenchRow::Target::None : ms, 200)};
@@ -127,19 +137,18 @@ Measured measure(BenchSupport::Host& host, const Page& p, int items, bool large)
     for (int run = 0; run < runs; ++run) {
         // Opened, then the pauses while the rows are made, a Tab now and then.
         BenchPages::show(page, host.panel);
-        settle();
-        focusMiddleRow(host.page(), 1);
+        QCoreApplication::processEvents(); // the first paint
+        firstControl(host.page(), 0)->setFocus(Qt::OtherFocusReason);
         double longest = 0;
-        for (int turn = 0; RowBlocks::anyPlanned(); ++turn) {
+        for (int turn = 0; turn == 0 || RowBlocks::anyPlanned(); ++turn) {
             if (turn % 25 == 0)
                 m.tabWhileMade.samples << key(Qt::Key_Tab);
             else
                 longest = std::max(longest,
                                    BenchSupport::timed([] { QCoreApplication::processEvents(); }));
         }
-        m.pause.samples << longest;
 
-        // Every row made: the keys.
+        // The rows around the view made: the keys.
         TPage* shown = host.page();
         focusMiddleRow(shown, rows);
         for (int i = 0; i < 10; ++i) {
@@ -175,7 +184,8 @@ Measured measure(BenchSupport::Host& host, const Page& p, int items, bool large)
             bar->setSliderDown(false);
             QCoreApplication::processEvents();
         });
-        untilEveryRow();
+        // The rows far behind go, those around the view come.
+        m.pause.samples << std::max(longest, untilEveryRow());
         host.clear();
     }
     if (!p.ticks)
@@ -186,8 +196,8 @@ Measured measure(BenchSupport::Host& host, const Page& p, int items, bool large)
 } // namespace
 
 // The memory a page's rows take: in a fresh process, the resident memory
-// with the page shown and every row made, less that with the page shown on
-// a user without rows. Prints megabytes.
+// with the page shown and gone through from its first row to its last, a
+// view at a time, the idle turns run at every view. Prints megabytes.
 int listMemory(int& argc, char** argv, const QString& page, const QString& folder, int userId) {
     Application app(argc, argv);
     Connection::setFolder(folder);
@@ -198,6 +208,12 @@ int listMemory(int& argc, char** argv, const QString& page, const QString& folde
     BenchPages::show(page, host.panel);
     settle();
     untilEveryRow();
+    QScrollBar* bar = listOf(host.page())->verticalScrollBar();
+    while (bar->value() < bar->maximum()) {
+        bar->setValue(bar->value() + bar->pageStep());
+        settle();
+        untilEveryRow();
+    }
     settle();
     std::printf("%.3f\n", BenchSupport::residentMegabytes());
     std::fflush(stdout);
@@ -210,7 +226,8 @@ QList<BenchRow> lists(const QString& root) {
     QList<BenchData::User> users{{1, 2000, 2000, false},
                                  {2, 10000, 10000, false},
                                  {3, 50000, 50000, false},
-                                 {4, 1, 1, false}};
+                                 {4, 1, 1, false},
+                                 {5, 1, 10000, false}};
     BenchData::addUsers(users);
     CurrentUserPresident = true;
     BenchSupport::Host host;
@@ -230,7 +247,8 @@ QList<BenchRow> lists(const QString& root) {
                           bySize[2].leave, 5);
         rows << growthRow(QStringLiteral("Tab 10,000 -> 50,000"), bySize[1].tab, bySize[2].tab, 5);
 
-        // Memory per row, beyond the page of a user with one row.
+        // Memory per row, beyond the page of a user with one row and as many
+        // of what else the page shows (the scoring page's criteria).
         const QString page = QString::fromLatin1(p.name);
         auto resident = [&](int user) {
             Connection::close();
@@ -241,7 +259,7 @@ QList<BenchRow> lists(const QString& root) {
         BenchRow perRow = row(QStringLiteral("6. %1 page, KB per row beyond one row (10,000 %2)")
                                   .arg(page, QString::fromLatin1(p.items)),
                               BenchRow::Target::Kilobytes, 2 * p.itemsInRow);
-        const double empty = resident(4);
+        const double empty = resident(p.oneRow);
         const double full = resident(2);
         perRow.samples << (full - empty) * 1024 * p.itemsInRow / 10000;
         rows << perRow;

@@ -59,7 +59,7 @@ int firstVisit(int& argc, char** argv, const QString& page, const QString& folde
     const double shown = clock.nsecsElapsed() / 1e6;
     if (!host.page())
         qFatal("the page was not shown");
-    // Then until every row of its list exists, made while the program is idle.
+    // Then until the rows its list keeps exist, made while the program is idle.
     while (RowBlocks::anyPlanned())
         QCoreApplication::processEvents();
     std::printf("%.3f %.3f\n", shown, clock.nsecsElapsed() / 1e6);
@@ -120,7 +120,7 @@ Measured measure(BenchSupport::Host& host, const PageCase& c, int user, int rows
                 {},
                 large ? BenchRow::Target::None : BenchRow::Target::Milliseconds,
                 100},
-               {QStringLiteral("     of which until every row exists / first visit"),
+               {QStringLiteral("     of which until the rows kept exist / first visit"),
                 {},
                 {},
                 BenchRow::Target::None,

@@ -1,7 +1,6 @@
 #include "lib/RowBlocks.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -10,8 +9,14 @@
 
 namespace {
 
-// The lists with rows still to make.
+// The lists with work for their idle turns.
 QList<RowBlocks*>& plannedLists() {
+    static QList<RowBlocks*> lists;
+    return lists;
+}
+
+// The lists with a plan, made or not.
+QList<RowBlocks*>& listsWithAPlan() {
     static QList<RowBlocks*> lists;
     return lists;
 }
@@ -84,8 +89,8 @@ void RowBlocks::clear() {
     m_pending.clear();
     m_rows.clear();
     m_count = 0;
-    m_next = 0;
     m_base = 0;
+    m_keepAll = false;
 }
 
 bool RowBlocks::dropFor(int ms) {
@@ -99,39 +104,48 @@ bool RowBlocks::dropFor(int ms) {
         delete m_blocks.takeLast();
     m_rows.resize(std::min(count(), int(m_blocks.size()) * PerBlock));
     m_count = int(m_rows.size() - m_rows.count(nullptr));
-    m_next = std::min(m_next, count());
     return m_blocks.isEmpty();
 }
 
 void RowBlocks::plan(int count, std::function<void(int)> make, QScrollArea* view) {
     forget();
+    m_keepAll = false;
     m_base = this->count();
-    m_next = std::min(m_next, m_base);
     m_rows.resize(m_base + count);
     m_make = std::move(make);
     m_view = view;
-    if (!view) // nothing to follow: every row at once
+    if (!view) { // nothing to follow: every row at once
         makeAll();
-    if (complete())
         return;
-    plannedLists() << this;
+    }
     if (!m_idle) {
         m_idle = new QTimer(m_host);
         m_idle->setSingleShot(true);
         m_idle->setInterval(0);
         QObject::connect(m_idle, &QTimer::timeout, m_idle, [this] { idleTurn(); });
     }
+    listsWithAPlan() << this;
     QScrollBar* bar = view->verticalScrollBar();
     m_follow << QObject::connect(bar, &QScrollBar::valueChanged, m_host, [this] { followView(); })
              << QObject::connect(bar, &QScrollBar::rangeChanged, m_host, [this] { followView(); });
     followView();
-    idleLater();
 }
 
 // While a screen reader listens, every row made is news to it: the rows then
-// come only as the view or the keyboard comes to them.
+// come only as the view or the keyboard comes to them. Rows far away still
+// go.
 void RowBlocks::idleLater() {
-    if (m_idle && !complete() && !QAccessible::isActive())
+    const bool work = m_make && m_view && (nextToMake() >= 0 || blockToDrop() >= 0);
+    QList<RowBlocks*>& planned = plannedLists();
+    if (!work) {
+        planned.removeAll(this);
+        if (m_idle)
+            m_idle->stop();
+        return;
+    }
+    if (!planned.contains(this))
+        planned << this;
+    if (m_idle && (!QAccessible::isActive() || blockToDrop() >= 0))
         m_idle->start();
 }
 
@@ -139,46 +153,93 @@ int RowBlocks::rowsInView() const {
     return m_view ? m_view->height() / m_rowHeight + 1 : PerBlock;
 }
 
-// The rows in view and a view's height under them.
-void RowBlocks::followView() {
-    if (complete() || !m_view)
-        return;
-    const int viewHeight = std::max(m_view->viewport()->height(), m_view->height());
+int RowBlocks::viewRow() const {
+    if (!m_view)
+        return 0;
     QWidget* content = m_view->widget();
     const int top =
         content && content->isAncestorOf(m_host) ? m_host->mapTo(content, QPoint()).y() : 0;
     const int value = m_view->verticalScrollBar()->value() - top;
-    makeRange(std::max(value / m_rowHeight, 0), (value + 2 * viewHeight) / m_rowHeight + 1);
+    return std::clamp(value / m_rowHeight, 0, std::max(count() - 1, 0));
+}
+
+std::pair<int, int> RowBlocks::kept() const {
+    const int rows = KeptBlocks * PerBlock;
+    const int first =
+        std::clamp(viewRow() + rowsInView() / 2 - rows / 2, 0, std::max(count() - rows, 0));
+    return {first, std::min(first + rows, count())};
+}
+
+int RowBlocks::nextToMake() const {
+    const auto [first, last] = kept();
+    const int from = std::clamp(viewRow(), first, last);
+    for (int i = from; i < last; ++i)
+        if (!m_rows.at(i))
+            return i;
+    for (int i = from - 1; i >= first; --i)
+        if (!m_rows.at(i))
+            return i;
+    return -1;
+}
+
+int RowBlocks::blockToDrop() const {
+    if (m_keepAll)
+        return -1;
+    const auto [first, last] = kept();
+    // The focus of the window, kept while another window has the keyboard.
+    const QWidget* focus = m_host->window()->focusWidget();
+    const int view = viewRow() / PerBlock;
+    int farthest = -1;
+    for (qsizetype b = 0; b < m_blocks.size(); ++b) {
+        const QWidget* block = m_blocks.at(b);
+        const bool inKept = (b + 1) * PerBlock > first && b * PerBlock < last;
+        if (!block || inKept || m_fresh.contains(block) || (focus && block->isAncestorOf(focus)))
+            continue;
+        if (farthest < 0 || std::abs(int(b) - view) > std::abs(farthest - view))
+            farthest = int(b);
+    }
+    return farthest;
+}
+
+void RowBlocks::dropBlock(int block) {
+    QWidget* gone = m_blocks.at(block);
+    m_blocks[block] = nullptr;
+    const int first = block * PerBlock;
+    for (int i = first; i < std::min(first + PerBlock, count()); ++i)
+        if (QWidget* row = m_rows.at(i)) {
+            m_pending.removeAll(row);
+            m_rows[i] = nullptr;
+            --m_count;
+        }
+    delete gone;
+}
+
+// The rows in view and a view's height under them.
+void RowBlocks::followView() {
+    if (!m_make || !m_view)
+        return;
+    const int viewHeight = std::max(m_view->viewport()->height(), m_view->height());
+    const int first = viewRow();
+    makeRange(first, first + 2 * viewHeight / m_rowHeight + 1);
+    idleLater();
 }
 
 void RowBlocks::makeRange(int first, int last) {
     last = std::min(last, count());
-    if (first - m_next <= InOrderReach) {
-        makeTo(last);
-        return;
-    }
+    int from = kept().first;
+    while (from < last && m_rows.at(from))
+        ++from;
+    const bool nearTheRowsMade = from == 0 || m_rows.at(from - 1);
+    if (!nearTheRowsMade || from > first || first - from > InOrderReach)
+        from = first;
     bool madeOne = false;
-    for (int i = first; i < last; ++i)
+    for (int i = from; i < last; ++i)
         if (!m_rows.at(i)) {
             makeRow(i);
             madeOne = true;
         }
     if (madeOne)
         finish();
-    if (complete())
-        forget();
-}
-
-void RowBlocks::makeTo(int rows) {
-    rows = std::min(rows, count());
-    if (m_next >= rows)
-        return;
-    for (; m_next < rows; ++m_next)
-        if (!m_rows.at(m_next))
-            makeRow(m_next);
-    finish();
-    if (complete())
-        forget();
 }
 
 void RowBlocks::makeRow(int index) {
@@ -190,15 +251,33 @@ void RowBlocks::makeRow(int index) {
 }
 
 void RowBlocks::makeAll() {
-    makeTo(count());
+    if (!m_make)
+        return;
+    m_keepAll = true;
+    for (int i = 0; i < count(); ++i)
+        if (!m_rows.at(i))
+            makeRow(i);
+    finish();
+    idleLater();
 }
 
 QWidget* RowBlocks::row(int index) {
     if (index < 0 || index >= count())
         return nullptr;
-    if (!m_rows.at(index))
+    if (!m_rows.at(index) && m_make) {
         makeRange(index, index + rowsInView());
+        idleLater();
+    }
     return m_rows.at(index);
+}
+
+QList<QWidget*> RowBlocks::madeRows() const {
+    QList<QWidget*> made;
+    made.reserve(m_count);
+    for (QWidget* row : m_rows)
+        if (row)
+            made << row;
+    return made;
 }
 
 // A row's block stands in the host at its first row's place.
@@ -212,25 +291,26 @@ int RowBlocks::rowOf(const QWidget* w) const {
     return m_rows.value(index) == w ? index : -1;
 }
 
+// Rows far away go first, then rows near come, for a few milliseconds.
 void RowBlocks::idleTurn() {
-    if (complete())
-        return;
     QElapsedTimer clock;
     clock.start();
-    while (m_next < count() && (m_rows.at(m_next) || clock.elapsed() < IdleTurnMs)) {
-        if (!m_rows.at(m_next))
-            makeRow(m_next);
-        ++m_next;
+    for (int block = blockToDrop(); block >= 0 && clock.elapsed() < IdleTurnMs;
+         block = blockToDrop())
+        dropBlock(block);
+    if (!QAccessible::isActive()) {
+        for (int i = nextToMake(); i >= 0; i = nextToMake()) {
+            makeRow(i);
+            if (clock.elapsed() >= IdleTurnMs)
+                break;
+        }
+        finish();
     }
-    finish();
-    if (complete())
-        forget();
-    else
-        idleLater();
+    idleLater();
 }
 
 void RowBlocks::makeAllPlanned() {
-    const QList<RowBlocks*> lists = plannedLists();
+    const QList<RowBlocks*> lists = listsWithAPlan();
     for (RowBlocks* list : lists)
         list->makeAll();
 }
@@ -241,6 +321,7 @@ bool RowBlocks::anyPlanned() {
 
 void RowBlocks::forget() {
     plannedLists().removeAll(this);
+    listsWithAPlan().removeAll(this);
     for (const QMetaObject::Connection& c : std::as_const(m_follow))
         QObject::disconnect(c);
     m_follow.clear();

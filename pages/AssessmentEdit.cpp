@@ -10,12 +10,43 @@
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
 
+#include <QAbstractListModel>
 #include <QAccessible>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+
+namespace {
+
+// The criteria as the hidden list of them holds them: each title and key
+// read from the page's records, not copied into an item of its own.
+class CriteriaItems : public QAbstractListModel {
+public:
+    CriteriaItems(const QList<Criteria::Criterion>& criteria, QObject* parent)
+        : QAbstractListModel(parent), m_criteria(criteria) {}
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : int(m_criteria.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= m_criteria.size())
+            return {};
+        const Criteria::Criterion& c = m_criteria.at(index.row());
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return c.title;
+        return role == Qt::UserRole ? QVariant(c.id) : QVariant();
+    }
+    void reload() {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    const QList<Criteria::Criterion>& m_criteria;
+};
+
+} // namespace
 
 WedgeButton::WedgeButton(const QString& picture, QSize pictureSize, QWidget* parent)
     : QAbstractButton(parent), m_picture(picture), m_pictureSize(pictureSize) {
@@ -116,6 +147,7 @@ void TAssessmentEditForm::buildStaticControls() {
     RzComboBox1->setObjectName(QStringLiteral("RzComboBox1"));
     RzComboBox1->setGeometry(376, 569, 145, 21);
     RzComboBox1->hide();
+    RzComboBox1->setModel(new CriteriaItems(criteria, RzComboBox1));
     on(RzComboBox1, &QComboBox::activated, &TAssessmentEditForm::RzComboBox1Change);
 }
 
@@ -143,13 +175,18 @@ void TAssessmentEditForm::buildCandidateRow(int j) {
         addNumberBox(box);
         box->setProperty("candidate", candidate.name);
         Access::nameScoreBox(box, candidate.name, QString());
-        keyOf.insert(box, candidate.id);
         if (!shownScores.isEmpty() || QAccessible::isActive())
             showScore(box, candidate.id);
         QLabel* name = newLabel(half, nullptr, candidate.name);
         name->setGeometry(0, 13, 224, 41);
         name->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignTop);
     }
+}
+
+int TAssessmentEditForm::candidateOf(const NumericEdit* box) const {
+    const int row = rows->rowOf(box);
+    const qsizetype inRow = rows->row(row)->findChildren<NumericEdit*>().indexOf(box);
+    return candidates.at(2 * qsizetype(row) + inRow).id;
 }
 
 // The score of the criterion shown.
@@ -170,8 +207,7 @@ bool TAssessmentEditForm::focusNextPrevChild(bool next) {
 
 void TAssessmentEditForm::loadCriteriaList() {
     criteria = Criteria::chosen(CurrentUserId, Criteria::Order::Created);
-    for (const Criteria::Criterion& c : std::as_const(criteria))
-        RzComboBox1->addItem(c.title, c.id);
+    static_cast<CriteriaItems*>(RzComboBox1->model())->reload();
     RzComboBox1->setCurrentIndex(RzComboBox1->count() > 0 ? 0 : -1);
 }
 
@@ -228,8 +264,9 @@ void TAssessmentEditForm::RzComboBox1Change() {
     Label9->setText(RzComboBox1->currentText());
     Label13->setText(criteria[RzComboBox1->currentIndex()].subCriteria);
     shownScores = Scores::onCriterion(CurrentUserId, id);
-    for (auto it = keyOf.cbegin(); it != keyOf.cend(); ++it)
-        showScore(it.key(), it.value());
+    for (const QWidget* row : rows->madeRows())
+        for (NumericEdit* box : row->findChildren<NumericEdit*>())
+            showScore(box, candidateOf(box));
     // A box that kept the focus through the move shows another criterion's
     // score: typing replaces it.
     if (NumericEdit* box = focusedBox(); box && box->hasFocus())
@@ -250,7 +287,7 @@ bool TAssessmentEditForm::allCandidatesScored(int criterionId) {
 void TAssessmentEditForm::storeNumber(NumericEdit* box, int score) {
     if (!hasCriterion())
         return;
-    const int candidate = keyOf.value(box);
+    const int candidate = candidateOf(box);
     Scores::set(CurrentUserId, currentCriterionId(), candidate, score);
     shownScores.insert(candidate, score);
     if (!box->hasFocus() && candidate == lastCandidate && nextButton->isVisible())
@@ -261,7 +298,7 @@ void TAssessmentEditForm::storeNumber(NumericEdit* box, int score) {
 // to the next criterion's wedge, never by way of the footer.
 bool TAssessmentEditForm::leavesTheLastBox(bool next) const {
     NumericEdit* box = focusedBox();
-    return next && box && box->hasFocus() && keyOf.value(box) == lastCandidate && box->value() &&
+    return next && box && box->hasFocus() && candidateOf(box) == lastCandidate && box->value() &&
            nextButton->isVisible();
 }
 

@@ -59,6 +59,8 @@ private:
     int currentCriterionId() const;
     bool isLastCriterion() const;
     static void ensureAssessmentRows(int criterionId);
+    // The candidate of a score box: its row's, the first on the right.
+    int candidateOf(const NumericEdit* box) const;
     static bool allCandidatesScored(int criterionId);
 
     QWidget* RzPanel1 = nullptr;
@@ -75,7 +77,6 @@ private:
     std::unique_ptr<RowBlocks> rows;
     QList<Criteria::Criterion> criteria;     // in the order of RzComboBox1
     QList<Candidates::Candidate> candidates; // in the order of the boxes, two a row
-    QHash<NumericEdit*, int> keyOf;          // the candidate of each score box
     QHash<int, int> shownScores;             // the criterion's shown, by candidate
     int lastCandidate = 0;                   // of the last box; 0: none
 };

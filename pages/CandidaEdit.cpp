@@ -148,6 +148,7 @@ RowCheckBox* TCandidaEditForm::buildBox(QWidget* half, const Candidates::Candida
 void TCandidaEditForm::updateUserCandida(RowCheckBox* Sender, int key) {
     TickUndoneOnFailure undo(Sender);
     Candidates::setChosen(CurrentUserId, key, Sender->isChecked());
+    keepTick(candidates, Sender);
 }
 
 // Enter, with any modifier, adds the candidate typed. The name box is the
@@ -162,7 +163,6 @@ void TCandidaEditForm::RzEdit1KeyDown() {
 void TCandidaEditForm::insertUserCandida() {
     const Candidates::Candidate added{Candidates::add(CurrentUserId, RzEdit1->text()),
                                       RzEdit1->text(), true};
-    ScrollBox1->rows().makeAll();
     if (candidates.size() % 2 == 1)
         buildBox(StepOne::half(ScrollBox1->rows().last(), 0, HalfWidth), added)
             ->parentWidget()

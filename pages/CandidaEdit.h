@@ -25,7 +25,6 @@ public:
     int rowCount() const;
 
 protected:
-
 private:
     void buildStrip();
     void showMode();

@@ -138,6 +138,7 @@ void TCriteriaEditForm::buildRow(const Criteria::Criterion& criterion) {
 void TCriteriaEditForm::updateUserCriteria(RowCheckBox* Sender, int key) {
     TickUndoneOnFailure undo(Sender);
     Criteria::setChosen(key, Sender->isChecked());
+    keepTick(criteria, Sender);
 }
 
 bool TCriteriaEditForm::filterEvent(QObject* watched, QEvent* event) {
@@ -167,7 +168,6 @@ void TCriteriaEditForm::insertUserCriteria() {
     added.id = Criteria::add(CurrentUserId, added.title, added.subCriteria);
     RzEdit1->clear();
     RzMemo1->clear();
-    ScrollBox1->rows().makeAll();
     criteria << added;
     buildRow(added);
     ScrollBox1->endRows();

@@ -73,7 +73,6 @@ void TCriteriaWeightingForm::FormShow() {
 
 void TCriteriaWeightingForm::buildWeightRows() {
     rows->clear();
-    keyOf.clear();
     criteria = Criteria::chosen(CurrentUserId, Criteria::Order::Created);
     rows->plan(
         int(criteria.size()), [this](int i) { buildWeightRow(criteria.at(i)); }, ScrollBox1);
@@ -91,7 +90,6 @@ void TCriteriaWeightingForm::buildWeightRow(const Criteria::Criterion& c) {
     box->setGeometry(5, 20, 78, 28);
     box->setValue(c.weight);
     Access::nameWeightBox(box, c.title);
-    keyOf.insert(box, c.id);
     addNumberBox(box);
 
     wrapped(holder(row, 745 - 112 - 200, 200, nameFont), c.title, {0, 20, 190, 66});
@@ -104,7 +102,9 @@ bool TCriteriaWeightingForm::allCriteriaWeighted() {
 
 // A weight box left: its weight stored on its criterion.
 void TCriteriaWeightingForm::storeNumber(NumericEdit* box, int weight) {
-    Criteria::setWeight(keyOf.value(box), weight);
+    Criteria::Criterion& criterion = criteria[rows->rowOf(box)];
+    Criteria::setWeight(criterion.id, weight);
+    criterion.weight = weight;
 }
 
 // The way on is open once every chosen criterion has a weight.

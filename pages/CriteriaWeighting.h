@@ -5,7 +5,6 @@
 #include "lib/RowBlocks.h"
 
 #include <memory>
-#include <QHash>
 
 class NumericEdit;
 class QScrollArea;
@@ -30,6 +29,7 @@ private:
     QWidget* RzPanel1 = nullptr;
     QScrollArea* ScrollBox1 = nullptr;
     std::unique_ptr<RowBlocks> rows;
-    QList<Criteria::Criterion> criteria; // one a row
-    QHash<NumericEdit*, int> keyOf;      // the criterion of each weight box
+    // One a row, the weights stored since the page opened included: a row
+    // made again shows them.
+    QList<Criteria::Criterion> criteria;
 };

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <QCheckBox>
+#include <QList>
 
 // The check box of a criterion or candidate row, with the hidden hint "CB"
 // and the record's key in the property "hint". The caption is drawn as plain text, exactly as
@@ -44,3 +45,13 @@ private:
     bool m_stored;
     int m_failures;
 };
+
+// A row of a long list is made again from the page's records when the view
+// comes back to it: the tick stored goes into the record of the box's key.
+template <class Record> void keepTick(QList<Record>& records, const RowCheckBox* box) {
+    for (Record& record : records)
+        if (record.id == box->key()) {
+            record.chosen = box->isChecked();
+            return;
+        }
+}

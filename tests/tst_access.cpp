@@ -536,6 +536,91 @@ private slots:
                  0);
     }
 
+    // A long list keeps only the rows around its view: a row left far behind
+    // is made again from the page's records when the keyboard comes back to
+    // it, shows what was stored in it, and still stores into its own record,
+    // also after the scoring page has shown another criterion meanwhile.
+    void aRowMadeAgainShowsWhatWasStored_data() {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<QString>("stored"); // the statement of the first record
+        QTest::newRow("criteria") << int(Form::Criteria)
+                                  << QStringLiteral(
+                                         "SELECT Show FROM UserCriteria WHERE UserCriteriaId = ?");
+        QTest::newRow("candidates")
+            << int(Form::Candidates)
+            << QStringLiteral("SELECT Show FROM UserCandidates WHERE UserCandidateId = ?");
+        QTest::newRow("weighting")
+            << int(Form::Weighting)
+            << QStringLiteral("SELECT Weghit FROM UserCriteria WHERE UserCriteriaId = ?");
+        QTest::newRow("scoring") << int(Form::Scoring)
+                                 << QStringLiteral(
+                                        "SELECT Assessment FROM Assessment "
+                                        "WHERE Usercanditaeid = ? AND UserCriteriaId = ?");
+    }
+    void aRowMadeAgainShowsWhatWasStored() {
+        QFETCH(int, form);
+        QFETCH(QString, stored);
+        const Form f = Form(form);
+        TestDb db{QString()};
+        Seed user(QStringLiteral("v"), 4);
+        CurrentUserPresident = false;
+        const bool candidates = f == Form::Candidates || f == Form::Scoring;
+        const int items = 2 * (RowBlocks::KeptBlocks + 2) * RowBlocks::PerBlock;
+        QList<int> ids;
+        Transaction seeding;
+        for (int i = 0; i < (candidates ? 2 : items); ++i)
+            ids << user.criterion(QStringLiteral("c%1").arg(i), 5, true, QStringLiteral("s"));
+        const int criterion = ids.first();
+        if (candidates) {
+            ids.clear();
+            for (int i = 0; i < items; ++i)
+                ids << user.candidate(QStringLiteral("d%1").arg(i));
+        }
+        if (f == Form::Scoring)
+            user.scoreAll(5);
+        seeding.commit();
+        TLib::show(f, host->panel());
+        settle();
+        QVERIFY(tabTo([](QWidget* w) {
+            return qobject_cast<QCheckBox*>(w) || qobject_cast<NumericEdit*>(w);
+        }));
+        const bool ticks = qobject_cast<QCheckBox*>(QApplication::focusWidget());
+        auto change = [&](const QString& number) {
+            if (ticks)
+                press(Qt::Key_Space);
+            else
+                type(number);
+        };
+        auto storedFirst = [&] {
+            return f == Form::Scoring ? scalar(stored, {ids[0], criterion})
+                                      : scalar(stored, {ids[0]});
+        };
+        auto shownFirst = [&] {
+            QWidget* focus = QApplication::focusWidget();
+            auto* box = qobject_cast<QCheckBox*>(focus);
+            return box ? qint64(box->isChecked())
+                       : qobject_cast<QLineEdit*>(focus)->text().toLongLong();
+        };
+        change(QStringLiteral("7"));
+        press(Qt::Key_End, Qt::ControlModifier);
+        const qint64 first = storedFirst();
+        QCOMPARE(first, ticks ? 0 : 7);
+        QTRY_VERIFY(!RowBlocks::anyPlanned());
+        QVERIFY(!page()->findChild<QWidget*>(Names::row(0)));
+        if (f == Form::Scoring) {
+            Kit::click(page()->findChild<QWidget*>(Names::NextCriterion));
+            Kit::click(page()->findChild<QWidget*>(QStringLiteral("BackButton")));
+        }
+
+        press(Qt::Key_Home, Qt::ControlModifier);
+        QVERIFY(
+            page()->findChild<QWidget*>(Names::row(0))->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(shownFirst(), first);
+        change(QStringLiteral("8"));
+        press(Qt::Key_Tab);
+        QCOMPARE(storedFirst(), ticks ? 1 : 8);
+    }
+
     // A long list left by its key: the next page has the keys at once, and
     // the page left goes while the program is idle, having stored the typed
     // weight once.

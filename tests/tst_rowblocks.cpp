@@ -1,8 +1,10 @@
 // The rows of the list pages: placed one under the other in blocks, shown
 // once built, a row added to a list already shown shown too, emptied whole;
-// a planned list made in order, as it comes into view and while idle.
+// a planned list made in order, as it comes into view and while idle, and
+// only the rows around the view kept.
 #include "lib/RowBlocks.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -31,6 +33,7 @@ private slots:
     void aPlannedListIsMadeInOrder();
     void plannedRowsOnDemand();
     void aFarJumpMakesTheRowsInViewFirst();
+    void aLongListKeepsTheRowsAroundTheView();
 };
 
 void TestRowBlocks::placesShowsAndClears() {
@@ -67,40 +70,43 @@ void TestRowBlocks::placesShowsAndClears() {
     QVERIFY(host.findChild<QWidget*>(QStringLiteral("PA0"))->isVisible());
 }
 
-// 500 rows of 20 px seen through a view 100 px high.
+// As many rows of 20 px as a list keeps made, seen through a view 100 px
+// high: every one is made, in order.
 void TestRowBlocks::aPlannedListIsMadeInOrder() {
     ListView list;
     QScrollArea& view = list.view;
     QWidget* host = list.host;
     RowBlocks rows(host, 20);
+    const int n = RowBlocks::KeptBlocks * RowBlocks::PerBlock;
+    const int at = (n - 40) * 20; // well before the end
     QList<int> made;
     rows.plan(
-        500,
+        n,
         [&](int i) {
             made << i;
             rows.add(5, 200);
         },
         &view);
-    QCOMPARE(rows.count(), 500);
-    QCOMPARE(host->minimumHeight(), 500 * 20);
+    QCOMPARE(rows.count(), n);
+    QCOMPARE(host->minimumHeight(), n * 20);
     QCOMPARE(rows.made(), 200 / 20 + 1); // the view, and a view more
     QVERIFY(host->findChild<QWidget*>(QStringLiteral("PA10"))->isVisible());
     QVERIFY(!host->findChild<QWidget*>(QStringLiteral("PA11")));
     QVERIFY(RowBlocks::anyPlanned());
 
     host->resize(280, rows.height());
-    view.verticalScrollBar()->setValue(3000);
-    QCOMPARE(rows.made(), (3000 + 200) / 20 + 1);
-    QVERIFY(host->findChild<QWidget*>(QStringLiteral("PA160"))->isVisible());
+    view.verticalScrollBar()->setValue(at);
+    QCOMPARE(rows.made(), (at + 200) / 20 + 1);
+    QVERIFY(host->findChild<QWidget*>(QStringLiteral("PA%1").arg((at + 200) / 20))->isVisible());
 
     QTRY_VERIFY(rows.complete()); // the rest while idle
     QVERIFY(!RowBlocks::anyPlanned());
-    QCOMPARE(made.size(), 500);
-    for (int i = 0; i < 500; ++i)
+    QCOMPARE(made.size(), n);
+    for (int i = 0; i < n; ++i)
         QCOMPARE(made[i], i);
-    auto* last = host->findChild<QWidget*>(QStringLiteral("PA499"));
+    auto* last = host->findChild<QWidget*>(QStringLiteral("PA%1").arg(n - 1));
     QVERIFY(last->isVisible());
-    QCOMPARE(last->mapTo(host, QPoint()), QPoint(5, 499 * 20));
+    QCOMPARE(last->mapTo(host, QPoint()), QPoint(5, (n - 1) * 20));
 }
 
 void TestRowBlocks::plannedRowsOnDemand() {
@@ -116,6 +122,8 @@ void TestRowBlocks::plannedRowsOnDemand() {
         300, [&](int) { a.add(0, 10); }, &view);
     b.plan(
         300, [&](int) { b.add(0, 10); }, &view);
+    QTRY_VERIFY(!RowBlocks::anyPlanned()); // the rows around the view made
+    QVERIFY(!a.complete());
     RowBlocks::makeAllPlanned(); // for lookups by name
     QVERIFY(a.complete() && b.complete() && !RowBlocks::anyPlanned());
     QVERIFY(host->findChild<QWidget*>(QStringLiteral("A299")));
@@ -157,7 +165,7 @@ void TestRowBlocks::aFarJumpMakesTheRowsInViewFirst() {
     QCOMPARE(host->findChild<QWidget*>(QStringLiteral("PA1999"))->mapTo(host, QPoint()),
              QPoint(5, 1999 * 20));
 
-    QTRY_VERIFY(rows.complete());
+    QTRY_VERIFY(!RowBlocks::anyPlanned());
     int top = -1;
     for (QWidget* block : host->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         const int y = block->y();
@@ -165,9 +173,54 @@ void TestRowBlocks::aFarJumpMakesTheRowsInViewFirst() {
         top = y;
     }
     for (int i : {0, 49, 50, 1000, 1999}) {
-        auto* row = host->findChild<QWidget*>(QStringLiteral("PA%1").arg(i));
-        QCOMPARE(rows.row(i), row);
+        QWidget* row = rows.row(i);
+        QCOMPARE(host->findChild<QWidget*>(QStringLiteral("PA%1").arg(i)), row);
         QCOMPARE(rows.rowOf(row->findChild<QWidget*>()), i);
+    }
+}
+
+// 2,000 rows of 20 px seen through a view 100 px high, each showing its
+// record: the rows far from the view go while idle, but for the row with the
+// focus, and come again from their records as the view comes back.
+void TestRowBlocks::aLongListKeepsTheRowsAroundTheView() {
+    ListView list;
+    QScrollArea& view = list.view;
+    QWidget* host = list.host;
+    QStringList records;
+    for (int i = 0; i < 2000; ++i)
+        records << QString::number(i);
+    RowBlocks rows(host, 20);
+    rows.plan(
+        2000, [&](int i) { new QLineEdit(records.at(i), rows.add(5, 200)); }, &view);
+    host->resize(280, rows.height());
+    auto shown = [&](int i) {
+        auto* row = host->findChild<QWidget*>(QStringLiteral("PA%1").arg(i));
+        return row ? row->findChild<QLineEdit*>()->text() : QString();
+    };
+    QTRY_VERIFY(!RowBlocks::anyPlanned());
+    const int kept = RowBlocks::KeptBlocks * RowBlocks::PerBlock;
+    QCOMPARE(rows.made(), kept);
+    rows.row(3)->findChild<QLineEdit*>()->setFocus();
+
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    QTRY_VERIFY(!RowBlocks::anyPlanned());
+    QCOMPARE(rows.made(), kept + RowBlocks::PerBlock); // the focus keeps its block
+    QCOMPARE(shown(3), QStringLiteral("3"));
+    QCOMPARE(shown(1999), QStringLiteral("1999"));
+    QVERIFY(!host->findChild<QWidget*>(QStringLiteral("PA50")));
+    QVERIFY(!host->findChild<QWidget*>(QStringLiteral("PA1000")));
+
+    rows.row(1999)->findChild<QLineEdit*>()->setFocus();
+    records[60] = QStringLiteral("stored meanwhile");
+    view.verticalScrollBar()->setValue(0);
+    QTRY_VERIFY(!RowBlocks::anyPlanned());
+    QCOMPARE(rows.made(), kept + RowBlocks::PerBlock);
+    QCOMPARE(shown(60), QStringLiteral("stored meanwhile"));
+    QCOMPARE(shown(1999), QStringLiteral("1999"));
+    int top = -1;
+    for (QWidget* block : host->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        QVERIFY(block->y() > top);
+        top = block->y();
     }
 }
 
