@@ -16,6 +16,7 @@
 #include <QProxyStyle>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 
 namespace {
@@ -349,7 +350,13 @@ void focusChanged(QWidget*, QWidget* now) {
     if (keyboard && marks(now)) {
         mark()->setWidget(now);
         mark()->fit();
-        showHintOf(now);
+        // The hint after the delay of every hint: a control Tab passes over
+        // shows none, and a page shown with the focus given paints first.
+        const int delay = now->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, now);
+        QTimer::singleShot(delay, now, [now] {
+            if (keyboard && now->hasFocus())
+                showHintOf(now);
+        });
     } else if (theMark) {
         theMark->setWidget(nullptr);
     }
