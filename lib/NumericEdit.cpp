@@ -2,6 +2,7 @@
 
 #include "data/Scale.h"
 #include "lib/Look.h"
+#include "lib/Widgets.h"
 
 #include <limits>
 #include <QFocusEvent>
@@ -116,24 +117,19 @@ void NumericEdit::keepLook() {
     m_keepPending = false;
     if (!isVisible() || !plainLook())
         return;
-    const QString key = lookKey();
-    QPixmap kept;
-    if (QPixmapCache::find(key, &kept))
-        return;
     QStyleOptionFrame o;
     initStyleOption(&o);
     const QRect room = style()->subElementRect(QStyle::SE_LineEditContents, &o, this) -
                        textMargins() - QMargins(2, 0, 2, 0);
     if (fontMetrics().horizontalAdvance(text()) + 3 > room.width()) // with a pixel to spare
         return;
-    const qreal ratio = devicePixelRatioF();
-    kept = QPixmap(size() * ratio);
-    kept.setDevicePixelRatio(ratio);
-    kept.fill(palette().color(QPalette::Base)); // covered whole: the box is opaque
-    m_rendering = true;
-    render(&kept, QPoint(), QRegion(), QWidget::RenderFlags());
-    m_rendering = false;
-    QPixmapCache::insert(key, kept);
+    // The box covers its pixels whole: it is opaque.
+    keptPixels(lookKey(), size(), devicePixelRatioF(), palette().color(QPalette::Base),
+               [this](QPainter& p) {
+                   m_rendering = true;
+                   render(&p, QPoint(), QRegion(), QWidget::RenderFlags());
+                   m_rendering = false;
+               });
 }
 
 void NumericEdit::changeEvent(QEvent* event) {

@@ -135,18 +135,18 @@ void RowBlocks::plan(int count, std::function<void(int)> make, QScrollArea* view
 // come only as the view or the keyboard comes to them. Rows far away still
 // go.
 void RowBlocks::idleLater() {
-    const bool work = m_make && m_view && (nextToMake() >= 0 || blockToDrop() >= 0);
+    const bool drop = m_make && m_view && blockToDrop() >= 0;
+    const bool make = m_make && m_view && nextToMake() >= 0;
     QList<RowBlocks*>& planned = plannedLists();
-    if (!work) {
-        planned.removeAll(this);
-        if (m_idle)
-            m_idle->stop();
-        return;
-    }
-    if (!planned.contains(this))
+    planned.removeAll(this);
+    if (drop || make)
         planned << this;
-    if (m_idle && (!QAccessible::isActive() || blockToDrop() >= 0))
+    if (!m_idle)
+        return;
+    if (drop || (make && !QAccessible::isActive()))
         m_idle->start();
+    else
+        m_idle->stop();
 }
 
 int RowBlocks::rowsInView() const {

@@ -318,3 +318,37 @@ void rightToLeft(QPlainTextEdit* box) {
     option.setAlignment(Qt::AlignAbsolute | Qt::AlignRight);
     box->document()->setDefaultTextOption(option);
 }
+
+std::optional<QColor> plainGround(const QWidget* widget) {
+    const QWidget* filled = widget;
+    while (filled && !filled->autoFillBackground())
+        filled = filled->parentWidget();
+    if (!filled)
+        return std::nullopt;
+    const QBrush brush = filled->palette().brush(filled->backgroundRole());
+    return brush.style() == Qt::SolidPattern && brush.isOpaque() ? std::optional(brush.color())
+                                                                 : std::nullopt;
+}
+
+void fillGround(QPainter& p, const QRegion& region, const QColor& colour) {
+    constexpr int Band = 64; // rows of pixels: filled by this thread alone
+    for (const QRect& r : region)
+        for (int top = r.top(); top <= r.bottom(); top += Band)
+            p.fillRect(QRect(r.left(), top, r.width(), std::min(Band, r.bottom() + 1 - top)),
+                       colour);
+}
+
+QPixmap keptPixels(const QString& key, QSize size, qreal ratio, const QColor& ground,
+                   const std::function<void(QPainter&)>& draw) {
+    QPixmap kept;
+    if (QPixmapCache::find(key, &kept))
+        return kept;
+    kept = QPixmap(size * ratio);
+    kept.setDevicePixelRatio(ratio);
+    kept.fill(ground);
+    QPainter p(&kept);
+    draw(p);
+    p.end();
+    QPixmapCache::insert(key, kept);
+    return kept;
+}

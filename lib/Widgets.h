@@ -1,12 +1,31 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <QLabel>
+#include <QPixmap>
 #include <QWidget>
 
 class QLineEdit;
 class QPainter;
 class QPlainTextEdit;
+
+// The colour of the plain ground a widget is drawn on: that of the nearest of
+// it and its ancestors that fills its background, if it fills it with one
+// opaque colour.
+std::optional<QColor> plainGround(const QWidget* widget);
+
+// Fills region with colour as the ground of a widget that paints its own:
+// a few rows of pixels at a time, since a fill taller than about a hundred
+// rows is shared out among threads, which at the size of a few rows costs
+// more than it saves.
+void fillGround(QPainter& p, const QRegion& region, const QColor& colour);
+
+// The pixels kept in the program's pixmap cache under key, which names all
+// they depend on: when none are kept, draw paints them once on a pixmap of
+// size (at ratio device pixels a pixel) filled with ground.
+QPixmap keptPixels(const QString& key, QSize size, qreal ratio, const QColor& ground,
+                   const std::function<void(QPainter&)>& draw);
 
 // A label that acts as a link: clicked, and the pointer entering or leaving it.
 // Tab reaches it (a click does not take the focus), and Enter or Space presses it.

@@ -2,11 +2,11 @@
 
 #include "lib/Fonts.h"
 #include "lib/Look.h"
+#include "lib/Widgets.h"
 #include "ranking/Ranking.h"
 
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextLayout>
@@ -72,25 +72,6 @@ QString rankText(int row) {
 }
 
 } // namespace
-
-std::optional<QColor> plainGround(const QWidget* widget) {
-    const QWidget* filled = widget;
-    while (filled && !filled->autoFillBackground())
-        filled = filled->parentWidget();
-    if (!filled)
-        return std::nullopt;
-    const QBrush brush = filled->palette().brush(filled->backgroundRole());
-    return brush.style() == Qt::SolidPattern && brush.isOpaque() ? std::optional(brush.color())
-                                                                 : std::nullopt;
-}
-
-void fillGround(QPainter& p, const QRegion& region, const QColor& colour) {
-    constexpr int Band = 64; // rows of pixels: filled by this thread alone
-    for (const QRect& r : region)
-        for (int top = r.top(); top <= r.bottom(); top += Band)
-            p.fillRect(QRect(r.left(), top, r.width(), std::min(Band, r.bottom() + 1 - top)),
-                       colour);
-}
 
 RankColumn::RankColumn(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("RzPanel2"));
@@ -287,20 +268,12 @@ void RankColumn::paintKept(QPainter& p, const QRect& place, const QString& part,
                         QString::number(under->rgba()) + u'|' + QString::number(place.width()) +
                         u'x' + QString::number(place.height()) + u'@' + QString::number(ratio) +
                         u'|' + part;
-    QPixmap kept;
-    if (!QPixmapCache::find(key, &kept)) {
-        kept = QPixmap(place.size() * ratio);
-        kept.setDevicePixelRatio(ratio);
-        kept.fill(*under);
-        QPainter q(&kept);
-        q.setFont(font());
-        q.setLayoutDirection(layoutDirection());
-        q.setPen(palette().color(QPalette::WindowText));
-        draw(q, QRect(QPoint(), place.size()));
-        q.end();
-        QPixmapCache::insert(key, kept);
-    }
-    p.drawPixmap(place.topLeft(), kept);
+    p.drawPixmap(place.topLeft(), keptPixels(key, place.size(), ratio, *under, [&](QPainter& q) {
+                     q.setFont(font());
+                     q.setLayoutDirection(layoutDirection());
+                     q.setPen(palette().color(QPalette::WindowText));
+                     draw(q, QRect(QPoint(), place.size()));
+                 }));
 }
 
 // A framed, disabled one-line box with its text centred, the text scrolled as

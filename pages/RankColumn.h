@@ -10,17 +10,6 @@
 #include <QHash>
 #include <QTextLayout>
 
-// The colour of the plain ground a widget is drawn on: that of the nearest of
-// it and its ancestors that fills its background, if it fills it with one
-// opaque colour.
-std::optional<QColor> plainGround(const QWidget* widget);
-
-// Fills region with colour as the ground of a column that paints its own:
-// a few rows of pixels at a time, since a fill taller than about a hundred
-// rows is shared out among threads, which at the size of a few rows costs
-// more than it saves.
-void fillGround(QPainter& p, const QRegion& region, const QColor& colour);
-
 // The ranks column of the result page, the banded panel RzPanel2: one row per
 // candidate in ranking order, each with its rank box, the candidate's name and
 // its mark box, right to left, drawn as disabled one-line boxes and a label

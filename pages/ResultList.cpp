@@ -18,7 +18,6 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -57,13 +56,16 @@ protected:
             QLabel::paintEvent(event);
             return;
         }
-        const QString key = cacheKey(*under);
-        QPixmap kept;
-        if (!QPixmapCache::find(key, &kept)) {
-            kept = drawn(*under);
-            QPixmapCache::insert(key, kept);
-        }
-        QPainter(this).drawPixmap(0, 0, kept);
+        QPainter(this).drawPixmap(
+            0, 0,
+            keptPixels(cacheKey(*under), size(), devicePixelRatioF(), *under, [this](QPainter& p) {
+                p.setFont(font());
+                p.setLayoutDirection(layoutDirection());
+                QStyleOption o;
+                o.initFrom(this);
+                style()->drawItemText(&p, contentsRect(), flags(), o.palette, isEnabled(), text(),
+                                      foregroundRole());
+            }));
     }
 
     void changeEvent(QEvent* event) override {
@@ -91,20 +93,6 @@ private:
                QString::number(height()) + u'@' + QString::number(devicePixelRatioF()) + u'|' +
                QString::number(under.rgba()) + u'|' + text();
     }
-    QPixmap drawn(const QColor& under) const {
-        QPixmap pixels(size() * devicePixelRatioF());
-        pixels.setDevicePixelRatio(devicePixelRatioF());
-        pixels.fill(under);
-        QPainter p(&pixels);
-        p.setFont(font());
-        p.setLayoutDirection(layoutDirection());
-        QStyleOption o;
-        o.initFrom(this);
-        style()->drawItemText(&p, contentsRect(), flags(), o.palette, isEnabled(), text(),
-                              foregroundRole());
-        return pixels;
-    }
-
     mutable QString look; // the part of the key the title's font and colours make
 };
 
@@ -145,18 +133,11 @@ protected:
                                 .arg(height())
                                 .arg(ratio)
                                 .arg(under->rgba());
-        QPixmap kept;
-        if (!QPixmapCache::find(key, &kept)) {
-            kept = QPixmap(size() * ratio);
-            kept.setDevicePixelRatio(ratio);
-            kept.fill(*under);
-            QPainter p(&kept);
-            p.setFont(font());
-            style()->drawComplexControl(QStyle::CC_ScrollBar, &o, &p, this);
-            p.end();
-            QPixmapCache::insert(key, kept);
-        }
-        QPainter(this).drawPixmap(0, 0, kept);
+        QPainter(this).drawPixmap(0, 0, keptPixels(key, size(), ratio, *under, [&](QPainter& p) {
+                                      p.setFont(font());
+                                      style()->drawComplexControl(QStyle::CC_ScrollBar, &o, &p,
+                                                                  this);
+                                  }));
     }
 };
 
