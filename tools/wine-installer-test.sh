@@ -12,8 +12,7 @@ set -euo pipefail
 setup=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 [ -f "$setup" ] || { echo "no installer $setup: build the target packages" >&2; exit 1; }
-template=${GOZIDAR_CACHE:-/var/cache/gozidar}/wine
-[ -f "$template/system.reg" ] || WINEPREFIX=$template "$here/wine-run.sh" cmd /c exit
+. "$here/wine-prefix.sh"
 
 work=$(mktemp -d)
 xvfb=
@@ -29,7 +28,7 @@ fail() {
     [ -n "${GOZIDAR_FAILURE_SHOT:-}" ] && import -window root "$GOZIDAR_FAILURE_SHOT" 2>/dev/null
     exit 1
 }
-cp -a "$template" "$work/prefix"
+copy_wine_prefix "$work/prefix"
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset WINEPATH QT_PLUGIN_PATH
 Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$work/display" 2>/dev/null &

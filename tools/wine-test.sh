@@ -7,8 +7,7 @@
 # standard output does not reach a pipe.
 set -uo pipefail
 here=$(dirname "$0")
-template=${GOZIDAR_CACHE:-/var/cache/gozidar}/wine
-[ -f "$template/system.reg" ] || WINEPREFIX=$template "$here/wine-run.sh" cmd /c exit
+. "$here/wine-prefix.sh"
 work=$(mktemp -d)
 xvfb=
 finish() {
@@ -17,7 +16,7 @@ finish() {
     rm -rf "$work"
 }
 trap finish EXIT
-cp -a "$template" "$work/prefix"
+copy_wine_prefix "$work/prefix"
 Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$work/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -25,5 +24,10 @@ for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display")
 WINEPREFIX=$work/prefix "$here/wine-run.sh" "$@" -o "Z:${work//\//\\}\\log.txt,txt"
 status=$?
-cat "$work/log.txt"
+if [ -f "$work/log.txt" ]; then
+    cat "$work/log.txt"
+else
+    echo "$1 wrote no report under Wine (exit status $status)" >&2
+    [ "$status" -ne 0 ] || status=1
+fi
 exit $status
