@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScrollArea>
@@ -314,12 +315,34 @@ protected:
             ring =
                 row.translated(origin).adjusted(-MarkMargin, -MarkMargin, MarkMargin, MarkMargin);
         }
-        QPainter p(this);
+        QPainter(this).drawPixmap(ring.topLeft(), ringPixels(ring.size()));
+    }
+
+private:
+    // A ring's pixels, see-through around and inside it, kept by its size:
+    // the mark moved on to a control like the last one draws it by one copy.
+    QPixmap ringPixels(QSize size) const {
+        const qreal ratio = devicePixelRatioF();
+        const QString key = QStringLiteral("FocusMark|%1x%2@%3|%4")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(ratio)
+                                .arg(MarkColour.rgba());
+        QPixmap kept;
+        if (QPixmapCache::find(key, &kept))
+            return kept;
+        kept = QPixmap(size * ratio);
+        kept.setDevicePixelRatio(ratio);
+        kept.fill(Qt::transparent);
+        QPainter p(&kept);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(MarkColour, MarkWidth));
         p.setBrush(Qt::NoBrush);
         const qreal half = MarkWidth / 2.0;
-        p.drawRoundedRect(QRectF(ring).adjusted(half, half, -half, -half), 3, 3);
+        p.drawRoundedRect(QRectF(QPointF(), size).adjusted(half, half, -half, -half), 3, 3);
+        p.end();
+        QPixmapCache::insert(key, kept);
+        return kept;
     }
 };
 

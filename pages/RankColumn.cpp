@@ -5,6 +5,7 @@
 #include "lib/Widgets.h"
 #include "ranking/Ranking.h"
 
+#include <cmath>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
@@ -95,9 +96,9 @@ void RankColumn::setRows(const QList<Ranking::Row>& rows) {
         Runs names(this, NameLabel), marks(this, MarkBox);
         for (qsizetype i = 0; i < rows.size(); ++i) {
             names.add(int(i), rows[i].name != m_rows[i].name);
-            marks.add(int(i),
-                      rows[i].result != m_rows[i].result &&
-                          Ranking::markText(rows[i].result) != Ranking::markText(m_rows[i].result));
+            // Two marks of one text are one number (not a number is shown alike).
+            const double a = rows[i].result, b = m_rows[i].result;
+            marks.add(int(i), a != b && !(std::isnan(a) && std::isnan(b)));
         }
     }
     m_rows = rows;
@@ -222,27 +223,39 @@ void RankColumn::paintEvent(QPaintEvent* event) {
     const int first = std::max(area.top() / RowHeight, 0);
     const int last = std::min(area.bottom() / RowHeight, count() - 1);
     // The kept parts cover their places whole: the ground is filled around them.
-    QRegion ground = asked;
-    if (under)
-        for (int i = first; i <= last; ++i)
-            for (const QRect& part : {RankBox, NameLabel, MarkBox})
-                ground -= part.translated(0, i * RowHeight);
-    fillGround(p, ground, under.value_or(palette().color(backgroundRole())));
+    fillGround(p, under ? asked - parts(first, last) : asked,
+               under.value_or(palette().color(backgroundRole())));
     drawFrame(&p);
     for (int i = first; i <= last; ++i) {
-        const QStringList t = texts(i);
         const QPoint at(0, i * RowHeight);
-        if (asked.intersects(RankBox.translated(at)))
-            paintKept(p, RankBox.translated(at), u'r' + t[0], under,
-                      [this, &t, &under](QPainter& q, const QRect& r) {
-                          paintBox(q, r, t[0], PaleGold, under);
+        if (asked.intersects(RankBox.translated(at))) {
+            const QString rank = rankText(i);
+            paintKept(p, RankBox.translated(at), u'r' + rank, under,
+                      [this, &rank, &under](QPainter& q, const QRect& r) {
+                          paintBox(q, r, rank, PaleGold, under);
                       });
-        if (asked.intersects(NameLabel.translated(at)))
-            paintKept(p, NameLabel.translated(at), u'n' + t[1], under,
-                      [this, &t](QPainter& q, const QRect& r) { paintName(q, r, t[1]); });
+        }
+        if (asked.intersects(NameLabel.translated(at))) {
+            const QString& name = m_rows.at(i).name;
+            paintKept(p, NameLabel.translated(at), u'n' + name, under,
+                      [this, &name](QPainter& q, const QRect& r) { paintName(q, r, name); });
+        }
         if (asked.intersects(MarkBox.translated(at))) // a mark is most often new
-            paintBox(p, MarkBox.translated(at), t[2], Gold, under);
+            paintBox(p, MarkBox.translated(at), Ranking::markText(m_rows.at(i).result), Gold,
+                     under);
     }
+}
+
+// The places of the parts of rows first to last, worked out again only when
+// other rows are painted.
+const QRegion& RankColumn::parts(int first, int last) const {
+    if (first != m_parts.first || last != m_parts.last) {
+        m_parts = {first, last, QRegion()};
+        for (int i = first; i <= last; ++i)
+            for (const QRect& part : {RankBox, NameLabel, MarkBox})
+                m_parts.region += part.translated(0, i * RowHeight);
+    }
+    return m_parts.region;
 }
 
 // A part drawn once on the plain ground under the column and its pixels kept
@@ -252,11 +265,14 @@ void RankColumn::paintEvent(QPaintEvent* event) {
 void RankColumn::paintKept(QPainter& p, const QRect& place, const QString& part,
                            const std::optional<QColor>& under,
                            const std::function<void(QPainter&, const QRect&)>& draw) const {
-    if (!under) {
+    if (under)
+        p.drawPixmap(place.topLeft(), kept(place.size(), part, *under, draw));
+    else
         draw(p, place);
-        return;
-    }
-    const qreal ratio = p.device()->devicePixelRatioF();
+}
+
+QPixmap RankColumn::kept(QSize size, const QString& part, const QColor& under,
+                         const std::function<void(QPainter&, const QRect&)>& draw) const {
     if (m_look.isEmpty())
         m_look = QStringLiteral("RankColumn|%1|%2|%3|%4|%5|")
                      .arg(font().key())
@@ -264,25 +280,33 @@ void RankColumn::paintKept(QPainter& p, const QRect& place, const QString& part,
                      .arg(palette().color(QPalette::WindowText).rgba())
                      .arg(style()->name())
                      .arg(int(layoutDirection()));
+    const qreal ratio = devicePixelRatioF();
     const QString key = m_look + QString::number(int(Look::highContrast())) + u'|' +
-                        QString::number(under->rgba()) + u'|' + QString::number(place.width()) +
-                        u'x' + QString::number(place.height()) + u'@' + QString::number(ratio) +
+                        QString::number(under.rgba()) + u'|' + QString::number(size.width()) +
+                        u'x' + QString::number(size.height()) + u'@' + QString::number(ratio) +
                         u'|' + part;
-    p.drawPixmap(place.topLeft(), keptPixels(key, place.size(), ratio, *under, [&](QPainter& q) {
-                     q.setFont(font());
-                     q.setLayoutDirection(layoutDirection());
-                     q.setPen(palette().color(QPalette::WindowText));
-                     draw(q, QRect(QPoint(), place.size()));
-                 }));
+    return keptPixels(key, size, ratio, under, [&](QPainter& q) {
+        q.setFont(font());
+        q.setLayoutDirection(layoutDirection());
+        q.setPen(palette().color(QPalette::WindowText));
+        draw(q, QRect(QPoint(), size));
+    });
 }
 
-// A framed, disabled one-line box with its text centred, the text scrolled as
-// a box scrolls one too long for it, to its cursor at the end.
-void RankColumn::paintBox(QPainter& p, const QRect& box, const QString& text, const QColor& ground,
-                          const std::optional<QColor>& under) const {
-    QStyleOptionFrame o;
+// The look of the boxes of a ground, worked out once; the column's font,
+// colours, style or direction changed, it is worked out again.
+const RankColumn::BoxLook& RankColumn::boxLook(const QColor& ground,
+                                               const std::optional<QColor>& under) const {
+    const QRgb key = ground.rgba();
+    if (const auto found = m_boxLooks.constFind(key); found != m_boxLooks.cend() &&
+                                                      found->high == Look::highContrast() &&
+                                                      found->frame.isNull() == !under)
+        return *found;
+    BoxLook look;
+    look.high = Look::highContrast();
+    QStyleOptionFrame& o = look.option;
     o.initFrom(this);
-    o.rect = QRect(QPoint(), box.size());
+    o.rect = QRect(QPoint(), MarkBox.size()); // the rank and mark boxes are alike
     o.state &= ~(QStyle::State_Enabled | QStyle::State_HasFocus | QStyle::State_MouseOver);
     o.state |= QStyle::State_Sunken;
     o.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, this);
@@ -292,16 +316,31 @@ void RankColumn::paintBox(QPainter& p, const QRect& box, const QString& text, co
     o.palette.setColor(QPalette::Disabled, QPalette::Base, ground);
     if (Look::highContrast())
         o.palette.setColor(QPalette::Window, Look::HighEdge);
+    look.contents = style()->subElementRect(QStyle::SE_LineEditContents, &o, this);
+    // Every box of a ground has the same frame.
+    if (under)
+        look.frame = kept(o.rect.size(), QStringLiteral("frame|") + QString::number(key), *under,
+                          [this, &o](QPainter& q, const QRect&) {
+                              style()->drawPrimitive(QStyle::PE_PanelLineEdit, &o, &q, this);
+                          });
+    return *m_boxLooks.insert(key, std::move(look));
+}
 
+// A framed, disabled one-line box with its text centred, the text scrolled as
+// a box scrolls one too long for it, to its cursor at the end.
+void RankColumn::paintBox(QPainter& p, const QRect& box, const QString& text, const QColor& ground,
+                          const std::optional<QColor>& under) const {
+    const BoxLook& look = boxLook(ground, under);
+    const QStyleOptionFrame& o = look.option;
     p.save();
     p.translate(box.topLeft());
-    p.setClipRect(o.rect, Qt::IntersectClip);
-    // Every box of a ground has the same frame.
-    paintKept(p, o.rect, QStringLiteral("frame|") + QString::number(ground.rgba()), under,
-              [this, &o](QPainter& q, const QRect&) {
-                  style()->drawPrimitive(QStyle::PE_PanelLineEdit, &o, &q, this);
-              });
-    const QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &o, this);
+    if (under) {
+        p.drawPixmap(0, 0, look.frame);
+    } else {
+        p.setClipRect(o.rect, Qt::IntersectClip);
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &o, &p, this);
+    }
+    const QRect& r = look.contents;
     p.setClipRect(r, Qt::IntersectClip);
 
     const Shaped& shaped = shape(text);
@@ -349,7 +388,9 @@ void RankColumn::changeEvent(QEvent* event) {
         m_shaped.clear();
         m_named.clear();
     }
-    m_look.clear(); // the font, the colours, the style or the direction may have changed
+    // the font, the colours, the style or the direction may have changed
+    m_look.clear();
+    m_boxLooks.clear();
     QFrame::changeEvent(event);
 }
 

@@ -8,6 +8,9 @@
 #include <optional>
 #include <QFrame>
 #include <QHash>
+#include <QPixmap>
+#include <QRegion>
+#include <QStyleOptionFrame>
 #include <QTextLayout>
 
 // The ranks column of the result page, the banded panel RzPanel2: one row per
@@ -72,16 +75,28 @@ private:
         qreal advance = 0; // its width
     };
     static constexpr qsizetype MaxShaped = 4096;
+    // What every box of one ground draws alike: its style option, the place
+    // of its text, and its frame drawn on the plain ground under the column.
+    struct BoxLook {
+        QStyleOptionFrame option;
+        QRect contents;
+        QPixmap frame;     // null on a ground of another kind
+        bool high = false; // drawn in the high-contrast look
+    };
 
     void setCurrent(int row);
     const Shaped& shape(const QString& text) const;
     const Named* named(const QString& name) const;
+    const BoxLook& boxLook(const QColor& ground, const std::optional<QColor>& under) const;
     void paintBox(QPainter& p, const QRect& box, const QString& text, const QColor& ground,
                   const std::optional<QColor>& under) const;
+    const QRegion& parts(int first, int last) const;
     void paintName(QPainter& p, const QRect& label, const QString& name) const;
     void paintKept(QPainter& p, const QRect& place, const QString& part,
                    const std::optional<QColor>& under,
                    const std::function<void(QPainter&, const QRect&)>& draw) const;
+    QPixmap kept(QSize size, const QString& part, const QColor& under,
+                 const std::function<void(QPainter&, const QRect&)>& draw) const;
 
     QList<Ranking::Row> m_rows;
     int m_current = -1;
@@ -89,4 +104,9 @@ private:
     mutable QHash<QString, std::shared_ptr<Shaped>> m_shaped; // by text
     mutable QHash<QString, std::shared_ptr<Named>> m_named;   // by name
     mutable QString m_look; // the part of a kept part's key the column's font and colours make
+    mutable QHash<QRgb, BoxLook> m_boxLooks; // by ground
+    mutable struct {
+        int first = 0, last = -1;
+        QRegion region;
+    } m_parts; // what the parts of the rows last painted cover
 };

@@ -97,10 +97,13 @@ private:
 };
 
 // A column's scroll bar, drawn as the style draws it, its pixels kept in the
-// program's pixmap cache by all the drawing depends on, so that a column
-// scrolled back and forth between the places Tab takes it to draws its bar
-// once per place. Under the pointer, where the style shows what the pointer
-// is over or presses, it is drawn as the bar draws itself.
+// program's pixmap cache by all the drawing depends on: the bar without its
+// slider once, and the slider, with the groove it stands on, once per length,
+// so that a column scrolled to a new place draws its bar by two copies. A
+// slider against either end, where the style draws it over the edges of the
+// arrows and the groove, is kept with the whole bar. Under the pointer, where
+// the style shows what the pointer is over or presses, the bar is drawn as it
+// draws itself.
 class KeptScrollBar : public QScrollBar {
 public:
     KeptScrollBar() : QScrollBar(Qt::Vertical) {}
@@ -116,28 +119,57 @@ protected:
         initStyleOption(&o);
         o.subControls = QStyle::SC_All;
         o.activeSubControls = QStyle::SC_None;
+        // What the style draws of the slider: its rectangle and a pixel around.
+        const QRect slider = subControl(o, QStyle::SC_ScrollBarSlider).adjusted(0, -1, 0, 1);
+        const QRect groove = subControl(o, QStyle::SC_ScrollBarGroove);
+        // On a screen of more device pixels than the program's, the style's
+        // lines do not fall on the strip's edges alike: the whole bar is kept.
+        const bool apart = slider.top() > groove.top() + 1 &&
+                           slider.bottom() < groove.bottom() - 3 && devicePixelRatioF() == 1.0;
+        QPainter p(this);
+        if (!apart) {
+            p.drawPixmap(0, 0, kept(o, *under, u"whole", slider, rect()));
+            return;
+        }
+        o.subControls &= ~QStyle::SC_ScrollBarSlider;
+        p.drawPixmap(0, 0, kept(o, *under, u"rest", groove, rect()));
+        o.subControls = QStyle::SC_All;
+        const QRect strip(0, slider.top(), width(), slider.height());
+        p.drawPixmap(strip.topLeft(),
+                     kept(o, *under, u"slider", slider.translated(0, -slider.top()), strip));
+    }
+
+private:
+    QRect subControl(const QStyleOptionSlider& o, QStyle::SubControl part) const {
+        return style()->subControlRect(QStyle::CC_ScrollBar, &o, part, this);
+    }
+
+    // The place of the bar drawn as o asks, kept by the part named and where
+    // in it the style draws what moves, and by all else the drawing depends on.
+    QPixmap kept(const QStyleOptionSlider& o, const QColor& under, QStringView part,
+                 const QRect& moving, const QRect& place) const {
         const qreal ratio = devicePixelRatioF();
-        const QString key = QStringLiteral("KeptScrollBar|%1|%2|%3|%4|%5|%6|%7|%8|%9|")
+        const QString key = QStringLiteral("KeptScrollBar|%1|%2|%3|%4|%5|%6x%7@%8|%9|")
                                 .arg(style()->name())
                                 .arg(o.palette.cacheKey())
                                 .arg(int(o.state))
                                 .arg(int(o.direction))
-                                .arg(o.minimum)
-                                .arg(o.maximum)
-                                .arg(o.sliderPosition)
-                                .arg(o.pageStep)
-                                .arg(o.singleStep) +
-                            QStringLiteral("%1|%2x%3@%4|%5")
                                 .arg(int(o.upsideDown))
                                 .arg(width())
                                 .arg(height())
                                 .arg(ratio)
-                                .arg(under->rgba());
-        QPainter(this).drawPixmap(0, 0, keptPixels(key, size(), ratio, *under, [&](QPainter& p) {
-                                      p.setFont(font());
-                                      style()->drawComplexControl(QStyle::CC_ScrollBar, &o, &p,
-                                                                  this);
-                                  }));
+                                .arg(under.rgba()) +
+                            part.toString() +
+                            QStringLiteral("|%1,%2 %3x%4")
+                                .arg(moving.x())
+                                .arg(moving.y())
+                                .arg(moving.width())
+                                .arg(moving.height());
+        return keptPixels(key, place.size(), ratio, under, [&](QPainter& p) {
+            p.translate(-place.topLeft());
+            p.setFont(font());
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &o, &p, this);
+        });
     }
 };
 

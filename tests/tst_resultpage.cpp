@@ -881,8 +881,9 @@ void TestResultPage::failedRerankKeepsWeightAndRanking() {
     QCOMPARE(after.at(0).toString(), stored);
 }
 
-// A column's scroll bar, painted from pixels kept of its earlier places,
-// shows the place it stands at now as it draws it itself.
+// A column's scroll bar, painted from pixels kept of its earlier places and
+// of its slider, shows the place it stands at now as a scroll bar of its own
+// draws it, at every place, once drawn and again from what was kept.
 void TestResultPage::scrollBarShowsWhereItStands() {
     TestDb db{QString()};
     Data data;
@@ -890,14 +891,22 @@ void TestResultPage::scrollBarShowsWhereItStands() {
     openResult(host);
     QScrollBar* bar =
         host.page()->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"))->verticalScrollBar();
-    QTRY_VERIFY(bar->isVisible() && bar->maximum() > 0);
-    for (int value : {bar->maximum(), bar->maximum() / 2, 0}) {
-        bar->setValue(value);
-        settle();
-        const QImage kept = bar->grab().toImage();
-        QPixmapCache::clear();
-        QCOMPARE(kept, bar->grab().toImage());
-    }
+    QTRY_VERIFY(bar->isVisible() && bar->maximum() > 2);
+    QScrollBar plain(Qt::Vertical, bar->parentWidget());
+    plain.setGeometry(bar->geometry());
+    plain.setRange(bar->minimum(), bar->maximum());
+    plain.setPageStep(bar->pageStep());
+    plain.setSingleStep(bar->singleStep());
+    plain.stackUnder(bar);
+    plain.show();
+    QPixmapCache::clear();
+    for (int round = 0; round < 2; ++round)
+        for (int value = bar->maximum(); value >= 0; --value) {
+            bar->setValue(value);
+            plain.setValue(value);
+            settle();
+            QCOMPARE(bar->grab().toImage(), plain.grab().toImage());
+        }
 }
 
 GOZIDAR_TEST_MAIN(TestResultPage)
