@@ -14,6 +14,7 @@
 #include "report/Report.h"
 #include "report/ResultReport.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -189,6 +190,7 @@ public:
     }
     const int key; // the criterion's
     NumericEdit* const box;
+    qsizetype place = -1; // in the column, from the top
     // What its box and title paint whole, every pixel opaque, on a plain ground.
     QRegion covered() const {
         QRegion r(box->geometry());
@@ -236,6 +238,8 @@ public:
             }
         if (!all)
             restack(rows, first, last);
+        for (qsizetype i = all ? 0 : first; i <= last; ++i)
+            rows[i]->place = i;
         order = rows;
         TabOrder::invalidate(this); // the boxes stand in a new order
     }
@@ -267,20 +271,46 @@ private:
     }
 
     // Tab, Enter and a screen reader take the rows as they stand, top to
-    // bottom: the rows first to last that stand elsewhere now take their new
-    // places among the column's children and in the focus chain, between the
-    // rows above and below them, which stay where they are.
+    // bottom. Of the rows first to last, which stand elsewhere now, the most
+    // that are still in their order among themselves stay where they are
+    // among the column's children; the others, from the bottom up, are put
+    // under the row below them. The focus chain is linked again from the row
+    // above the first to the last.
     static void restack(const QList<WeightRow*>& rows, qsizetype first, qsizetype last) {
         if (last < first)
             return;
-        WeightRow* const below = last + 1 < rows.size() ? rows[last + 1] : nullptr;
-        for (qsizetype i = first; i <= last; ++i)
-            if (below)
-                rows[i]->stackUnder(below);
-            else
-                rows[i]->raise();
+        const std::vector<bool> stay = inOrder(rows.mid(first, last - first + 1));
+        for (qsizetype i = last; i >= first; --i)
+            if (!stay[i - first]) {
+                if (i + 1 < rows.size())
+                    rows[i]->stackUnder(rows[i + 1]);
+                else
+                    rows[i]->raise();
+            }
         for (qsizetype i = std::max<qsizetype>(first, 1); i <= last; ++i)
             QWidget::setTabOrder(rows[i - 1]->box, rows[i]->box);
+    }
+
+    // Which of the rows make the longest run whose places before rise from
+    // the top down (one change of weight moves one row: all but that one).
+    static std::vector<bool> inOrder(const QList<WeightRow*>& rows) {
+        QList<qsizetype> ends; // ends[n]: the row ending the best run of n + 1 rows found
+        std::vector<qsizetype> before(rows.size(), -1); // the row before each in its run
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const auto at = std::lower_bound(
+                ends.begin(), ends.end(), rows[i]->place,
+                [&rows](qsizetype row, qsizetype place) { return rows[row]->place < place; });
+            if (at != ends.begin())
+                before[i] = *(at - 1);
+            if (at == ends.end())
+                ends.append(i);
+            else
+                *at = i;
+        }
+        std::vector<bool> in(rows.size(), false);
+        for (qsizetype row = ends.isEmpty() ? -1 : ends.last(); row >= 0; row = before[row])
+            in[row] = true;
+        return in;
     }
 
     QList<WeightRow*> order; // top to bottom
