@@ -3,6 +3,7 @@
 #include "data/Scale.h"
 #include "lib/BalloonHint.h"
 #include "lib/Look.h"
+#include "lib/Widgets.h"
 
 #include <algorithm>
 #include <QAccessibleWidget>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScrollArea>
@@ -328,21 +328,13 @@ private:
                                 .arg(size.height())
                                 .arg(ratio)
                                 .arg(MarkColour.rgba());
-        QPixmap kept;
-        if (QPixmapCache::find(key, &kept))
-            return kept;
-        kept = QPixmap(size * ratio);
-        kept.setDevicePixelRatio(ratio);
-        kept.fill(Qt::transparent);
-        QPainter p(&kept);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(MarkColour, MarkWidth));
-        p.setBrush(Qt::NoBrush);
-        const qreal half = MarkWidth / 2.0;
-        p.drawRoundedRect(QRectF(QPointF(), size).adjusted(half, half, -half, -half), 3, 3);
-        p.end();
-        QPixmapCache::insert(key, kept);
-        return kept;
+        return keptPixels(key, size, ratio, Qt::transparent, [size](QPainter& p) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(MarkColour, MarkWidth));
+            p.setBrush(Qt::NoBrush);
+            const qreal half = MarkWidth / 2.0;
+            p.drawRoundedRect(QRectF(QPointF(), size).adjusted(half, half, -half, -half), 3, 3);
+        });
     }
 };
 

@@ -298,12 +298,13 @@ QPixmap RankColumn::kept(QSize size, const QString& part, const QColor& under,
 const RankColumn::BoxLook& RankColumn::boxLook(const QColor& ground,
                                                const std::optional<QColor>& under) const {
     const QRgb key = ground.rgba();
-    if (const auto found = m_boxLooks.constFind(key); found != m_boxLooks.cend() &&
-                                                      found->high == Look::highContrast() &&
-                                                      found->frame.isNull() == !under)
+    const std::optional<QRgb> plain = under ? std::optional(under->rgba()) : std::nullopt;
+    if (const auto found = m_boxLooks.constFind(key);
+        found != m_boxLooks.cend() && found->high == Look::highContrast() && found->under == plain)
         return *found;
     BoxLook look;
     look.high = Look::highContrast();
+    look.under = plain;
     QStyleOptionFrame& o = look.option;
     o.initFrom(this);
     o.rect = QRect(QPoint(), MarkBox.size()); // the rank and mark boxes are alike

@@ -80,8 +80,9 @@ private:
     struct BoxLook {
         QStyleOptionFrame option;
         QRect contents;
-        QPixmap frame;     // null on a ground of another kind
-        bool high = false; // drawn in the high-contrast look
+        QPixmap frame;             // null on a ground of another kind
+        std::optional<QRgb> under; // the plain ground the frame was drawn on
+        bool high = false;         // drawn in the high-contrast look
     };
 
     void setCurrent(int row);

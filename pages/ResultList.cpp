@@ -15,6 +15,7 @@
 #include "report/ResultReport.h"
 
 #include <algorithm>
+#include <vector>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -294,7 +295,7 @@ private:
     // Which of the rows make the longest run whose places before rise from
     // the top down (one change of weight moves one row: all but that one).
     static std::vector<bool> inOrder(const QList<WeightRow*>& rows) {
-        QList<qsizetype> ends; // ends[n]: the row ending the best run of n + 1 rows found
+        std::vector<qsizetype> ends; // ends[n]: the row ending the best run of n + 1 rows found
         std::vector<qsizetype> before(rows.size(), -1); // the row before each in its run
         for (qsizetype i = 0; i < rows.size(); ++i) {
             const auto at = std::lower_bound(
@@ -303,12 +304,12 @@ private:
             if (at != ends.begin())
                 before[i] = *(at - 1);
             if (at == ends.end())
-                ends.append(i);
+                ends.push_back(i);
             else
                 *at = i;
         }
         std::vector<bool> in(rows.size(), false);
-        for (qsizetype row = ends.isEmpty() ? -1 : ends.last(); row >= 0; row = before[row])
+        for (qsizetype row = ends.empty() ? -1 : ends.back(); row >= 0; row = before[row])
             in[row] = true;
         return in;
     }
