@@ -135,9 +135,37 @@ void TPage::leaveForGood() {
         if (m_list && !m_list->dropFor(RowBlocks::IdleTurnMs * 2))
             return;
         turn->stop();
-        close();
+        closeUnseen();
     });
     turn->start();
+}
+
+// Where a page shown later covers this one whole, closing it changes nothing
+// on the screen, and its area is not painted anew, the page over it included:
+// Qt marks the area of a child for painting when it is hidden, unless its
+// updates are off, and again when it is freed, unless it has no area left.
+void TPage::closeUnseen() {
+    if (!coveredWhole()) {
+        close();
+        return;
+    }
+    setUpdatesEnabled(false);
+    close();
+    setFixedSize(0, 0); // hidden: nothing is marked
+}
+
+bool TPage::coveredWhole() const {
+    const QWidget* parent = parentWidget();
+    if (!parent)
+        return false;
+    const QObjectList& siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(this) + 1; i < siblings.size(); ++i) {
+        const auto* over = qobject_cast<const TPage*>(siblings.at(i));
+        if (over && !over->m_left && over->isVisible() && over->autoFillBackground() &&
+            over->geometry().contains(geometry()))
+            return true;
+    }
+    return false;
 }
 
 // The one path of the back link and the arrows: what is typed is stored, the

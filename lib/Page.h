@@ -103,6 +103,10 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The page itself shows nothing of the focus: taking or losing it paints
+    // nothing anew (QWidget's own would paint the whole page).
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
 
     // The content panel of the step pages: RzPanel1, 800x490 under the header,
     // in light gold; banded: with a one-pixel black band around it.
@@ -132,6 +136,8 @@ private:
     void Timer1Timer();
     void addPageKeys();
     void leaveForGood();
+    void closeUnseen();
+    bool coveredWhole() const;
 
     ClickLabel* Label5 = nullptr; // "X"
     ClickLabel* Label6 = nullptr; // "_"

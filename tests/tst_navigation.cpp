@@ -18,12 +18,27 @@
 #include "pages/ResultList.h"
 
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QWheelEvent>
+
+// The regions of the paint events a widget receives.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
+    QList<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            regions << static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
 
 class TestNavigation : public QObject {
     Q_OBJECT
@@ -446,6 +461,68 @@ private slots:
         settle();
         QCOMPARE(host.page()->objectName(), back);
         QVERIFY(!page);
+    }
+
+    // The page left is closed unseen under the next, which is painted once;
+    // where the next leaves part of it bare, that part is painted anew.
+    void theNextPageIsPaintedOnce_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("covered");
+        const QString menu = QStringLiteral("TMainMenuForm");
+        QTest::newRow("menu to introduction") << menu << Names::IntroductionTile << true;
+        QTest::newRow("introduction to criteria") << "TAboutForm" << Names::NextArrow << true;
+        QTest::newRow("weighting to scoring")
+            << "TCriteriaWeightingForm" << Names::NextArrow << true;
+        QTest::newRow("result back to menu") << "TResultListForm" << Names::BackLink << true;
+        QTest::newRow("left half bare") << menu << Names::IntroductionTile << false;
+    }
+    void theNextPageIsPaintedOnce() {
+        QFETCH(QString, from);
+        QFETCH(QString, link);
+        QFETCH(bool, covered);
+        TestDb db{QString()};
+        ErrorCatcher errors;
+        scoredUser(5, 9);
+        Host host;
+        QVERIFY(open(host, from));
+        QPointer<QWidget> left = host.page();
+        settle();
+        PaintLog panel(host.panel());
+        QTest::mouseClick(left->findChild<QWidget*>(link), Qt::LeftButton);
+        QWidget* next = host.page();
+        QVERIFY(next != left);
+        if (!covered)
+            next->setFixedWidth(400); // the page left shows on the right half
+        PaintLog page(next);
+        settle();
+        QVERIFY(!left);
+        if (covered) {
+            QCOMPARE(page.regions.size(), 1);
+        } else {
+            // Drawn by the panel where the page left was, once it has gone.
+            QVERIFY(!panel.regions.isEmpty());
+            QVERIFY(panel.regions.last().contains(QPoint(600, 300)));
+        }
+        QVERIFY(errors.errors.isEmpty());
+    }
+
+    // The page itself shows nothing of the focus (the splash takes it as the
+    // window comes up): taking it or giving it up paints nothing anew.
+    void thePageTakingTheFocusPaintsNothing() {
+        TestDb db{QString()};
+        scoredUser(5, 9);
+        Host host;
+        QVERIFY(open(host, QStringLiteral("TMainMenuForm")));
+        QWidget* page = host.page();
+        settle();
+        PaintLog log(page);
+        page->setFocus();
+        settle();
+        QVERIFY(page->hasFocus());
+        page->clearFocus();
+        settle();
+        QCOMPARE(log.regions.size(), 0);
     }
 
     // The introduction's text: the wheel scrolls it five lines a notch, and it
