@@ -60,6 +60,18 @@ class TestNavigation : public QObject {
         return user;
     }
 
+    // A scored user at the last step, with the page of that class open.
+    struct OpenPage {
+        explicit OpenPage(const QString& name) {
+            scoredUser(5, 9);
+            shown = open(host, name);
+        }
+        TestDb db{QString()};
+        ErrorCatcher errors;
+        Host host;
+        bool shown = false;
+    };
+
 private slots:
     void gate_data() {
         QTest::addColumn<int>("step");
@@ -444,22 +456,19 @@ private slots:
         QFETCH(QString, link);
         QFETCH(QString, table);
         QFETCH(QString, back);
-        TestDb db{QString()};
-        ErrorCatcher errors;
-        scoredUser(5, 9);
-        Host host;
-        QVERIFY(open(host, from));
-        QPointer<QWidget> page = host.page();
+        OpenPage at(from);
+        QVERIFY(at.shown);
+        QPointer<QWidget> page = at.host.page();
         exec(QStringLiteral("DROP TABLE %1").arg(table));
         QTest::mouseClick(page->findChild<QWidget*>(link), Qt::LeftButton);
         settle();
-        QCOMPARE(errors.errors.size(), 1);
-        QCOMPARE(host.page(), page.data());
-        QCOMPARE(host.panel()->findChildren<TPage*>(QString(), Qt::FindDirectChildrenOnly).size(),
-                 1);
+        QCOMPARE(at.errors.errors.size(), 1);
+        QCOMPARE(at.host.page(), page.data());
+        QCOMPARE(
+            at.host.panel()->findChildren<TPage*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
         QTest::mouseClick(page->findChild<QWidget*>(Names::BackLink), Qt::LeftButton);
         settle();
-        QCOMPARE(host.page()->objectName(), back);
+        QCOMPARE(at.host.page()->objectName(), back);
         QVERIFY(!page);
     }
 
@@ -481,16 +490,13 @@ private slots:
         QFETCH(QString, from);
         QFETCH(QString, link);
         QFETCH(bool, covered);
-        TestDb db{QString()};
-        ErrorCatcher errors;
-        scoredUser(5, 9);
-        Host host;
-        QVERIFY(open(host, from));
-        QPointer<QWidget> left = host.page();
+        OpenPage at(from);
+        QVERIFY(at.shown);
+        QPointer<QWidget> left = at.host.page();
         settle();
-        PaintLog panel(host.panel());
+        PaintLog panel(at.host.panel());
         QTest::mouseClick(left->findChild<QWidget*>(link), Qt::LeftButton);
-        QWidget* next = host.page();
+        QWidget* next = at.host.page();
         QVERIFY(next != left);
         if (!covered)
             next->setFixedWidth(400); // the page left shows on the right half
@@ -504,17 +510,15 @@ private slots:
             QVERIFY(!panel.regions.isEmpty());
             QVERIFY(panel.regions.last().contains(QPoint(600, 300)));
         }
-        QVERIFY(errors.errors.isEmpty());
+        QVERIFY(at.errors.errors.isEmpty());
     }
 
     // The page itself shows nothing of the focus (the splash takes it as the
     // window comes up): taking it or giving it up paints nothing anew.
     void thePageTakingTheFocusPaintsNothing() {
-        TestDb db{QString()};
-        scoredUser(5, 9);
-        Host host;
-        QVERIFY(open(host, QStringLiteral("TMainMenuForm")));
-        QWidget* page = host.page();
+        OpenPage at(QStringLiteral("TMainMenuForm"));
+        QVERIFY(at.shown);
+        QWidget* page = at.host.page();
         settle();
         PaintLog log(page);
         page->setFocus();
