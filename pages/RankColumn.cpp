@@ -299,12 +299,15 @@ const RankColumn::BoxLook& RankColumn::boxLook(const QColor& ground,
                                                const std::optional<QColor>& under) const {
     const QRgb key = ground.rgba();
     const std::optional<QRgb> plain = under ? std::optional(under->rgba()) : std::nullopt;
+    const qreal ratio = devicePixelRatioF();
     if (const auto found = m_boxLooks.constFind(key);
-        found != m_boxLooks.cend() && found->high == Look::highContrast() && found->under == plain)
+        found != m_boxLooks.cend() && found->high == Look::highContrast() &&
+        found->under == plain && found->ratio == ratio)
         return *found;
     BoxLook look;
     look.high = Look::highContrast();
     look.under = plain;
+    look.ratio = ratio;
     QStyleOptionFrame& o = look.option;
     o.initFrom(this);
     o.rect = QRect(QPoint(), MarkBox.size()); // the rank and mark boxes are alike

@@ -82,6 +82,7 @@ private:
         QRect contents;
         QPixmap frame;             // null on a ground of another kind
         std::optional<QRgb> under; // the plain ground the frame was drawn on
+        qreal ratio = 0;           // the device pixels per pixel it was drawn for
         bool high = false;         // drawn in the high-contrast look
     };
 

@@ -15,7 +15,6 @@
 #include "report/ResultReport.h"
 
 #include <algorithm>
-#include <vector>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -28,6 +27,7 @@
 #include <QStyleOption>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <vector>
 
 namespace {
 
@@ -239,7 +239,7 @@ public:
             }
         if (!all)
             restack(rows, first, last);
-        for (qsizetype i = all ? 0 : first; i <= last; ++i)
+        for (qsizetype i = first; i <= last; ++i)
             rows[i]->place = i;
         order = rows;
         TabOrder::invalidate(this); // the boxes stand in a new order
