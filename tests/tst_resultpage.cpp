@@ -867,8 +867,10 @@ void TestResultPage::failedRerankKeepsWeightAndRanking() {
     Query before(table);
     QVERIFY(before.next());
     const QString stored = before.at(0).toString();
-    exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ResultTable "
-                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    for (const char* write : {"INSERT", "UPDATE"}) // the ranking written anew, or its marks
+        exec(QStringLiteral("CREATE TRIGGER refuse%1 BEFORE %1 ON ResultTable "
+                            "BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                 .arg(QLatin1String(write)));
     NumericEdit* e = enterBox(page, data.a);
     retype(e, QStringLiteral("7"));
     QTest::keyClick(e, Qt::Key_Tab);
