@@ -7,6 +7,7 @@
 #include "lib/Fonts.h"
 #include "lib/Lib.h"
 #include "lib/Look.h"
+#include "lib/Memory.h"
 #include "lib/NumericEdit.h"
 #include "lib/RowBlocks.h"
 #include "lib/TabOrder.h"
@@ -48,7 +49,10 @@ TPage::TPage(const QString& className) {
     });
 }
 
-TPage::~TPage() = default;
+// The page's own records are freed by now.
+TPage::~TPage() {
+    Memory::giveBackSoon();
+}
 
 bool TPage::guarded(const std::function<void()>& handler) {
     try {
