@@ -8,6 +8,7 @@
 #include "data/Connection.h"
 #include "lib/Access.h"
 #include "lib/Application.h"
+#include "lib/Memory.h"
 #include "lib/Page.h"
 #include "lib/RowBlocks.h"
 #include "lib/TabOrder.h"
@@ -232,10 +233,7 @@ int listMemory(int& argc, char** argv, const QString& page, const QString& folde
     settle();
     const double shown = BenchSupport::residentMegabytes();
     host.clear(); // left, as for the next page
-    for (int i = 0; i < 10; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        settle();
-    }
+    QTest::qWait(Memory::GiveBackAfterMs + 500);
     std::printf("%.3f %.3f\n", shown, BenchSupport::residentMegabytes());
     std::fflush(stdout);
     return 0;

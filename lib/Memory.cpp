@@ -16,7 +16,7 @@ void giveBackSoon() {
     if (asked || !QCoreApplication::instance())
         return;
     asked = true;
-    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+    QTimer::singleShot(GiveBackAfterMs, QCoreApplication::instance(), [] {
         asked = false;
         Connection::releaseMemory();
 #if defined(__GLIBC__) // other heaps give back whole free blocks by themselves

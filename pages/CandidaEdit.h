@@ -2,6 +2,7 @@
 
 #include "data/Candidates.h"
 #include "lib/Page.h"
+#include "lib/Records.h"
 
 class ClickLabel;
 class QLabel;
@@ -46,5 +47,5 @@ private:
     QLineEdit* RzEdit1 = nullptr;
     ClickLabel* Label10 = nullptr;
     ClickLabel* Label11 = nullptr;
-    QList<Candidates::Candidate> candidates; // in the order of the rows, two a row
+    Records<Candidates::Candidate> candidates; // in the order of the rows, two a row
 };

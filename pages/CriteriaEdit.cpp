@@ -106,11 +106,14 @@ int TCriteriaEditForm::rowCount() const {
 }
 
 void TCriteriaEditForm::loadUserCriteria() {
-    criteria = Criteria::ofUser(CurrentUserId);
+    const int user = CurrentUserId;
+    criteria.open(Criteria::keys(user, false),
+                  [user](const QList<int>& keys) { return Criteria::withKeys(user, false, keys); });
     ScrollBox1->beginRows();
     ScrollBox1->rows().plan(
         int(criteria.size()), [this](int i) { buildRow(criteria.at(i)); }, ScrollBox1);
     ScrollBox1->endRows();
+    criteria.readWhileIdle(this);
 }
 
 void TCriteriaEditForm::buildRow(const Criteria::Criterion& criterion) {
@@ -138,7 +141,7 @@ void TCriteriaEditForm::buildRow(const Criteria::Criterion& criterion) {
 void TCriteriaEditForm::updateUserCriteria(RowCheckBox* Sender, int key) {
     TickUndoneOnFailure undo(Sender);
     Criteria::setChosen(key, Sender->isChecked());
-    keepTick(criteria, Sender);
+    keepTick(criteria.read(), Sender);
 }
 
 bool TCriteriaEditForm::filterEvent(QObject* watched, QEvent* event) {
@@ -168,7 +171,7 @@ void TCriteriaEditForm::insertUserCriteria() {
     added.id = Criteria::add(CurrentUserId, added.title, added.subCriteria);
     RzEdit1->clear();
     RzMemo1->clear();
-    criteria << added;
+    criteria.append(added);
     buildRow(added);
     ScrollBox1->endRows();
     ScrollBox1->scrollToStrip();
