@@ -9,8 +9,8 @@
 set(delivered ${CMAKE_CURRENT_BINARY_DIR}/delivered/gozidar.db)
 add_custom_command(OUTPUT ${delivered}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${delivered}
-    COMMAND makedb ${delivered} ${CMAKE_CURRENT_SOURCE_DIR}/data/suggestions.sql
-    DEPENDS makedb ${CMAKE_CURRENT_SOURCE_DIR}/data/suggestions.sql
+    COMMAND makedb ${delivered} ${CMAKE_CURRENT_SOURCE_DIR}/data/suggestions.sql ${GOZIDAR_PORTRAITS}
+    DEPENDS makedb ${CMAKE_CURRENT_SOURCE_DIR}/data/suggestions.sql portraits ${portrait_files}
     COMMENT "The delivered database, for installing"
     VERBATIM)
 add_custom_target(delivered_install_db ALL DEPENDS ${delivered})

@@ -205,8 +205,11 @@ Content build(const QString& user, bool president, const QDateTime& when, const 
 }
 
 Content of(int userId, const QDateTime& when) {
-    return build(Users::shown(Users::name(userId)), Users::president(userId), when,
-                 Ranking::inputs(userId), Results::read());
+    const QList<Ranking::Row> rows = Results::read();
+    Content out = build(Users::shown(Users::name(userId)), Users::president(userId), when,
+                        Ranking::inputs(userId), rows);
+    out.profiles = ReportProfiles::of(userId, rows, when.date());
+    return out;
 }
 
 QString fileName(const QString& user, QDate day) {

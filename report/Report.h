@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ranking/Ranking.h"
+#include "report/ReportProfiles.h"
 
 #include <QDateTime>
 #include <QList>
@@ -61,6 +62,8 @@ struct Content {
     qint64 weights = 0;                  // their sum
     QList<Entry> entries;                // best first, as on the result page
     QStringList notes;                   // ties and missing scores, in words
+    // Who the ranked candidates are, those who have a profile, best first.
+    QList<ReportProfiles::Shown> profiles;
 };
 
 // The title, the kind of election and the sentence on how a mark is made.

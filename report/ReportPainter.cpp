@@ -272,6 +272,7 @@ public:
         chart();
         scores();
         notes();
+        profiles();
     }
     QList<Item> items;
     QList<Section> sections;
@@ -468,6 +469,25 @@ private:
         section(QStringLiteral("توضیح"));
         for (const QString& n : content.notes)
             text(QStringLiteral("• ") + n, f.text);
+    }
+    // Who the ranked candidates are, drawn by ReportProfiles with this report's pen.
+    void profiles() {
+        if (content.profiles.isEmpty())
+            return;
+        section(ReportProfiles::heading());
+        for (const ReportProfiles::Block& b :
+             ReportProfiles::blocks(content.profiles, Margin, inner, pen(nullptr)))
+            add(b.height, false,
+                [b, this](Writer& w, QPainter& p, double top) { b.draw(pen(&w), p, top); });
+    }
+    static ReportProfiles::Pen pen(Writer* w) {
+        return {[w](const QRectF& r, const QString& t, const QFont& f, Qt::Alignment a) {
+                    w->line(r, t, f, a);
+                },
+                [w](const QPointF& at, double width, const QString& t, const QFont& f) {
+                    return w->paragraph(at, width, t, f);
+                },
+                &Writer::paragraphHeight};
     }
     static constexpr double NameWidth = 170;
     double barRight() const { return right - NameWidth; }

@@ -1,0 +1,115 @@
+#include "report/ReportProfiles.h"
+
+#include "lib/Fonts.h"
+#include "lib/Look.h"
+#include "lib/Portrait.h"
+#include "report/Report.h"
+
+#include <algorithm>
+#include <QHash>
+#include <QPainter>
+
+namespace ReportProfiles {
+
+namespace {
+
+constexpr int OldestAge = 130;
+// A biography longer than this is cut on paper: a profile never takes more than a page.
+constexpr qsizetype PaperBiography = 1500;
+const QSizeF PictureBox(90, 112);
+constexpr double Gap = 12;
+
+QString cut(const QString& text, qsizetype length) {
+    if (text.size() <= length)
+        return text;
+    qsizetype end = text.lastIndexOf(u' ', length);
+    if (end < length / 2)
+        end = length;
+    return text.left(end).trimmed() + QStringLiteral("…");
+}
+
+} // namespace
+
+QString fullName(const Profiles::Profile& p) {
+    const QString family = p.family.trimmed();
+    return family.isEmpty() || p.name.contains(family) ? p.name : p.name + u' ' + family;
+}
+
+QString born(int birthYear, QDate today) {
+    if (birthYear <= 0)
+        return QString();
+    const int age = Report::jalali(today).year - birthYear;
+    const QString year = QStringLiteral("متولد ") + Report::persianNumber(birthYear);
+    if (age < 0 || age > OldestAge)
+        return year;
+    return year + QStringLiteral(" (%1 ساله)").arg(Report::persianNumber(age));
+}
+
+QString education(const Profiles::Profile& p) {
+    return p.education.trimmed().isEmpty() ? QString()
+                                           : QStringLiteral("تحصیلات: ") + p.education.trimmed();
+}
+
+QString description(const Profiles::Profile& p, QDate today) {
+    QStringList lines{fullName(p), born(p.birthYear, today), education(p), p.biography.trimmed()};
+    lines.removeAll(QString());
+    return lines.join(QStringLiteral("\n"));
+}
+
+QList<Shown> of(int userId, const QList<Results::Row>& rows, QDate today) {
+    QList<Shown> out;
+    const QHash<int, Profiles::Profile> profiles = Profiles::ofUser(userId);
+    const QSize pixels = (PictureBox * 2.5).toSize(); // sharp on paper
+    for (const Results::Row& r : rows) {
+        const auto found = profiles.constFind(r.userCandidateId);
+        if (found == profiles.cend())
+            continue;
+        const Profiles::Profile& p = *found;
+        out << Shown{fullName(p), born(p.birthYear, today), education(p),
+                     cut(p.biography.trimmed(), PaperBiography),
+                     p.hasPicture ? Portrait::decode(Profiles::picture(r.userCandidateId), pixels)
+                                  : QImage()};
+    }
+    return out;
+}
+
+QString heading() {
+    return QStringLiteral("گزینه\u200Cهای شما را بهتر بشناسید");
+}
+
+QList<Block> blocks(const QList<Shown>& profiles, double left, double width, const Pen& pen) {
+    const QFont name = Fonts::yekan(16, true), text = Fonts::yekan(13);
+    const double textWidth = width - PictureBox.width() - Gap;
+    const double right = left + width;
+    QList<Block> out;
+    for (const Shown& s : profiles) {
+        const double lines = 24 + (s.born.isEmpty() ? 0 : 20) + (s.education.isEmpty() ? 0 : 20);
+        const double bio = s.biography.isEmpty() ? 0 : pen.height(textWidth, s.biography, text) + 4;
+        const double height = std::max(PictureBox.height(), lines + bio) + Gap;
+        out << Block{height, [=](const Pen& w, QPainter& p, double top) {
+                         p.setPen(QPen(ReportRule, 0.6));
+                         p.drawLine(QPointF(left, top), QPointF(right, top));
+                         top += Gap / 2;
+                         const QRectF box(QPointF(right - PictureBox.width(), top), PictureBox);
+                         if (!s.picture.isNull()) {
+                             QRectF at(QPointF(), QSizeF(Portrait::fitted(s.picture.size(),
+                                                                          PictureBox.toSize())));
+                             at.moveCenter(box.center());
+                             p.drawImage(at, s.picture);
+                         }
+                         double y = top;
+                         w.line(QRectF(left, y, textWidth, 22), s.name, name, Qt::AlignRight);
+                         y += 24;
+                         for (const QString& l : {s.born, s.education})
+                             if (!l.isEmpty()) {
+                                 w.line(QRectF(left, y, textWidth, 18), l, text, Qt::AlignRight);
+                                 y += 20;
+                             }
+                         if (!s.biography.isEmpty())
+                             w.paragraph(QPointF(left, y + 4), textWidth, s.biography, text);
+                     }};
+    }
+    return out;
+}
+
+} // namespace ReportProfiles
