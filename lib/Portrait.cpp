@@ -5,6 +5,20 @@
 
 namespace Portrait {
 
+namespace {
+
+// A file cut short still decodes in part, the rest grey: a JPEG must end
+// with its end marker, a PNG with its end chunk (a little trailing padding
+// allowed).
+bool whole(const QByteArray& bytes, const QByteArray& format) {
+    static const QByteArray jpegEnd("\xFF\xD9", 2), pngEnd("IEND\xAE\x42\x60\x82", 8);
+    const QByteArray& end = format == "jpeg" ? jpegEnd : pngEnd;
+    const qsizetype at = bytes.lastIndexOf(end);
+    return at >= 0 && bytes.size() - (at + end.size()) <= 1024;
+}
+
+} // namespace
+
 QSize fitted(const QSize& size, const QSize& box) {
     if (size.isEmpty() || box.isEmpty())
         return {};
@@ -19,7 +33,7 @@ QImage decode(const QByteArray& bytes, const QSize& box) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QByteArray format = reader.format();
-    if (format != "jpeg" && format != "png")
+    if ((format != "jpeg" && format != "png") || !whole(bytes, format))
         return {};
     const QSize size = reader.size();
     if (size.isEmpty() || qint64(size.width()) * size.height() > MaxPixels)

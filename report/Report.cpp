@@ -241,7 +241,7 @@ QList<int> paginate(const QList<Block>& blocks, double firstRoom, double room,
         double height = blocks[i].height;
         while (blocks[end].keepWithNext && end + 1 < blocks.size())
             height += blocks[++end].height;
-        if (height > left && !empty) { // never leave a page empty
+        if ((height > left || blocks[i].newPage) && !empty) { // never leave a page empty
             ++page;
             left = room;
             if (!blocks[i].starts && blocks[i].section >= 0)

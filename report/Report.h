@@ -88,12 +88,14 @@ QString fileName(const QString& user, QDate day);
 // on each further one. A block is never split; a block that keeps with the
 // next one (a heading) moves on with it. A page that begins inside a section
 // (not with the block that starts it) has again[section] less room: the
-// section's heading is drawn there again. Returns the page of each block.
+// section's heading is drawn there again. A block marked newPage begins a
+// page, unless the page is still empty. Returns the page of each block.
 struct Block {
     double height = 0;
     bool keepWithNext = false;
-    int section = -1;    // none
-    bool starts = false; // the first block of its section
+    int section = -1;     // none
+    bool starts = false;  // the first block of its section
+    bool newPage = false; // begins a page of its own
 };
 QList<int> paginate(const QList<Block>& blocks, double firstRoom, double room,
                     const QList<double>& again = {});

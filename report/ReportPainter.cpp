@@ -475,6 +475,7 @@ private:
         if (content.profiles.isEmpty())
             return;
         section(ReportProfiles::heading());
+        items.last().block.newPage = true;
         for (const ReportProfiles::Block& b :
              ReportProfiles::blocks(content.profiles, Margin, inner, pen(nullptr)))
             add(b.height, false,
