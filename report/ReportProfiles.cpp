@@ -51,7 +51,9 @@ QString education(const Profiles::Profile& p) {
 }
 
 QString description(const Profiles::Profile& p, QDate today) {
-    QStringList lines{fullName(p), born(p.birthYear, today), education(p), p.biography.trimmed()};
+    // The control is named by the name already.
+    QStringList lines{fullName(p) == p.name ? QString() : fullName(p), born(p.birthYear, today),
+                      education(p), p.biography.trimmed()};
     lines.removeAll(QString());
     return lines.join(QStringLiteral("\n"));
 }
@@ -86,9 +88,12 @@ QList<Block> blocks(const QList<Shown>& profiles, double left, double width, con
         const double lines = 24 + (s.born.isEmpty() ? 0 : 20) + (s.education.isEmpty() ? 0 : 20);
         const double bio = s.biography.isEmpty() ? 0 : pen.height(textWidth, s.biography, text) + 4;
         const double height = std::max(PictureBox.height(), lines + bio) + Gap;
+        const bool first = out.isEmpty(); // under the heading's own rule
         out << Block{height, [=](const Pen& w, QPainter& p, double top) {
-                         p.setPen(QPen(ReportRule, 0.6));
-                         p.drawLine(QPointF(left, top), QPointF(right, top));
+                         if (!first) {
+                             p.setPen(QPen(ReportRule, 0.6));
+                             p.drawLine(QPointF(left, top), QPointF(right, top));
+                         }
                          top += Gap / 2;
                          const QRectF box(QPointF(right - PictureBox.width(), top), PictureBox);
                          if (!s.picture.isNull()) {

@@ -26,7 +26,8 @@ QString fullName(const Profiles::Profile& p);
 QString born(int birthYear, QDate today);
 // "تحصیلات: …", or empty.
 QString education(const Profiles::Profile& p);
-// The profile as one text, for a screen reader: every line, the biography whole.
+// The profile as one text, for a screen reader, who hears it after the name:
+// every line but the name, unless the full name says more; the biography whole.
 QString description(const Profiles::Profile& p, QDate today);
 
 // A profile as the report shows it.

@@ -245,7 +245,8 @@ private slots:
         TestDb db(suggestions(std::nullopt, bio));
         Host host;
         Voter voter(host, QStringLiteral("u"), Stage::Chosen);
-        const QString wanted = card(First, FirstBorn, FirstEducation, bio).join(u'\n');
+        // After the name the control has already.
+        const QString wanted = card(First, FirstBorn, FirstEducation, bio).mid(1).join(u'\n');
         QCOMPARE(description(CandidatesDriver(host).boxes().first()), wanted);
         QVERIFY(ScoringDriver(host).walkTo(Form::Scoring));
         QCOMPARE(description(scoreBox(host.page(), First)),
