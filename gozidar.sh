@@ -42,11 +42,11 @@ run)
     exec "$build/gozidar" ;;
 test)
     cmake --build "$build" -j "$(nproc)"
-    # A short run of the RTF reader's fuzzer first (libFuzzer needs clang), then every test.
+    # A short run of the RTF reader's and the pictures' fuzzers first (libFuzzer needs clang), then every test.
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DGOZIDAR_FUZZ=ON >/dev/null
-    cmake --build build-fuzz --target fuzz_rtf
-    ctest --test-dir build-fuzz --output-on-failure -R '^fuzz_rtf_short$'
+    cmake --build build-fuzz --target fuzz_rtf fuzz_portrait
+    ctest --test-dir build-fuzz --output-on-failure -R '^fuzz_(rtf|portrait)_short$'
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$(nproc)" ;;
 test-portable)
     cmake --build "$build" -j "$(nproc)"

@@ -2,19 +2,33 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QtEndian>
 
 namespace Portrait {
 
 namespace {
 
 // A file cut short still decodes in part, the rest grey: a JPEG must end
-// with its end marker, a PNG with its end chunk (a little trailing padding
-// allowed).
-bool whole(const QByteArray& bytes, const QByteArray& format) {
-    static const QByteArray jpegEnd("\xFF\xD9", 2), pngEnd("IEND\xAE\x42\x60\x82", 8);
-    const QByteArray& end = format == "jpeg" ? jpegEnd : pngEnd;
-    const qsizetype at = bytes.lastIndexOf(end);
-    return at >= 0 && bytes.size() - (at + end.size()) <= 1024;
+// with its end marker (a little trailing padding allowed).
+bool jpegWhole(const QByteArray& bytes) {
+    const qsizetype at = bytes.lastIndexOf(QByteArray("\xFF\xD9", 2));
+    return at >= 0 && bytes.size() - (at + 2) <= 1024;
+}
+
+// A PNG must end with its end chunk, and every chunk lie within the file: the
+// decoder takes a chunk's length as it says and would make room for a
+// gigabyte a chunk.
+bool chunksFit(const QByteArray& bytes) {
+    qsizetype at = 8; // the signature
+    while (at + 12 <= bytes.size()) {
+        const quint32 length = qFromBigEndian<quint32>(bytes.constData() + at);
+        if (length > quint32(bytes.size() - at - 12))
+            return false;
+        if (bytes.mid(at + 4, 4) == "IEND")
+            return true;
+        at += 12 + qsizetype(length);
+    }
+    return false;
 }
 
 } // namespace
@@ -33,7 +47,7 @@ QImage decode(const QByteArray& bytes, const QSize& box) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QByteArray format = reader.format();
-    if ((format != "jpeg" && format != "png") || !whole(bytes, format))
+    if (!(format == "jpeg" && jpegWhole(bytes)) && !(format == "png" && chunksFit(bytes)))
         return {};
     const QSize size = reader.size();
     if (size.isEmpty() || qint64(size.width()) * size.height() > MaxPixels)

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QStyle>
 #include <QTimer>
 #include <QWidget>
@@ -18,15 +19,6 @@ const char* const CardOf = "cardOf"; // the candidate of a control with a card
 constexpr qsizetype ShortBiography = 220;
 constexpr qsizetype WholeBiography = 4000; // a card is never taller than a screen
 constexpr int TextWidth = 240;
-
-QString cut(const QString& text, qsizetype length) {
-    if (text.size() <= length)
-        return text;
-    qsizetype end = text.lastIndexOf(u' ', length);
-    if (end < length / 2)
-        end = length;
-    return text.left(end).trimmed() + QStringLiteral("…");
-}
 
 int candidateOf(const QObject* w) {
     const QVariant v = w->property(CardOf);
@@ -72,12 +64,13 @@ QString CandidateCards::html(int candidateId, bool whole) const {
         if (!line.isEmpty())
             text += QStringLiteral("<br>") + line.toHtmlEscaped();
     const QString biography = p.biography.trimmed();
-    const QString shown = cut(biography, whole ? WholeBiography : ShortBiography);
+    const QString shown = ReportProfiles::cut(biography, whole ? WholeBiography : ShortBiography);
     if (!shown.isEmpty())
         text += QStringLiteral("<p>%1</p>").arg(shown.toHtmlEscaped());
     if (!whole && shown != biography)
-        text += QStringLiteral("<p style=\"color:#606060\">کلید \u2066F2\u2069: همه "
-                               "زندگی\u200Cنامه</p>");
+        text += QStringLiteral("<p style=\"color:#606060\">کلید \u2066%1\u2069: همه "
+                               "زندگی\u200Cنامه</p>")
+                    .arg(QKeySequence(WholeKey).toString(QKeySequence::PortableText));
     // The rich text engine lays a table's cells out from the left whatever the
     // direction: the text first, the picture on the right.
     QString picture;

@@ -19,6 +19,8 @@ constexpr qsizetype PaperBiography = 1500;
 const QSizeF PictureBox(90, 112);
 constexpr double Gap = 12;
 
+} // namespace
+
 QString cut(const QString& text, qsizetype length) {
     if (text.size() <= length)
         return text;
@@ -27,8 +29,6 @@ QString cut(const QString& text, qsizetype length) {
         end = length;
     return text.left(end).trimmed() + QStringLiteral("…");
 }
-
-} // namespace
 
 QString fullName(const Profiles::Profile& p) {
     const QString family = p.family.trimmed();

@@ -19,6 +19,9 @@ class QPainter;
 // program's own numbers in Persian digits, years in the Iranian calendar.
 namespace ReportProfiles {
 
+// text whole, or cut at a space before length, with "…".
+QString cut(const QString& text, qsizetype length);
+
 // The name with the family name after it, unless the name holds it already.
 QString fullName(const Profiles::Profile& p);
 // "متولد ۱۳۴۲ (۶۳ ساله)" in the year of today; only the year where the age

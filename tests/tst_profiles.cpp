@@ -90,6 +90,18 @@ QByteArray pngBomb(int side) {
            chunk("IDAT", qCompress(rows, 9).mid(4)) + chunk("IEND", {});
 }
 
+// A PNG of 10 x 10 pixels with a text chunk that claims a gigabyte.
+QByteArray pngLyingChunk() {
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(10, header.data());
+    qToBigEndian<quint32>(10, header.data() + 4);
+    header[8] = 8;
+    QByteArray lie(4, '\0');
+    qToBigEndian<quint32>(0x40000000, lie.data());
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) + lie + "tEXtComment" +
+           chunk("IEND", {});
+}
+
 // The delivered suggestions, the first candidate with this picture (none:
 // NULL) and, when given, this biography.
 QString suggestions(const std::optional<QByteArray>& pic, const QString& biography = QString()) {
@@ -296,6 +308,7 @@ private slots:
         QTest::newRow("20000 x 20000 in the header")
             << std::optional(claiming(20000, 20000)) << "none";
         QTest::newRow("decompression bomb") << std::optional(pngBomb(8000)) << "none";
+        QTest::newRow("a chunk that claims a gigabyte") << std::optional(pngLyingChunk()) << "none";
         QTest::newRow("larger than a stored picture may be")
             << std::optional(QByteArray(Profiles::MaxPictureBytes + 1, '\xFF')) << "none";
     }
