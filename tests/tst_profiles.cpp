@@ -357,6 +357,9 @@ private slots:
         QVERIFY2(ReportPainter::writePdf(Report::of(voter.id(), QDateTime::currentDateTime()), pdf,
                                          &error),
                  qPrintable(error));
+#ifdef Q_OS_WIN
+        QSKIP("poppler's tools read the file back in the Linux run");
+#endif
         const int pages = run(QStringLiteral("pdfinfo"), {pdf})
                               .section(QStringLiteral("Pages:"), 1)
                               .section(u'\n', 0, 0)
