@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <QHash>
 #include <QPainter>
+#include <utility>
 
 namespace ReportProfiles {
 
@@ -79,15 +80,24 @@ QString heading() {
     return QStringLiteral("گزینه\u200Cهای شما را بهتر بشناسید");
 }
 
+// Each text wrapped whole beside the picture: the name, the age, the
+// education, then the biography a little apart.
 QList<Block> blocks(const QList<Shown>& profiles, double left, double width, const Pen& pen) {
-    const QFont name = Fonts::yekan(16, true), text = Fonts::yekan(13);
+    const QFont bold = Fonts::yekan(16, true), text = Fonts::yekan(13);
     const double textWidth = width - PictureBox.width() - Gap;
     const double right = left + width;
     QList<Block> out;
     for (const Shown& s : profiles) {
-        const double lines = 24 + (s.born.isEmpty() ? 0 : 20) + (s.education.isEmpty() ? 0 : 20);
-        const double bio = s.biography.isEmpty() ? 0 : pen.height(textWidth, s.biography, text) + 4;
-        const double height = std::max(PictureBox.height(), lines + bio) + Gap;
+        QList<std::pair<QString, QFont>> parts{{s.name, bold}};
+        for (const QString& t : {s.born, s.education, s.biography})
+            if (!t.isEmpty())
+                parts.append({t, text});
+        double textHeight = 0;
+        for (const auto& [t, font] : parts)
+            textHeight += pen.height(textWidth, t, font) + 2;
+        if (!s.biography.isEmpty())
+            textHeight += 4;
+        const double height = std::max(PictureBox.height(), textHeight) + Gap;
         const bool first = out.isEmpty(); // under the heading's own rule
         out << Block{height, [=](const Pen& w, QPainter& p, double top) {
                          if (!first) {
@@ -103,15 +113,11 @@ QList<Block> blocks(const QList<Shown>& profiles, double left, double width, con
                              p.drawImage(at, s.picture);
                          }
                          double y = top;
-                         w.line(QRectF(left, y, textWidth, 22), s.name, name, Qt::AlignRight);
-                         y += 24;
-                         for (const QString& l : {s.born, s.education})
-                             if (!l.isEmpty()) {
-                                 w.line(QRectF(left, y, textWidth, 18), l, text, Qt::AlignRight);
-                                 y += 20;
-                             }
-                         if (!s.biography.isEmpty())
-                             w.paragraph(QPointF(left, y + 4), textWidth, s.biography, text);
+                         for (const auto& [t, font] : parts) {
+                             if (t == s.biography)
+                                 y += 4;
+                             y += w.paragraph(QPointF(left, y), textWidth, t, font) + 2;
+                         }
                      }};
     }
     return out;
