@@ -326,6 +326,32 @@ private slots:
         QVERIFY(image.width() <= 192 && image.height() <= 240);
     }
 
+    // The delivered database gives every suggested candidate his portrait,
+    // drawn by the build: a picture that decodes, 4 wide to 5 high.
+    void deliveredPortraits() {
+#ifndef GOZIDAR_MAKEDB
+        QSKIP("the delivered database is made and read in the Linux run");
+#else
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("gozidar.db"));
+        QCOMPARE(QProcess::execute(
+                     QStringLiteral(GOZIDAR_MAKEDB),
+                     {db, QStringLiteral(GOZIDAR_SUGGESTIONS), QStringLiteral(GOZIDAR_PORTRAITS)}),
+                 0);
+        Connection::setFolder(dir.path());
+        Query q(QStringLiteral("SELECT CandidateId, Pic FROM DefaultCandidates"));
+        int candidates = 0;
+        while (q.next()) {
+            ++candidates;
+            const QImage image = Portrait::decode(q.at(1).toByteArray(), {400, 500});
+            QVERIFY2(!image.isNull(), qPrintable(QString::number(q.intAt(0))));
+            QCOMPARE(image.width() * 5, image.height() * 4);
+        }
+        QVERIFY(candidates > 0);
+        Connection::close();
+#endif
+    }
+
     // The rank row's hint tells the candidate's education beside his
     // breakdown, to the pointer and to a screen reader; a name typed in has none.
     void resultHintNamesEducation() {
