@@ -2,6 +2,7 @@
 
 #include "data/Results.h"
 #include "data/Scale.h"
+#include "data/Elections.h"
 #include "data/Users.h"
 
 #include <QCoreApplication>
@@ -205,8 +206,11 @@ Content build(const QString& user, bool president, const QDateTime& when, const 
 }
 
 Content of(int userId, const QDateTime& when) {
-    return build(Users::shown(Users::name(userId)), Users::president(userId), when,
-                 Ranking::inputs(userId), Results::read());
+    Content c = build(Users::shown(Users::name(userId)), Users::president(userId), when,
+                      Ranking::inputs(userId), Results::read());
+    if (const std::optional<ElectionFile::Meta> e = Elections::current())
+        c.election = quoted(e->title) + QStringLiteral("، ") + persianDigits(e->date);
+    return c;
 }
 
 QString fileName(const QString& user, QDate day) {
