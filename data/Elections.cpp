@@ -35,6 +35,11 @@ void dropCurrentNames() {
                         "AND Name IN (SELECT Name FROM DefaultCandidates)"));
 }
 
+// A text as the columns take it: an empty one is no NULL.
+QString text(const QString& s) {
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
 void writeSuggestions(const ElectionFile::Election& e) {
     exec(QStringLiteral("DELETE FROM DefaultCriteria"));
     exec(QStringLiteral("DELETE FROM DefaultCandidates"));
@@ -42,19 +47,22 @@ void writeSuggestions(const ElectionFile::Election& e) {
     for (const ElectionFile::Criterion& c : e.criteria)
         exec(QStringLiteral("INSERT INTO DefaultCriteria "
                             "(DefaultCriteriaId, Criteria, Weight, SubCriteria) VALUES (?, ?, ?, ?)"),
-             {++key, c.title, c.weight ? QVariant(*c.weight) : QVariant(), c.subCriteria});
+             {++key, text(c.title), c.weight ? QVariant(*c.weight) : QVariant(),
+              text(c.subCriteria)});
     key = 0;
     for (const ElectionFile::Candidate& c : e.candidates)
         exec(QStringLiteral("INSERT INTO DefaultCandidates (CandidateId, Name, Family, BirthYear, "
                             "Education, Biography, Pic) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-             {++key, c.name, c.family, c.birthYear ? QVariant(*c.birthYear) : QVariant(),
-              c.education, c.biography, c.picture.isEmpty() ? QVariant() : QVariant(c.picture)});
+             {++key, text(c.name), text(c.family),
+              c.birthYear ? QVariant(*c.birthYear) : QVariant(), text(c.education),
+              text(c.biography), c.picture.isEmpty() ? QVariant() : QVariant(c.picture)});
 }
 
 void record(const Meta& m) {
     exec(QStringLiteral("INSERT OR REPLACE INTO Election "
                         "(Only, Title, Kind, Date, Publisher, Made) VALUES (1, ?, ?, ?, ?, ?)"),
-         {m.title, ElectionFile::kindName(m.kind), m.date, m.publisher, m.made});
+         {text(m.title), ElectionFile::kindName(m.kind), text(m.date), text(m.publisher),
+          text(m.made)});
     exec(QStringLiteral("DELETE FROM ElectionOffer"));
     exec(QStringLiteral("INSERT INTO ElectionOffer (UserId) SELECT UserId FROM Users"));
 }

@@ -114,16 +114,20 @@ void addLink(TPage* page, QWidget* parent, const QRect& at, const std::function<
     Access::name(link, Access::Kind::Link, OpenText);
     const auto open = [page, taken] {
         TPage::guarded([page, taken] {
+            QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+            if (folder.isEmpty() || !QDir(folder).exists())
+                folder = QDir::homePath();
             const QString path = QFileDialog::getOpenFileName(
-                page, OpenText, QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
-                QStringLiteral("فایل انتخابات (*.gozidar)"));
+                page, OpenText, folder, QStringLiteral("فایل انتخابات (*.gozidar)"));
             if (!path.isEmpty() && offer(path) && taken)
                 taken();
         });
     };
     QObject::connect(link, &ClickLabel::clicked, page, open);
-    QObject::connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), page),
-                     &QShortcut::activated, page, open);
+    // On the page alone: one left, closing under the next, keeps its own a moment.
+    auto* keys = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), page);
+    keys->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(keys, &QShortcut::activated, page, open);
 }
 
 void offerToUser(int userId) {
