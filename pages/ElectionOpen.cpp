@@ -45,7 +45,9 @@ QString changes(const Elections::Change& c) {
     QString text = QStringLiteral("%1 نامزد و %2 معیار افزوده می\u200Cشود.")
                        .arg(number(c.candidatesIn), number(c.criteriaIn));
     if (c.candidatesOut + c.criteriaOut > 0)
-        text += QStringLiteral(" %1 نامزد و %2 معیار پیشین با %3 امتیازشان حذف می\u200Cشود.")
+        text += (c.scoresOut > 0 ? QStringLiteral(" %1 نامزد و %2 معیار پیشین با %3 امتیازی که به "
+                                                  "آن\u200Cها داده\u200Cاید حذف می\u200Cشود.")
+                                 : QStringLiteral(" %1 نامزد و %2 معیار پیشین حذف می\u200Cشود."))
                     .arg(number(c.candidatesOut), number(c.criteriaOut), number(c.scoresOut));
     return text + QStringLiteral(" معیارهای خودتان و وزن\u200Cها می\u200Cماند.");
 }
@@ -105,8 +107,9 @@ bool offer(const QString& path) {
     return offerElection(*read.election, false);
 }
 
-void addLink(TPage* page, QWidget* parent, const QRect& at, const std::function<void()>& taken) {
-    auto* link = newLabel<ClickLabel>(parent, "ElectionLink", OpenText, Fonts::yekan(13));
+void addLink(TPage* page, QWidget* parent, const QRect& at, const QColor& colour,
+             const std::function<void()>& taken) {
+    auto* link = newLabel<ClickLabel>(parent, "ElectionLink", OpenText, Fonts::yekan(13), colour);
     link->setGeometry(at);
     link->setCursor(Qt::PointingHandCursor);
     fitToWidth(link);

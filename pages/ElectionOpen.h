@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <QColor>
 #include <QRect>
 #include <QString>
 
@@ -27,9 +28,9 @@ void offerStarting();
 // Offers the file at path. True when its list was taken.
 bool offer(const QString& path);
 
-// The link "open an election file" at `at` in parent, on page, and Ctrl+O
-// there; taken runs after a file's list was taken.
-void addLink(TPage* page, QWidget* parent, const QRect& at,
+// The link "open an election file" at `at` in parent (in colour, when
+// valid), on page, and Ctrl+O there; taken runs after a file's list was taken.
+void addLink(TPage* page, QWidget* parent, const QRect& at, const QColor& colour = QColor(),
              const std::function<void()>& taken = {});
 
 // The new list offered to the user signing in, when it is still to be:

@@ -102,7 +102,7 @@ TMainMenuForm::TMainMenuForm() : TPage(QStringLiteral("TMainMenuForm")) {
     ElectionTitle = newLabel(Panel1, "ElectionTitle", QString(), Fonts::yekan(15), Cream);
     ElectionTitle->setGeometry(140, 49, 520, 24);
     ElectionTitle->setAlignment(Qt::AlignCenter);
-    ElectionOpen::addLink(this, Panel1, {3, 578, 200, 24}, [this] { showElection(); });
+    ElectionOpen::addLink(this, Panel1, {3, 578, 200, 24}, Cream, [this] { showElection(); });
 }
 
 void TMainMenuForm::showElection() {

@@ -519,7 +519,8 @@ private slots:
         login.signIn();
         QCOMPARE(asked, QStringLiteral("فهرست تازه\u200Cای از نامزدها و معیارها آمده است: «تازه». آن "
                                        "را می\u200Cگیرید؟ ۱ نامزد و ۱ معیار افزوده می\u200Cشود. ۶ "
-                                       "نامزد و ۹ معیار پیشین با ۷۵ امتیازشان حذف می\u200Cشود. "
+                                       "نامزد و ۹ معیار پیشین با ۷۵ امتیازی که به آن\u200Cها داده\u200Cاید حذف "
+                                       "می\u200Cشود. "
                                        "معیارهای خودتان و وزن\u200Cها می\u200Cماند."));
         QCOMPARE(Kit::formOf(host.page()), Form::MainMenu);
         QCOMPARE(column(QStringLiteral("SELECT Criteria || '/' || IFNULL(Weghit, '-') || '/' || Show "

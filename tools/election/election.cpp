@@ -11,7 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <cstdio>
 
 namespace {
@@ -74,9 +74,8 @@ int ship(const QString& db, const QString& folder, const QString& out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Pictures are decoded and scaled: the image plugins, with no screen.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // Pictures are decoded and scaled on images alone: no screen is needed.
+    QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 4 && args.first() == QLatin1String("--ship"))
         return ship(args.at(1), args.at(2), args.at(3));
