@@ -1,5 +1,8 @@
 #include "data/ElectionFile.h"
 
+#include "data/Scale.h"
+
+#include <iterator>
 #include <QBuffer>
 #include <QDateTime>
 #include <QFile>
@@ -8,7 +11,6 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QtEndian>
-#include <iterator>
 #include <sqlite3.h>
 
 namespace ElectionFile {
@@ -153,8 +155,8 @@ void openOn(Handle& h, QByteArray& bytes) {
 // the file is whole by the engine's own check.
 void checkSchema(sqlite3* db) {
     Statement whole(db, "PRAGMA integrity_check(1)");
-    if (!whole.row() || qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(whole.stmt, 0)),
-                                "ok") != 0)
+    if (!whole.row() ||
+        qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(whole.stmt, 0)), "ok") != 0)
         refuse(Damaged);
     Statement schema(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema");
     int found = 0;
@@ -237,7 +239,7 @@ QList<Criterion> readCriteria(sqlite3* db) {
         const QString bad = BadContent.arg(BadCriterion.arg(list.size() + 1));
         Criterion c;
         c.title = textColumn(q.stmt, 0, Limits::NameChars, false, bad);
-        c.weight = numberColumn(q.stmt, 1, 0, 20, bad);
+        c.weight = numberColumn(q.stmt, 1, Scale::Min, Scale::Max, bad);
         c.subCriteria = textColumn(q.stmt, 2, Limits::TextChars, true, bad);
         if (c.title.trimmed().isEmpty())
             refuse(bad);
@@ -342,8 +344,7 @@ Read readBytes(const QByteArray& given) {
         e.meta = readMeta(h.db);
         e.candidates = readCandidates(h.db);
         e.criteria = readCriteria(h.db);
-        if (e.criteria.isEmpty() ||
-            (e.candidates.isEmpty() && e.meta.kind == Kind::Presidential))
+        if (e.criteria.isEmpty() || (e.candidates.isEmpty() && e.meta.kind == Kind::Presidential))
             refuse(BadContent.arg(Empty));
         return {e, {}};
     } catch (const Refused& r) {
@@ -378,8 +379,7 @@ QString write(const QString& path, const Election& e) {
         };
         bool ok = run("PRAGMA journal_mode = DELETE") &&
                   run("PRAGMA application_id = " + QByteArray::number(ApplicationId)) &&
-                  run("PRAGMA user_version = " + QByteArray::number(FormatVersion)) &&
-                  run("BEGIN");
+                  run("PRAGMA user_version = " + QByteArray::number(FormatVersion)) && run("BEGIN");
         for (const auto& table : Tables)
             ok = ok && run(table[1]);
         const Meta& m = e.meta;
@@ -392,9 +392,10 @@ QString write(const QString& path, const Election& e) {
                                  {c.name, c.family, orNull(c.birthYear), c.education, c.biography,
                                   c.picture.isEmpty() ? QVariant() : QVariant(c.picture)});
         for (const Criterion& c : e.criteria)
-            ok = ok && insertRow(h.db,
-                                 "INSERT INTO Criteria (Title, Weight, SubCriteria) VALUES (?, ?, ?)",
-                                 {c.title, orNull(c.weight), c.subCriteria});
+            ok = ok &&
+                 insertRow(h.db,
+                           "INSERT INTO Criteria (Title, Weight, SubCriteria) VALUES (?, ?, ?)",
+                           {c.title, orNull(c.weight), c.subCriteria});
         ok = ok && run("COMMIT") && run("VACUUM");
         if (!ok)
             failure = QString::fromUtf8(sqlite3_errmsg(h.db));

@@ -49,11 +49,11 @@ namespace Limits {
 constexpr qint64 FileBytes = 64 * 1024 * 1024;
 constexpr int Candidates = 500;
 constexpr int Criteria = 100;
-constexpr int NameChars = 200;         // a name, a family, a title, an education
-constexpr int TextChars = 20000;       // a biography, a sub-criteria text
+constexpr int NameChars = 200;   // a name, a family, a title, an education
+constexpr int TextChars = 20000; // a biography, a sub-criteria text
 constexpr int PictureBytes = 256 * 1024;
-constexpr int PictureSide = 600;       // pixels, the longer side of a kept picture
-constexpr int FirstYear = 1250;        // birth years, in the Iranian calendar
+constexpr int PictureSide = 600; // pixels, the longer side of a kept picture
+constexpr int FirstYear = 1250;  // birth years, in the Iranian calendar
 constexpr int LastYear = 1450;
 } // namespace Limits
 
@@ -61,7 +61,7 @@ constexpr int LastYear = 1450;
 constexpr int ApplicationId = 0x477A6431; // "Gzd1"
 constexpr int FormatVersion = 1;
 
-QString kindName(Kind kind);              // "presidential" or "council"
+QString kindName(Kind kind); // "presidential" or "council"
 std::optional<Kind> kindOf(const QString& name);
 QString kindInPersian(Kind kind);
 

@@ -45,8 +45,9 @@ void writeSuggestions(const ElectionFile::Election& e) {
     exec(QStringLiteral("DELETE FROM DefaultCandidates"));
     int key = 0;
     for (const ElectionFile::Criterion& c : e.criteria)
-        exec(QStringLiteral("INSERT INTO DefaultCriteria "
-                            "(DefaultCriteriaId, Criteria, Weight, SubCriteria) VALUES (?, ?, ?, ?)"),
+        exec(QStringLiteral(
+                 "INSERT INTO DefaultCriteria "
+                 "(DefaultCriteriaId, Criteria, Weight, SubCriteria) VALUES (?, ?, ?, ?)"),
              {++key, text(c.title), c.weight ? QVariant(*c.weight) : QVariant(),
               text(c.subCriteria)});
     key = 0;
@@ -142,9 +143,12 @@ ElectionFile::Election suggestions() {
                                     "FROM DefaultCandidates ORDER BY CandidateId"));
     while (candidates.next())
         e.candidates << ElectionFile::Candidate{
-            candidates.textAt(0), candidates.textAt(1),
+            candidates.textAt(0),
+            candidates.textAt(1),
             candidates.isNullAt(2) ? std::nullopt : std::optional<int>(candidates.intAt(2)),
-            candidates.textAt(3), candidates.textAt(4), candidates.at(5).toByteArray()};
+            candidates.textAt(3),
+            candidates.textAt(4),
+            candidates.at(5).toByteArray()};
     return e;
 }
 
@@ -165,15 +169,15 @@ bool offered(int userId) {
 Change changeFor(int userId) {
     auto count = [userId](const QString& sql) { return int(scalar(sql, {userId})); };
     Change c;
-    c.criteriaOut = count(QStringLiteral("SELECT COUNT(*) FROM UserCriteria WHERE ") +
-                          FormerCriteria);
+    c.criteriaOut =
+        count(QStringLiteral("SELECT COUNT(*) FROM UserCriteria WHERE ") + FormerCriteria);
     c.criteriaIn = count(QStringLiteral("SELECT COUNT(*) FROM DefaultCriteria d WHERE NOT EXISTS "
                                         "(SELECT 1 FROM UserCriteria u WHERE u.UserId = ?1 "
                                         "AND u.Criteria = d.Criteria)"));
     const bool own = ownList(userId);
     if (!own) {
-        c.candidatesOut = count(QStringLiteral("SELECT COUNT(*) FROM UserCandidates WHERE ") +
-                                FormerCandidates);
+        c.candidatesOut =
+            count(QStringLiteral("SELECT COUNT(*) FROM UserCandidates WHERE ") + FormerCandidates);
         c.candidatesIn = count(QStringLiteral("SELECT COUNT(*) FROM DefaultCandidates d WHERE NOT "
                                               "EXISTS (SELECT 1 FROM UserCandidates u WHERE "
                                               "u.UserId = ?1 AND u.Name = d.Name)"));

@@ -151,7 +151,8 @@ QString currentTitle() {
     const std::optional<ElectionFile::Meta> now = Elections::current();
     if (!now)
         return {};
-    return QStringLiteral("%1، %2").arg(Report::quoted(now->title), Report::persianDigits(now->date));
+    return QStringLiteral("%1، %2").arg(Report::quoted(now->title),
+                                        Report::persianDigits(now->date));
 }
 
 } // namespace ElectionOpen

@@ -1,8 +1,8 @@
 #include "report/Report.h"
 
+#include "data/Elections.h"
 #include "data/Results.h"
 #include "data/Scale.h"
-#include "data/Elections.h"
 #include "data/Users.h"
 
 #include <QCoreApplication>

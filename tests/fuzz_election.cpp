@@ -24,7 +24,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ElectionFile::readBytes(
-        QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    ElectionFile::readBytes(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     return 0;
 }

@@ -178,7 +178,7 @@ private slots:
 
     void publisherFaults_data() {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("find");    // replaced in file; empty: the whole file
+        QTest::addColumn<QString>("find"); // replaced in file; empty: the whole file
         QTest::addColumn<QByteArray>("with");
         QTest::addColumn<QString>("fault");
         const auto row = [](const char* name, const char* file, const QString& find,
@@ -198,7 +198,8 @@ private slots:
         row("weight below 0", "criteria.csv", QStringLiteral(",16,"), ",-1,",
             QStringLiteral("criteria.csv:2: the weight \"-1\""));
         row("picture not a picture", "pictures/sepehr.jpg", QString(), "not a picture",
-            QStringLiteral("candidates.csv:2: the picture pictures/sepehr.jpg is not a JPEG or PNG"));
+            QStringLiteral(
+                "candidates.csv:2: the picture pictures/sepehr.jpg is not a JPEG or PNG"));
         row("picture too large", "pictures/mina.png", QString(), picture(8200, 16, "PNG"),
             QStringLiteral("candidates.csv:4: the picture pictures/mina.png is larger than 8000"));
         row("picture missing", "candidates.csv", QStringLiteral("mina.png"), "gone.png",
@@ -207,15 +208,17 @@ private slots:
             "../election.ini",
             QStringLiteral("candidates.csv:4: the picture \"../election.ini\" is not a file name"));
         row("duplicate name", "candidates.csv", QStringLiteral("داوود نیکوکار"), "مینا آبادگر",
-            QStringLiteral("candidates.csv:5: the name \"مینا آبادگر\" is given on line 4 already"));
+            QStringLiteral(
+                "candidates.csv:5: the name \"مینا آبادگر\" is given on line 4 already"));
         row("duplicate criterion", "criteria.csv", QStringLiteral("محیط زیست"), "پاکی و شفافیت",
             QStringLiteral("criteria.csv:4: the title \"پاکی و شفافیت\" is given on line 3"));
         row("control character", "candidates.csv", QStringLiteral("مینا آبادگر"), "مینا\tآبادگر",
             QStringLiteral("candidates.csv:4: the name holds a control character"));
-        row("control character in a biography", "candidates.csv",
-            QStringLiteral("عضو انجمن"), "عضو\x1b انجمن",
+        row("control character in a biography", "candidates.csv", QStringLiteral("عضو انجمن"),
+            "عضو\x1b انجمن",
             QStringLiteral("candidates.csv:4: the biography holds a control character"));
-        row("fields missing", "criteria.csv", QStringLiteral(",گزارش دارایی و هزینه‌های ستاد"), "",
+        row("fields missing", "criteria.csv",
+            QStringLiteral(",گزارش دارایی و هزینه‌های ستاد"), "",
             QStringLiteral("criteria.csv:3: 2 fields where the header has 3"));
         row("unclosed quote", "criteria.csv", QStringLiteral("پسماند\""), "پسماند",
             QStringLiteral("criteria.csv:4: a quoted field is not closed"));
@@ -223,12 +226,12 @@ private slots:
             QStringLiteral("criteria.csv: the file is not UTF-8 text"));
         row("kind unknown", "election.ini", QStringLiteral("council"), "mayor",
             QStringLiteral("election.ini: the kind is \"mayor\""));
-        row("title missing", "election.ini", QStringLiteral("title ="), "# title =",
-            QStringLiteral("election.ini: \"title\" is missing"));
+        row("title missing", "election.ini", QStringLiteral("title ="),
+            "# title =", QStringLiteral("election.ini: \"title\" is missing"));
         row("date not a date", "election.ini", QStringLiteral("1405/02/15"), "next spring",
             QStringLiteral("election.ini: the date \"next spring\" is not of the form"));
-        row("ini line", "election.ini", QStringLiteral("publisher ="), "publisher:",
-            QStringLiteral("election.ini:5: not a line of the form key = value"));
+        row("ini line", "election.ini", QStringLiteral("publisher ="),
+            "publisher:", QStringLiteral("election.ini:5: not a line of the form key = value"));
         row("file missing", "criteria.csv", QString(), QByteArray(), QString());
     }
 
@@ -276,7 +279,8 @@ private slots:
         tool.start(QStringLiteral(GOZIDAR_ELECTION_TOOL), {QStringLiteral("shura")});
         QVERIFY(tool.waitForFinished(30000));
         QCOMPARE(tool.exitCode(), 0);
-        const ElectionFile::Read read = ElectionFile::read(dir.filePath(QStringLiteral("shura.gozidar")));
+        const ElectionFile::Read read =
+            ElectionFile::read(dir.filePath(QStringLiteral("shura.gozidar")));
         QVERIFY2(read.election, qPrintable(read.refusal));
         QCOMPARE(read.election->candidates.size(), 3);
 
@@ -289,8 +293,10 @@ private slots:
         QCOMPARE(tool.exitCode(), 1);
         const QString said = QString::fromUtf8(tool.readAllStandardError());
         QVERIFY2(said.contains(u"criteria.csv:2: the weight \"30\""_qs), qPrintable(said));
-        QVERIFY2(said.contains(u"criteria.csv:5: the title \"برنامه حمل‌ونقل\" is given on line 2"_qs),
-                 qPrintable(said));
+        QVERIFY2(
+            said.contains(
+                u"criteria.csv:5: the title \"برنامه حمل‌ونقل\" is given on line 2"_qs),
+            qPrintable(said));
         QVERIFY(!QFile::exists(out));
         QVERIFY(!QFile::exists(out + QStringLiteral(".new")));
     }
@@ -344,7 +350,8 @@ private slots:
             << tampered(s, "UPDATE Candidates SET Name = CAST(x'C328' AS TEXT) WHERE Position = 2")
             << wrong;
         QTest::newRow("a control character")
-            << tampered(s, "UPDATE Criteria SET Title = 'a' || char(7) WHERE Position = 1") << wrong;
+            << tampered(s, "UPDATE Criteria SET Title = 'a' || char(7) WHERE Position = 1")
+            << wrong;
         QTest::newRow("a weight off the scale")
             << tampered(s, "UPDATE Criteria SET Weight = 99 WHERE Position = 2") << wrong;
         QTest::newRow("a weight as text")
@@ -368,7 +375,8 @@ private slots:
         QTest::newRow("no criteria") << fileOf(e) << wrong;
         e = example();
         while (e.candidates.size() <= ElectionFile::Limits::Candidates)
-            e.candidates << ElectionFile::Candidate{QString::number(e.candidates.size()), {}, {}, {}, {}, {}};
+            e.candidates << ElectionFile::Candidate{
+                QString::number(e.candidates.size()), {}, {}, {}, {}, {}};
         QTest::newRow("too many candidates") << fileOf(e) << wrong;
     }
 
@@ -407,7 +415,8 @@ private slots:
         clock.start();
         const ElectionFile::Read read = ElectionFile::read(path);
         QVERIFY(clock.elapsed() < 2000);
-        QCOMPARE(read.refusal, QStringLiteral("این فایل بزرگ\u200Cتر از آن است که فایل انتخابات باشد."));
+        QCOMPARE(read.refusal,
+                 QStringLiteral("این فایل بزرگ\u200Cتر از آن است که فایل انتخابات باشد."));
         QCOMPARE(database(), before);
     }
 
@@ -431,7 +440,8 @@ private slots:
         QCOMPARE(database(), unchanged);
 
         QString told;
-        answerFileDialog(path, [&] { answerMessage(&asked, true, [&] { answerMessage(&told, false); }); });
+        answerFileDialog(
+            path, [&] { answerMessage(&asked, true, [&] { answerMessage(&told, false); }); });
         // The window active again after the dialogs, the focus back in the box.
         QApplication::setActiveWindow(host.page()->window());
         login.nameBox()->setFocus();
@@ -442,7 +452,8 @@ private slots:
                  (QStringList{u"سپهر راستین"_qs, u"مینا آبادگر"_qs, u"داوود نیکوکار"_qs}));
         QCOMPARE(column(QStringLiteral("SELECT Criteria || '/' || IFNULL(Weight, '-') FROM "
                                        "DefaultCriteria ORDER BY DefaultCriteriaId")),
-                 (QStringList{u"برنامه حمل‌ونقل/16"_qs, u"پاکی و شفافیت/20"_qs, u"محیط زیست/-"_qs}));
+                 (QStringList{u"برنامه حمل‌ونقل/16"_qs, u"پاکی و شفافیت/20"_qs,
+                              u"محیط زیست/-"_qs}));
         QCOMPARE(Elections::current()->title, QStringLiteral("انتخابات نمونه شورای شهر"));
         QVERIFY(Elections::offered(before.id()));
 
@@ -471,7 +482,8 @@ private slots:
         auto* title = host.page()->findChild<QLabel*>(QStringLiteral("ElectionTitle"));
         QVERIFY(title && title->text().isEmpty());
         QString asked, told;
-        answerFileDialog(path, [&] { answerMessage(&asked, true, [&] { answerMessage(&told, false); }); });
+        answerFileDialog(
+            path, [&] { answerMessage(&asked, true, [&] { answerMessage(&told, false); }); });
         QApplication::setActiveWindow(host.page()->window());
         QTest::keyClick(host.page(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(title->text(), QStringLiteral("«انتخابات نمونه شورای شهر»، ۱۴۰۵/۰۲/۱۵"));
@@ -489,7 +501,8 @@ private slots:
         LoginDriver login(host);
         settle();
         QVERIFY(asked.startsWith(QStringLiteral("فایل انتخابات «انتخابات نمونه شورای شهر»")));
-        QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM DefaultCandidates")), QStringList{"3"});
+        QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM DefaultCandidates")),
+                 QStringList{"3"});
     }
 
     // At his next sign-in a voter who signed up before is told what the new
@@ -517,17 +530,20 @@ private slots:
         QString asked;
         answerMessage(&asked, true);
         login.signIn();
-        QCOMPARE(asked, QStringLiteral("فهرست تازه\u200Cای از نامزدها و معیارها آمده است: «تازه». آن "
-                                       "را می\u200Cگیرید؟ ۱ نامزد و ۱ معیار افزوده می\u200Cشود. ۶ "
-                                       "نامزد و ۹ معیار پیشین با ۷۵ امتیازی که به آن\u200Cها داده\u200Cاید حذف "
-                                       "می\u200Cشود. "
-                                       "معیارهای خودتان و وزن\u200Cها می\u200Cماند."));
+        QCOMPARE(
+            asked,
+            QStringLiteral("فهرست تازه\u200Cای از نامزدها و معیارها آمده است: «تازه». آن "
+                           "را می\u200Cگیرید؟ ۱ نامزد و ۱ معیار افزوده می\u200Cشود. ۶ "
+                           "نامزد و ۹ معیار پیشین با ۷۵ امتیازی که به آن\u200Cها داده\u200Cاید حذف "
+                           "می\u200Cشود. "
+                           "معیارهای خودتان و وزن\u200Cها می\u200Cماند."));
         QCOMPARE(Kit::formOf(host.page()), Form::MainMenu);
-        QCOMPARE(column(QStringLiteral("SELECT Criteria || '/' || IFNULL(Weghit, '-') || '/' || Show "
-                                       "FROM UserCriteria WHERE UserId = ? ORDER BY UserCriteriaId"),
-                        {old.id()}),
-                 (QStringList{e.criteria[0].title + u"/3/1"_qs, u"معیار خودم/9/1"_qs,
-                              u"معیار تازه/7/1"_qs}));
+        QCOMPARE(
+            column(QStringLiteral("SELECT Criteria || '/' || IFNULL(Weghit, '-') || '/' || Show "
+                                  "FROM UserCriteria WHERE UserId = ? ORDER BY UserCriteriaId"),
+                   {old.id()}),
+            (QStringList{e.criteria[0].title + u"/3/1"_qs, u"معیار خودم/9/1"_qs,
+                         u"معیار تازه/7/1"_qs}));
         QCOMPARE(column(QStringLiteral("SELECT Name FROM UserCandidates WHERE UserId = ? ORDER BY "
                                        "UserCandidateId"),
                         {old.id()}),

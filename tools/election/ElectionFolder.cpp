@@ -1,5 +1,7 @@
 #include "tools/election/ElectionFolder.h"
 
+#include "data/Scale.h"
+
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
@@ -51,16 +53,9 @@ std::optional<QString> textOf(const QString& dir, const Faults& faults) {
     return text;
 }
 
-// Persian and Arabic-Indic digits as ASCII ones.
-QString asciiDigits(QString s) {
-    for (QChar& c : s) {
-        const char16_t u = c.unicode();
-        if (u >= 0x06F0 && u <= 0x06F9)
-            c = QChar(u'0' + (u - 0x06F0));
-        else if (u >= 0x0660 && u <= 0x0669)
-            c = QChar(u'0' + (u - 0x0660));
-    }
-    return s.trimmed();
+// A number as typed: Persian and Arabic-Indic digits as ASCII ones.
+QString asciiDigits(const QString& s) {
+    return Scale::asciiDigits(s).trimmed();
 }
 
 // A whole number in [low, high]; nullopt for an empty text; ok false when it is neither.
@@ -174,7 +169,8 @@ QString text(const Table& t, const Record& r, const char* column, int chars, boo
     if (!plainText(value, lineBreaks))
         faults.add(r.line, QStringLiteral("the %1 holds a control character").arg(column));
     if (value.size() > chars)
-        faults.add(r.line, QStringLiteral("the %1 is longer than %2 characters").arg(column).arg(chars));
+        faults.add(r.line,
+                   QStringLiteral("the %1 is longer than %2 characters").arg(column).arg(chars));
     return value;
 }
 
@@ -200,7 +196,8 @@ void readMeta(const QString& dir, Meta& m, QStringList& out) {
         else if (values.contains(key))
             faults.add(i + 1, QStringLiteral("\"%1\" is given twice").arg(key));
         else if (!plainText(value) || value.size() > Limits::NameChars)
-            faults.add(i + 1, QStringLiteral("the %1 holds a control character or is too long").arg(key));
+            faults.add(i + 1,
+                       QStringLiteral("the %1 holds a control character or is too long").arg(key));
         else
             values.insert(key, value);
     }
@@ -223,7 +220,8 @@ QByteArray picture(const QString& dir, const QString& name, int line, const Faul
     if (name.isEmpty())
         return {};
     if (name.contains(u'/') || name.contains(u'\\') || name.startsWith(u'.')) {
-        faults.add(line, QStringLiteral("the picture \"%1\" is not a file name in pictures/").arg(name));
+        faults.add(line,
+                   QStringLiteral("the picture \"%1\" is not a file name in pictures/").arg(name));
         return {};
     }
     QFile file(QDir(dir).filePath(QStringLiteral("pictures/") + name));
@@ -244,9 +242,9 @@ QByteArray picture(const QString& dir, const QString& name, int line, const Faul
 
 void readCandidates(const QString& dir, QList<Candidate>& list, QStringList& out) {
     const Faults faults{&out, QStringLiteral("candidates.csv")};
-    const std::optional<Table> t =
-        table(dir, faults, {u"name"_qs, u"family"_qs, u"birth_year"_qs, u"education"_qs,
-                            u"biography"_qs, u"picture"_qs});
+    const std::optional<Table> t = table(dir, faults,
+                                         {u"name"_qs, u"family"_qs, u"birth_year"_qs,
+                                          u"education"_qs, u"biography"_qs, u"picture"_qs});
     if (!t)
         return;
     QHash<QString, int> lineOf;
@@ -279,7 +277,8 @@ void readCandidates(const QString& dir, QList<Candidate>& list, QStringList& out
 
 void readCriteria(const QString& dir, QList<Criterion>& list, QStringList& out) {
     const Faults faults{&out, QStringLiteral("criteria.csv")};
-    const std::optional<Table> t = table(dir, faults, {u"title"_qs, u"weight"_qs, u"subcriteria"_qs});
+    const std::optional<Table> t =
+        table(dir, faults, {u"title"_qs, u"weight"_qs, u"subcriteria"_qs});
     if (!t)
         return;
     QHash<QString, int> lineOf;
@@ -288,10 +287,11 @@ void readCriteria(const QString& dir, QList<Criterion>& list, QStringList& out) 
         c.title = text(*t, r, "title", Limits::NameChars, false, faults);
         c.subCriteria = text(*t, r, "subcriteria", Limits::TextChars, true, faults);
         bool ok = true;
-        c.weight = number(t->field(r, "weight"), 0, 20, &ok);
+        c.weight = number(t->field(r, "weight"), Scale::Min, Scale::Max, &ok);
         if (!ok)
-            faults.add(r.line, QStringLiteral("the weight \"%1\" is not a whole number from 0 to 20")
-                                   .arg(t->field(r, "weight").trimmed()));
+            faults.add(r.line,
+                       QStringLiteral("the weight \"%1\" is not a whole number from 0 to 20")
+                           .arg(t->field(r, "weight").trimmed()));
         if (c.title.isEmpty())
             faults.add(r.line, QStringLiteral("the title is empty"));
         else if (lineOf.contains(c.title))
@@ -351,8 +351,8 @@ QByteArray fitPicture(const QByteArray& bytes, QString* why) {
 QString madeNow() {
     bool ok = false;
     const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
-    const QDateTime at = ok ? QDateTime::fromSecsSinceEpoch(epoch, Qt::UTC)
-                            : QDateTime::currentDateTimeUtc();
+    const QDateTime at =
+        ok ? QDateTime::fromSecsSinceEpoch(epoch, Qt::UTC) : QDateTime::currentDateTimeUtc();
     return at.toString(Qt::ISODate);
 }
 

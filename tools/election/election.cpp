@@ -9,10 +9,10 @@
 #include "data/Elections.h"
 #include "tools/election/ElectionFolder.h"
 
+#include <cstdio>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QCoreApplication>
-#include <cstdio>
 
 namespace {
 
@@ -55,7 +55,8 @@ int ship(const QString& db, const QString& folder, const QString& out) {
         QStringList pictureFaults;
         for (ElectionFile::Candidate& c : e.candidates) {
             QString why;
-            if (!c.picture.isEmpty() && (c.picture = ElectionFolder::fitPicture(c.picture, &why)).isEmpty())
+            if (!c.picture.isEmpty() &&
+                (c.picture = ElectionFolder::fitPicture(c.picture, &why)).isEmpty())
                 pictureFaults << QStringLiteral("%1: the picture of %2 %3").arg(db, c.name, why);
         }
         if (!pictureFaults.isEmpty())
@@ -86,9 +87,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "election: %s is not a folder\n", qPrintable(dir));
         return 1;
     }
-    const QString out = args.size() == 2
-                            ? args.at(1)
-                            : QDir(dir).dirName() + QStringLiteral(".gozidar");
+    const QString out =
+        args.size() == 2 ? args.at(1) : QDir(dir).dirName() + QStringLiteral(".gozidar");
     const ElectionFolder::Result r = ElectionFolder::read(dir, ElectionFolder::madeNow());
     if (!r.faults.isEmpty())
         return faulty(r.faults);
