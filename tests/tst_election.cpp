@@ -9,6 +9,7 @@
 #include "data/Schema.h"
 #include "lib/Vars.h"
 #include "pages/ElectionOpen.h"
+#include "report/Report.h"
 #include "tools/election/ElectionFolder.h"
 
 #include <QBuffer>
@@ -403,6 +404,9 @@ private slots:
 
     // A file far larger than any election is refused by its size, unread.
     void hugeFile() {
+#ifdef Q_OS_WIN
+        QSKIP("a file of 2 GB is no sparse file there: writing it takes long");
+#endif
         TestDb db;
         const QString path = db.folder() + QStringLiteral("/huge.gozidar");
         QFile huge(path);
@@ -456,6 +460,8 @@ private slots:
                               u"محیط زیست/-"_qs}));
         QCOMPARE(Elections::current()->title, QStringLiteral("انتخابات نمونه شورای شهر"));
         QVERIFY(Elections::offered(before.id()));
+        QCOMPARE(Report::of(before.id(), QDateTime::currentDateTime()).election,
+                 QStringLiteral("«انتخابات نمونه شورای شهر»، ۱۴۰۵/۰۲/۱۵"));
 
         // A new voter starts from the new list, is asked nothing, and sees
         // the election on the main menu.
