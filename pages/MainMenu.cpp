@@ -3,6 +3,7 @@
 #include "lib/Access.h"
 #include "lib/Fonts.h"
 #include "lib/Look.h"
+#include "lib/Vars.h"
 #include "pages/ElectionOpen.h"
 
 #include <QApplication>
@@ -102,7 +103,11 @@ TMainMenuForm::TMainMenuForm() : TPage(QStringLiteral("TMainMenuForm")) {
     ElectionTitle = newLabel(Panel1, "ElectionTitle", QString(), Fonts::yekan(15), Cream);
     ElectionTitle->setGeometry(140, 49, 520, 24);
     ElectionTitle->setAlignment(Qt::AlignCenter);
-    ElectionOpen::addLink(this, Panel1, {3, 578, 200, 24}, Cream, [this] { showElection(); });
+    // The voter who brought the list is asked at once whether to take it.
+    ElectionOpen::addLink(this, Panel1, {3, 578, 200, 24}, Cream, [this] {
+        showElection();
+        ElectionOpen::offerToUser(CurrentUserId);
+    });
 }
 
 void TMainMenuForm::showElection() {

@@ -487,12 +487,21 @@ private slots:
         Voter voter(host, QStringLiteral("سارا"));
         auto* title = host.page()->findChild<QLabel*>(QStringLiteral("ElectionTitle"));
         QVERIFY(title && title->text().isEmpty());
-        QString asked, told;
-        answerFileDialog(
-            path, [&] { answerMessage(&asked, true, [&] { answerMessage(&told, false); }); });
+        QString asked, told, offered;
+        answerFileDialog(path, [&] {
+            answerMessage(&asked, true, [&] {
+                answerMessage(&told, false, [&] { answerMessage(&offered, true); });
+            });
+        });
         QApplication::setActiveWindow(host.page()->window());
         QTest::keyClick(host.page(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(title->text(), QStringLiteral("«انتخابات نمونه شورای شهر»، ۱۴۰۵/۰۲/۱۵"));
+        QVERIFY2(offered.startsWith(QStringLiteral("فهرست تازه\u200Cای از نامزدها")),
+                 qPrintable(offered));
+        QCOMPARE(column(QStringLiteral("SELECT COUNT(*) FROM UserCandidates WHERE UserId = ?"),
+                        {voter.id()}),
+                 QStringList{"3"});
+        QVERIFY(!Elections::offered(voter.id()));
     }
 
     // A file given on the command line is offered once the login page shows.
