@@ -52,11 +52,12 @@ run)
     exec "$build/gozidar" ;;
 test)
     cmake --build "$build" -j "$(nproc)"
-    # A short run of the RTF reader's fuzzer first (libFuzzer needs clang), then every test.
+    # Short runs of the RTF and election file readers' fuzzers first (libFuzzer needs clang),
+    # then every test.
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DGOZIDAR_FUZZ=ON >/dev/null
-    cmake --build build-fuzz --target fuzz_rtf
-    ctest --test-dir build-fuzz --output-on-failure -R '^fuzz_rtf_short$'
+    cmake --build build-fuzz --target fuzz_rtf fuzz_election
+    ctest --test-dir build-fuzz --output-on-failure -R '^fuzz_(rtf|election)_short$'
     QT_QPA_PLATFORM=offscreen ctest --test-dir "$build" --output-on-failure -j "$(nproc)" ;;
 test-portable)
     cmake --build "$build" -j "$(nproc)"
