@@ -204,8 +204,11 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
 void TLoginForm::FormShow() {
     RzEdit1->setFocus();
     // A file the program was started with, or a newer one shipped with it,
-    // is offered once the page stands.
-    QTimer::singleShot(0, this, [] { ElectionOpen::offerStarting(); });
+    // is offered once the page stands, on a database that can be read.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_unreadable)
+            ElectionOpen::offerStarting();
+    });
     // A database that cannot be read is said as the page opens, not on the
     // first key of a name (a message box then would take the keys after it).
     try {
