@@ -309,6 +309,11 @@ bool plainText(const QString& text, bool lineBreaks) {
             return false;
         if (c == u'\n' && lineBreaks)
             continue;
+        // The marks that turn the text's direction would make it show
+        // otherwise than it reads.
+        if ((c >= QChar(0x202A) && c <= QChar(0x202E)) ||
+            (c >= QChar(0x2066) && c <= QChar(0x2069)))
+            return false;
         if (c.category() == QChar::Other_Control)
             return false;
     }

@@ -66,7 +66,8 @@ std::optional<Kind> kindOf(const QString& name);
 QString kindInPersian(Kind kind);
 
 // Whether a text may stand in the file: no control characters but, where
-// lineBreaks, the line feed; no lone surrogates or non-characters.
+// lineBreaks, the line feed; no marks that turn the direction of the text,
+// no lone surrogates or non-characters.
 bool plainText(const QString& text, bool lineBreaks = false);
 
 // Whether bytes are a JPEG that decodes, no larger than the limits.

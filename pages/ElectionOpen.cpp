@@ -44,11 +44,13 @@ QString question(const ElectionFile::Election& e) {
 QString changes(const Elections::Change& c) {
     QString text = QStringLiteral("%1 نامزد و %2 معیار افزوده می\u200Cشود.")
                        .arg(number(c.candidatesIn), number(c.criteriaIn));
-    if (c.candidatesOut + c.criteriaOut > 0)
-        text += (c.scoresOut > 0 ? QStringLiteral(" %1 نامزد و %2 معیار پیشین با %3 امتیازی که به "
-                                                  "آن\u200Cها داده\u200Cاید حذف می\u200Cشود.")
-                                 : QStringLiteral(" %1 نامزد و %2 معیار پیشین حذف می\u200Cشود."))
-                    .arg(number(c.candidatesOut), number(c.criteriaOut), number(c.scoresOut));
+    const QString out = number(c.candidatesOut), outCriteria = number(c.criteriaOut);
+    if (c.scoresOut > 0)
+        text += QStringLiteral(" %1 نامزد و %2 معیار پیشین با %3 امتیازی که به آن\u200Cها "
+                               "داده\u200Cاید حذف می\u200Cشود.")
+                    .arg(out, outCriteria, number(c.scoresOut));
+    else if (c.candidatesOut + c.criteriaOut > 0)
+        text += QStringLiteral(" %1 نامزد و %2 معیار پیشین حذف می\u200Cشود.").arg(out, outCriteria);
     return text + QStringLiteral(" معیارهای خودتان و وزن\u200Cها می\u200Cماند.");
 }
 

@@ -353,6 +353,9 @@ private slots:
         QTest::newRow("a control character")
             << tampered(s, "UPDATE Criteria SET Title = 'a' || char(7) WHERE Position = 1")
             << wrong;
+        QTest::newRow("a direction override")
+            << tampered(s, "UPDATE Candidates SET Name = 'abc' || char(0x202E) WHERE Position = 3")
+            << wrong;
         QTest::newRow("a weight off the scale")
             << tampered(s, "UPDATE Criteria SET Weight = 99 WHERE Position = 2") << wrong;
         QTest::newRow("a weight as text")
