@@ -1,5 +1,6 @@
 #include "report/Report.h"
 
+#include "data/Elections.h"
 #include "data/Results.h"
 #include "data/Scale.h"
 #include "data/Users.h"
@@ -209,6 +210,8 @@ Content of(int userId, const QDateTime& when) {
     Content out = build(Users::shown(Users::name(userId)), Users::president(userId), when,
                         Ranking::inputs(userId), rows);
     out.profiles = ReportProfiles::of(userId, rows, when.date());
+    if (const std::optional<ElectionFile::Meta> e = Elections::current())
+        out.election = quoted(e->title) + QStringLiteral("، ") + persianDigits(e->date);
     return out;
 }
 

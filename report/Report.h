@@ -58,6 +58,7 @@ struct Content {
     QString date;                        // "۱ فروردین ۱۴۰۵"
     QString time;                        // "۱۴:۰۵"
     QString version;                     // the program's
+    QString election;                    // the election the suggestions come from; empty: none
     QList<Criteria::Criterion> criteria; // heaviest first, as on the result page
     qint64 weights = 0;                  // their sum
     QList<Entry> entries;                // best first, as on the result page

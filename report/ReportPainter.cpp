@@ -313,6 +313,8 @@ private:
                    QStringLiteral("%1، ساعت %2").arg(content.date, content.time), f.text,
                    Qt::AlignLeft);
         });
+        if (!content.election.isEmpty())
+            text(content.election, f.text);
         text(QStringLiteral("رتبه\u200Cبندی گزینه\u200Cها بر اساس وزن\u200Cها و امتیازات مدنظر "
                             "شما، به ترتیب زیر است:"),
              f.text);
