@@ -4,6 +4,7 @@
 #include "lib/Page.h"
 #include "lib/Records.h"
 
+class CandidateCards;
 class ClickLabel;
 class QLabel;
 class QLineEdit;
@@ -47,5 +48,6 @@ private:
     QLineEdit* RzEdit1 = nullptr;
     ClickLabel* Label10 = nullptr;
     ClickLabel* Label11 = nullptr;
+    CandidateCards* cards;
     Records<Candidates::Candidate> candidates; // in the order of the rows, two a row
 };
