@@ -86,7 +86,7 @@ void TCriteriaEditForm::buildStrip() {
     RzEdit1->setObjectName(QStringLiteral("RzEdit1"));
     RzEdit1->setGeometry(19, 10, 227, 37);
     paintBox(RzEdit1);
-    rightToLeft(RzEdit1);
+    voterLine(RzEdit1);
     RzEdit1->setAccessibleName(QStringLiteral("معیار جدید"));
     RzEdit1->setAccessibleDescription(
         QStringLiteral("نام معیار را بنویسید و با Enter به زیر معیارها بروید؛ Enter در زیر "
