@@ -73,6 +73,40 @@ class TestNavigation : public QObject {
     };
 
 private slots:
+    // A link, an arrow or a tile acts once a double-click: what the first
+    // click opened, and what lies there under the second, is not clicked.
+    void doubleClickActsOnce_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("link"); // empty: the main menu's tile of the criteria
+        QTest::addColumn<int>("to");
+        QTest::newRow("criteria, back")
+            << int(Form::Criteria) << Names::BackLink << int(Form::MainMenu);
+        QTest::newRow("criteria, next")
+            << int(Form::Criteria) << Names::NextArrow << int(Form::Candidates);
+        QTest::newRow("candidates, previous")
+            << int(Form::Candidates) << Names::PreviousArrow << int(Form::Criteria);
+        QTest::newRow("weighting, next")
+            << int(Form::Weighting) << Names::NextArrow << int(Form::Scoring);
+        QTest::newRow("result, back")
+            << int(Form::Result) << Names::BackLink << int(Form::MainMenu);
+        QTest::newRow("menu, back") << int(Form::MainMenu) << Names::BackLink << int(Form::Login);
+        QTest::newRow("menu, criteria tile")
+            << int(Form::MainMenu) << QString() << int(Form::Criteria);
+    }
+    void doubleClickActsOnce() {
+        QFETCH(int, from);
+        QFETCH(QString, link);
+        QFETCH(int, to);
+        OpenPage p(Kit::className(Form(from)));
+        QVERIFY(p.shown);
+        settle();
+        QWidget* target = link.isEmpty() ? MenuDriver(p.host).tile(Form::Criteria)
+                                         : p.host.page()->findChild<QWidget*>(link);
+        Kit::doubleClick(target);
+        QCOMPARE(p.host.page()->objectName(), Kit::className(Form(to)));
+        QCOMPARE(p.errors.errors, QStringList());
+    }
+
     void gate_data() {
         QTest::addColumn<int>("step");
         QTest::addColumn<int>("formNo");
