@@ -30,8 +30,26 @@ bool space(QChar c) {
 
 } // namespace
 
+// An isolate the text closes without opening it would close this one, and
+// one it leaves open would take this one's end: the first is dropped, the
+// second closed.
 QString isolated(const QString& text) {
-    return QChar(0x2068) + text + QChar(0x2069);
+    QString out = QChar(0x2068);
+    out.reserve(text.size() + 2);
+    int open = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x2066 && u <= 0x2068) {
+            ++open;
+        } else if (u == 0x2069) {
+            if (open == 0)
+                continue;
+            --open;
+        }
+        out += c;
+    }
+    out += QString(open + 1, QChar(0x2069));
+    return out;
 }
 
 QString oneLine(QString text) {

@@ -10,7 +10,8 @@ namespace VoterText {
 // direction, and any override or embedding it opens, end with it, so the
 // words and numbers beside it keep their order («از صفر تا 20», not «02»).
 // Every voter's text that stands beside the program's words (hints,
-// messages, announcements) goes through this.
+// messages, announcements) goes through this. The isolates of the text are
+// balanced first, so that none of them ends or outlasts this one.
 QString isolated(const QString& text);
 
 // One line: line breaks, paragraph separators and tabs become spaces, as a

@@ -1,6 +1,7 @@
 #include "pages/CriteriaEdit.h"
 
 #include "data/Criteria.h"
+#include "data/VoterText.h"
 #include "lib/Access.h"
 #include "lib/Fonts.h"
 #include "lib/Look.h"
@@ -172,5 +173,5 @@ void TCriteriaEditForm::insertUserCriteria() {
     buildRow(added);
     ScrollBox1->endRows();
     ScrollBox1->scrollToStrip();
-    Access::announce(QStringLiteral("معیار «%1» افزوده شد").arg(added.title));
+    Access::announce(QStringLiteral("معیار «%1» افزوده شد").arg(VoterText::isolated(added.title)));
 }

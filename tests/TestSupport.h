@@ -99,6 +99,16 @@ void enterText(QWidget* box, const QString& text, bool pasted);
 // What a keyboard can put into a box: text without the control characters.
 QString typeable(const QString& text);
 
+// The letters and digits of the program's own words that a text shows turned
+// round, each as "«letter» at position in «line»": text is laid out right to
+// left (as rich text when it looks like it), and every letter outside the
+// voter's texts named must run in its own direction, Persian right to left,
+// digits and Latin left to right, as it would beside no text of the voter's.
+QStringList turnedRound(const QString& text, const QStringList& voters);
+// A name or title of the voter's that would turn the text after it round: it
+// opens an override, an embedding or an isolate and never closes it.
+QList<QPair<const char*, QString>> overridingTexts();
+
 // Runs the program's pending deletions and events.
 void settle();
 
