@@ -17,12 +17,15 @@
 #include "pages/MainMenu.h"
 #include "pages/ResultList.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QWheelEvent>
 
@@ -582,6 +585,28 @@ private slots:
             QApplication::sendEvent(view->viewport(), &wheel);
         }
         QCOMPARE(view->verticalScrollBar()->value(), 2 * 5 * line);
+    }
+
+    // An introduction too long for the layout (19,000 one-word paragraphs in
+    // the largest font RTF can name) opens at once, shown cut, with a note.
+    void aTooLongIntroductionIsShownCut() {
+        TestDb db;
+        QFile rtf(QDir(db.folder()).filePath(QStringLiteral("text.data")));
+        QVERIFY(rtf.open(QIODevice::WriteOnly));
+        rtf.write("{\\rtf1\\ansi\\fs32767 " + QByteArray("word\\par ").repeated(19000) + "}");
+        rtf.close();
+        Host host;
+        TLib::show<TAboutForm>(host.panel());
+        settle();
+        host.page()->grab();
+        auto* view = host.page()->findChild<QTextBrowser*>(QStringLiteral("RichView1"));
+        const QTextDocument* text = view->document();
+        QCOMPARE(text->firstBlock().text(), QStringLiteral("word"));
+        QCOMPARE(text->lastBlock().text(),
+                 QStringLiteral("(ادامه متن معرفی بیش از اندازه بلند است و نشان داده "
+                                "نمی\u200Cشود.)"));
+        // Far below the heights at which the text view's layout stalls.
+        QVERIFY2(text->size().height() < 4e6, qPrintable(QString::number(text->size().height())));
     }
 
     void tiles_data() {
