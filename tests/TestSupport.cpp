@@ -358,3 +358,18 @@ QList<QPair<const char*, QString>> overridingTexts() {
         {"pop directional isolate", QStringLiteral("ali\u2069\u202E")},
     };
 }
+
+void addNotWholeRows() {
+    const QString notWhole = QStringLiteral("وزن وارد شده باید عددی صحیح بین صفر تا 20 باشد.");
+    // Never a number made of the digits around a separator or a letter.
+    QTest::newRow("point") << "1.5" << false << QVariant(5) << "5" << notWhole;
+    QTest::newRow("persian slash")
+        << QStringLiteral("۱/۵") << false << QVariant(5) << "5" << notWhole;
+    QTest::newRow("persian decimal separator")
+        << QStringLiteral("۱٫۵") << false << QVariant(5) << "5" << notWhole;
+    QTest::newRow("comma") << "1,5" << false << QVariant(5) << "5" << notWhole;
+    QTest::newRow("exponent") << "1e1" << false << QVariant(5) << "5" << notWhole;
+    QTest::newRow("fifteen and a half") << "15.5" << false << QVariant(5) << "5" << notWhole;
+    QTest::newRow("pasted fraction") << "1.5" << true << QVariant(5) << "5" << notWhole;
+    QTest::newRow("spaces around") << " 7 " << false << QVariant(7) << "7" << QString();
+}

@@ -94,6 +94,11 @@ void paste(QWidget* widget, const QString& text);
 // expectation from the text.
 QList<QPair<const char*, QString>> badInputs();
 void addBadInputRows();
+// The rows of a number box's table of what is typed into it (columns typed,
+// pasted, stored, shown, said) for the texts that are not whole numbers, a
+// fraction of any script among them: refused with the message for them, the 5
+// the box held kept; and a number among spaces, taken.
+void addNotWholeRows();
 // Puts text into box at its caret, pasted or typed (for the rows of addBadInputRows).
 void enterText(QWidget* box, const QString& text, bool pasted);
 // What a keyboard can put into a box: text without the control characters.

@@ -109,17 +109,7 @@ private slots:
         QTest::newRow("leading zero") << "07" << false << QVariant(7) << "7" << QString();
         QTest::newRow("pasted digits") << "13" << true << QVariant(13) << "13" << QString();
         QTest::newRow("pasted letters") << "1x3" << true << QVariant(5) << "5" << notWhole;
-        // Never a number made of the digits around a separator or a letter.
-        QTest::newRow("point") << "1.5" << false << QVariant(5) << "5" << notWhole;
-        QTest::newRow("persian slash")
-            << QStringLiteral("۱/۵") << false << QVariant(5) << "5" << notWhole;
-        QTest::newRow("persian decimal separator")
-            << QStringLiteral("۱٫۵") << false << QVariant(5) << "5" << notWhole;
-        QTest::newRow("comma") << "1,5" << false << QVariant(5) << "5" << notWhole;
-        QTest::newRow("exponent") << "1e1" << false << QVariant(5) << "5" << notWhole;
-        QTest::newRow("fifteen and a half") << "15.5" << false << QVariant(5) << "5" << notWhole;
-        QTest::newRow("pasted fraction") << "1.5" << true << QVariant(5) << "5" << notWhole;
-        QTest::newRow("spaces around") << " 7 " << false << QVariant(7) << "7" << QString();
+        addNotWholeRows();
     }
     void leavingABox() {
         QFETCH(QString, typed);
