@@ -1,7 +1,6 @@
 #include "lib/Page.h"
 
 #include "data/Connection.h"
-#include "data/Scale.h"
 #include "lib/Access.h"
 #include "lib/Application.h"
 #include "lib/Fonts.h"
@@ -109,7 +108,7 @@ bool TPage::storeTyped(NumericEdit* box) {
 
 // Said while the focus is still in the box, or once it is back there.
 void TPage::refuseNumber(NumericEdit* box) {
-    showMessage(Scale::refusal());
+    showMessage(box->refusal());
     if (!box->hasFocus())
         box->setFocus(Qt::OtherFocusReason);
     box->showKept();

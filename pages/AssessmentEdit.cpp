@@ -3,6 +3,7 @@
 #include "data/Candidates.h"
 #include "data/Scale.h"
 #include "data/Scores.h"
+#include "data/VoterText.h"
 #include "lib/Access.h"
 #include "lib/Fonts.h"
 #include "lib/Look.h"
@@ -336,7 +337,7 @@ void TAssessmentEditForm::announceCriterion() {
     Access::announce(QStringLiteral("معیار %1 از %2: %3")
                          .arg(RzComboBox1->currentIndex() + 1)
                          .arg(RzComboBox1->count())
-                         .arg(RzComboBox1->currentText()));
+                         .arg(VoterText::isolated(RzComboBox1->currentText())));
 }
 
 // From the last criterion on to the result, once every candidate has a score

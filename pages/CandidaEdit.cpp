@@ -71,7 +71,7 @@ void TCandidaEditForm::buildStrip() {
     RzEdit1->setObjectName(QStringLiteral("RzEdit1"));
     RzEdit1->setGeometry(200, 9, 302, 37);
     RzEdit1->setFont(Fonts::yekan(19));
-    rightToLeft(RzEdit1);
+    voterLine(RzEdit1);
     setColour(RzEdit1, QPalette::Base, EditYellow);
     on(RzEdit1, &QLineEdit::returnPressed, &TCandidaEditForm::RzEdit1KeyDown);
     Label8->setBuddy(RzEdit1);

@@ -1,6 +1,7 @@
 #include "pages/CriteriaEdit.h"
 
 #include "data/Criteria.h"
+#include "data/VoterText.h"
 #include "lib/Access.h"
 #include "lib/Fonts.h"
 #include "lib/Look.h"
@@ -86,7 +87,7 @@ void TCriteriaEditForm::buildStrip() {
     RzEdit1->setObjectName(QStringLiteral("RzEdit1"));
     RzEdit1->setGeometry(19, 10, 227, 37);
     paintBox(RzEdit1);
-    rightToLeft(RzEdit1);
+    voterLine(RzEdit1);
     RzEdit1->setAccessibleName(QStringLiteral("معیار جدید"));
     RzEdit1->setAccessibleDescription(
         QStringLiteral("نام معیار را بنویسید و با Enter به زیر معیارها بروید؛ Enter در زیر "
@@ -175,5 +176,5 @@ void TCriteriaEditForm::insertUserCriteria() {
     buildRow(added);
     ScrollBox1->endRows();
     ScrollBox1->scrollToStrip();
-    Access::announce(QStringLiteral("معیار «%1» افزوده شد").arg(added.title));
+    Access::announce(QStringLiteral("معیار «%1» افزوده شد").arg(VoterText::isolated(added.title)));
 }
