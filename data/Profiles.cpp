@@ -1,20 +1,35 @@
 #include "data/Profiles.h"
 
 #include "data/Connection.h"
+#include "data/Keys.h"
 
 namespace Profiles {
 
-QHash<int, Profile> ofUser(int userId) {
+namespace {
+
+QHash<int, Profile> read(const QString& where, const QVariantList& values) {
     Query q(QStringLiteral("SELECT UserCandidateId, Name, Family, BirthYear, Education, Biography, "
-                           "length(Pic) > 0 FROM UserCandidates WHERE UserId = ? AND "
-                           "(Family <> '' OR BirthYear IS NOT NULL OR Education <> '' OR "
-                           "Biography <> '' OR length(Pic) > 0)"),
-            {userId});
+                           "length(Pic) > 0 FROM UserCandidates WHERE ") +
+                where +
+                QStringLiteral(" AND (Family <> '' OR BirthYear IS NOT NULL OR Education <> '' OR "
+                               "Biography <> '' OR length(Pic) > 0)"),
+            values);
     QHash<int, Profile> out;
     while (q.next())
         out.insert(q.intAt(0), {q.textAt(1), q.textAt(2), q.intAt(3), q.textAt(4), q.textAt(5),
                                 q.intAt(6) != 0});
     return out;
+}
+
+} // namespace
+
+QHash<int, Profile> ofUser(int userId) {
+    return read(QStringLiteral("UserId = ?"), {userId});
+}
+
+QHash<int, Profile> between(int userId, int firstKey, int lastKey) {
+    return read(Keys::between(QStringLiteral("UserCandidateId"), false),
+                {firstKey, lastKey, userId});
 }
 
 QByteArray picture(int userCandidateId) {

@@ -23,6 +23,9 @@ constexpr qsizetype MaxPictureBytes = 4 * 1024 * 1024;
 // The profiles of the user's candidates that have anything beyond a name, by
 // UserCandidateId; their pictures are read apart, when they are shown.
 QHash<int, Profile> ofUser(int userId);
+// The same for the user's candidates from one key to another (both included):
+// a list read a window at a time.
+QHash<int, Profile> between(int userId, int firstKey, int lastKey);
 
 // The candidate's picture as stored; empty when he has none, or a larger one
 // than MaxPictureBytes.

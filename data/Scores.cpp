@@ -1,6 +1,7 @@
 #include "data/Scores.h"
 
 #include "data/Connection.h"
+#include "data/Keys.h"
 
 #include <algorithm>
 #include <vector>
@@ -81,6 +82,33 @@ QHash<int, int> onCriterion(int userId, int userCriteriaId) {
     while (q.next())
         found.insert(q.intAt(0), q.intAt(1));
     return found;
+}
+
+QList<Score> withRows(int userId, int userCriteriaId, const QList<int>& keys) {
+    if (keys.isEmpty())
+        return {};
+    exec(QStringLiteral("INSERT OR IGNORE INTO Assessment (UserId, UserCriteriaId, Usercanditaeid) "
+                        "SELECT ?, ?, UserCandidateId FROM UserCandidates WHERE ") +
+             Keys::between(QStringLiteral("UserCandidateId"), true),
+         {userId, userCriteriaId, keys.first(), keys.last(), userId});
+    // A stretch of the table's own order, in the order of the keys.
+    Query q(QStringLiteral("SELECT Usercanditaeid, Assessment FROM Assessment WHERE UserId = ? "
+                           "AND UserCriteriaId = ? AND Usercanditaeid BETWEEN ? AND ? "
+                           "ORDER BY Usercanditaeid"),
+            {userId, userCriteriaId, keys.first(), keys.last()});
+    QList<Score> out;
+    out.reserve(keys.size());
+    for (int key : keys)
+        out.append({key, std::nullopt});
+    qsizetype at = 0;
+    while (q.next()) { // by position: a window of rows
+        const int key = q.intAt(0);
+        while (at < out.size() && out[at].id < key)
+            ++at;
+        if (at < out.size() && out[at].id == key && !q.isNullAt(1))
+            out[at].score = q.intAt(1);
+    }
+    return out;
 }
 
 void set(int userId, int userCriteriaId, int candidateId, int score) {

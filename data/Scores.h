@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <QHash>
 #include <QList>
 #include <vector>
@@ -15,6 +16,15 @@ void ensureRows(int userId, int userCriteriaId);
 // The stored scores on the criterion by candidate key; a missing row or no
 // score is absent from the map.
 QHash<int, int> onCriterion(int userId, int userCriteriaId);
+
+// For a long list read a window at a time: the scores on the criterion of
+// the user's chosen candidates of keys (ascending), one for one, each row made
+// first where it is missing, as ensureRows makes them; nullopt: no score.
+struct Score {
+    int id = 0; // Usercanditaeid
+    std::optional<int> score;
+};
+QList<Score> withRows(int userId, int userCriteriaId, const QList<int>& keys);
 
 // Stores score (0 to 20) of the candidate on the criterion.
 void set(int userId, int userCriteriaId, int candidateId, int score);

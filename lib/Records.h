@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -33,9 +34,12 @@ public:
         readUpTo(std::min(Window, size()) - 1);
     }
     // The rest read in idle turns of the event loop, until they are all read
-    // or the page goes.
+    // or the page goes; the records opened anew meanwhile read on as well.
     void readWhileIdle(QWidget* page) {
+        if (m_idle)
+            return;
         auto* turn = new QTimer(page);
+        m_idle = turn;
         turn->setInterval(0);
         QObject::connect(turn, &QTimer::timeout, page, [this, turn] {
             QElapsedTimer spent;
@@ -44,18 +48,21 @@ public:
                 while (m_read.size() < size() && spent.elapsed() < IdleTurnMs)
                     readWindow();
             } catch (const DbError& e) {
-                turn->deleteLater(); // read again where a row needs it
+                stop(turn); // read again where a row needs it
                 Application::reportError(e.text());
                 return;
             }
             if (m_read.size() == size())
-                turn->deleteLater();
+                stop(turn);
         });
         turn->start();
     }
 
     qsizetype size() const { return m_keys.size(); }
     bool isEmpty() const { return m_keys.isEmpty(); }
+    const QList<int>& keys() const { return m_keys; }
+    // Every record read now, for what needs them all.
+    void readAll() { readUpTo(size() - 1); }
     // A copy: reading on may move the records read.
     Record at(qsizetype i) {
         readUpTo(i);
@@ -73,6 +80,10 @@ public:
     }
 
 private:
+    void stop(QTimer* turn) {
+        turn->deleteLater();
+        m_idle = nullptr;
+    }
     void readUpTo(qsizetype i) {
         while (m_read.size() <= i)
             readWindow();
@@ -85,4 +96,5 @@ private:
     QList<int> m_keys;
     QList<Record> m_read;
     Reader m_reader;
+    QPointer<QTimer> m_idle;
 };

@@ -2,7 +2,6 @@
 
 #include "data/Candidates.h"
 #include "data/Scale.h"
-#include "data/Scores.h"
 #include "data/VoterText.h"
 #include "lib/Access.h"
 #include "lib/Fonts.h"
@@ -155,11 +154,13 @@ void TAssessmentEditForm::buildStaticControls() {
 
 void TAssessmentEditForm::buildCandidateRows() {
     const int user = CurrentUserId;
-    candidates.open(Candidates::keys(user, true), [user](const QList<int>& keys) {
-        return Candidates::withKeys(user, true, keys);
+    cards = new CandidateCards(user, this, CandidateCards::Reading::ByWindow);
+    candidates.open(Candidates::keys(user, true), [this, user](const QList<int>& keys) {
+        QList<Candidates::Candidate> read = Candidates::withKeys(user, true, keys);
+        cards->read(keys);
+        return read;
     });
-    cards = new CandidateCards(CurrentUserId, this);
-    lastCandidate = candidates.isEmpty() ? 0 : candidates.last().id;
+    lastCandidate = candidates.isEmpty() ? 0 : candidates.keys().last();
     rows->plan(
         int((candidates.size() + 1) / 2), [this](int row) { buildCandidateRow(row); }, ScrollBox1);
     rows->finish();
@@ -183,7 +184,7 @@ void TAssessmentEditForm::buildCandidateRow(int j) {
         box->setProperty("candidate", candidate.name);
         Access::nameScoreBox(box, candidate.name, QString());
         if (!shownScores.isEmpty() || QAccessible::isActive())
-            showScore(box, candidate.id);
+            showScore(box, i);
         QLabel* name = newLabel(half, nullptr, candidate.name);
         name->setGeometry(0, 13, 224, 41);
         name->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignTop);
@@ -191,16 +192,20 @@ void TAssessmentEditForm::buildCandidateRow(int j) {
     }
 }
 
-int TAssessmentEditForm::candidateOf(const NumericEdit* box) const {
+qsizetype TAssessmentEditForm::indexOf(const NumericEdit* box) const {
     const int row = rows->rowOf(box);
-    const qsizetype inRow = rows->row(row)->findChildren<NumericEdit*>().indexOf(box);
-    return candidates.read().at(2 * qsizetype(row) + inRow).id; // read: its row is made
+    return 2 * qsizetype(row) + rows->row(row)->findChildren<NumericEdit*>().indexOf(box);
 }
 
-// The score of the criterion shown.
-void TAssessmentEditForm::showScore(NumericEdit* box, int candidate) {
-    const auto found = shownScores.constFind(candidate);
-    box->setValue(found == shownScores.cend() ? std::nullopt : std::optional<qint64>(*found));
+int TAssessmentEditForm::candidateOf(const NumericEdit* box) const {
+    return candidates.read().at(indexOf(box)).id; // read: its row is made
+}
+
+// The score of the criterion shown, of the candidate at index.
+void TAssessmentEditForm::showScore(NumericEdit* box, qsizetype index) {
+    const std::optional<int> score =
+        shownScores.isEmpty() ? std::nullopt : shownScores.at(index).score;
+    box->setValue(score ? std::optional<qint64>(*score) : std::nullopt);
     if (QAccessible::isActive()) // read only by assistive technology
         Access::nameScoreBox(box, box->property("candidate").toString(), Label9->text());
 }
@@ -267,26 +272,37 @@ void TAssessmentEditForm::RzComboBox1Change() {
     ScrollBox1->setVisible(hasCriterion());
     if (!hasCriterion())
         return;
-    const int id = currentCriterionId();
-    ensureAssessmentRows(id);
+    ensureAssessmentRows(currentCriterionId());
     Label9->setText(RzComboBox1->currentText());
     Label13->setText(criteria[RzComboBox1->currentIndex()].subCriteria);
-    shownScores = Scores::onCriterion(CurrentUserId, id);
     for (const QWidget* row : rows->madeRows())
         for (NumericEdit* box : row->findChildren<NumericEdit*>())
-            showScore(box, candidateOf(box));
+            showScore(box, indexOf(box));
     // A box that kept the focus through the move shows another criterion's
     // score: typing replaces it.
     if (NumericEdit* box = focusedBox(); box && box->hasFocus())
         box->selectAll();
 }
 
+// The rows of the boxes made are made at once, the others while idle; every
+// one before the page is left or asked whether all are scored.
 void TAssessmentEditForm::ensureAssessmentRows(int criterionId) {
-    Scores::ensureRows(CurrentUserId, criterionId);
+    const int user = CurrentUserId;
+    shownScores.open(candidates.keys(), [user, criterionId](const QList<int>& keys) {
+        return Scores::withRows(user, criterionId, keys);
+    });
+    shownScores.readWhileIdle(this);
 }
 
 bool TAssessmentEditForm::allCandidatesScored(int criterionId) {
+    shownScores.readAll();
     return Scores::allScored(CurrentUserId, criterionId);
+}
+
+bool TAssessmentEditForm::leavePage() {
+    if (hasCriterion())
+        shownScores.readAll();
+    return TPage::leavePage();
 }
 
 // The exit of every score box, and the page left or the wedges pressed while
@@ -297,7 +313,8 @@ void TAssessmentEditForm::storeNumber(NumericEdit* box, int score) {
         return;
     const int candidate = candidateOf(box);
     Scores::set(CurrentUserId, currentCriterionId(), candidate, score);
-    shownScores.insert(candidate, score);
+    if (const qsizetype index = indexOf(box); index < shownScores.read().size())
+        shownScores.read()[index].score = score;
     if (!box->hasFocus() && candidate == lastCandidate && nextButton->isVisible())
         nextButton->setFocus();
 }

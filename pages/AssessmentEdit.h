@@ -2,13 +2,13 @@
 
 #include "data/Candidates.h"
 #include "data/Criteria.h"
+#include "data/Scores.h"
 #include "lib/Page.h"
 #include "lib/Records.h"
 #include "lib/RowBlocks.h"
 
 #include <memory>
 #include <QAbstractButton>
-#include <QHash>
 
 class CandidateCards;
 class NumericEdit;
@@ -43,13 +43,14 @@ public:
 protected:
     bool Label3Click() override;
     bool focusNextPrevChild(bool next) override;
+    bool leavePage() override;
     void storeNumber(NumericEdit* box, int score) override;
 
 private:
     void buildStaticControls();
     void buildCandidateRows();
     void buildCandidateRow(int row);
-    void showScore(NumericEdit* box, int candidate);
+    void showScore(NumericEdit* box, qsizetype index);
     void loadCriteriaList();
     void RzComboBox1Change();
     void updateNavigation();
@@ -60,10 +61,12 @@ private:
     bool hasCriterion() const;
     int currentCriterionId() const;
     bool isLastCriterion() const;
-    static void ensureAssessmentRows(int criterionId);
-    // The candidate of a score box: its row's, the first on the right.
+    // Reads the criterion's scores, its missing rows made, a window at a time.
+    void ensureAssessmentRows(int criterionId);
+    // The place of a score box's candidate in the list: its row's, the first on the right.
+    qsizetype indexOf(const NumericEdit* box) const;
     int candidateOf(const NumericEdit* box) const;
-    static bool allCandidatesScored(int criterionId);
+    bool allCandidatesScored(int criterionId);
 
     QWidget* RzPanel1 = nullptr;
     QLabel* Label8 = nullptr;
@@ -80,6 +83,6 @@ private:
     CandidateCards* cards = nullptr;
     QList<Criteria::Criterion> criteria;       // in the order of RzComboBox1
     Records<Candidates::Candidate> candidates; // in the order of the boxes, two a row
-    QHash<int, int> shownScores;               // the criterion's shown, by candidate
+    Records<Scores::Score> shownScores;        // the criterion's, in the same order
     int lastCandidate = 0;                     // of the last box; 0: none
 };

@@ -27,12 +27,19 @@ int candidateOf(const QObject* w) {
 
 } // namespace
 
-CandidateCards::CandidateCards(int userId, QObject* parent)
-    : QObject(parent), m_profiles(Profiles::ofUser(userId)), m_today(QDate::currentDate()),
-      m_wait(new QTimer(this)) {
+CandidateCards::CandidateCards(int userId, QObject* parent, Reading reading)
+    : QObject(parent), m_userId(userId),
+      m_profiles(reading == Reading::AllAtOnce ? Profiles::ofUser(userId)
+                                               : QHash<int, Profiles::Profile>()),
+      m_today(QDate::currentDate()), m_wait(new QTimer(this)) {
     m_wait->setSingleShot(true);
     connect(m_wait, &QTimer::timeout, this, &CandidateCards::showFocused);
     connect(qApp, &QApplication::focusChanged, this, &CandidateCards::focusChanged);
+}
+
+void CandidateCards::read(const QList<int>& keys) {
+    if (!keys.isEmpty())
+        m_profiles.insert(Profiles::between(m_userId, keys.first(), keys.last()));
 }
 
 void CandidateCards::attach(int candidateId, QWidget* focus, QWidget* hover) {

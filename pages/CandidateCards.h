@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -24,8 +25,12 @@ public:
     static constexpr Qt::Key WholeKey = Qt::Key_F2;
     static constexpr QSize PictureBox{96, 120};
 
-    // Reads the profiles of userId's candidates, not their pictures.
-    CandidateCards(int userId, QObject* parent);
+    // How the profiles of userId's candidates are read, never their pictures:
+    // all at once, or those of a window of a long list as it is read (read()).
+    enum class Reading { AllAtOnce, ByWindow };
+    CandidateCards(int userId, QObject* parent, Reading reading = Reading::AllAtOnce);
+    // Reads the profiles of the candidates of keys, ascending, before they are attached.
+    void read(const QList<int>& keys);
 
     // The card of the candidate shows for focus (the control that takes the
     // focus and is described) and for hover (another control under the
@@ -47,6 +52,7 @@ private:
     QPoint besideFocus(const QWidget* w) const;
     const QImage& picture(int candidateId);
 
+    int m_userId;
     QHash<int, Profiles::Profile> m_profiles;
     QHash<int, QImage> m_pictures; // decoded; null where none decodes
     QDate m_today;
