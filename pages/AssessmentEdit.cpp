@@ -22,18 +22,19 @@
 namespace {
 
 // The criteria as the hidden list of them holds them: each title and key
-// read from the page's records, not copied into an item of its own.
+// read from the page's records, not copied into an item of its own. The page
+// reads a criterion before the list comes to it.
 class CriteriaItems : public QAbstractListModel {
 public:
-    CriteriaItems(const QList<Criteria::Criterion>& criteria, QObject* parent)
+    CriteriaItems(const Records<Criteria::Criterion>& criteria, QObject* parent)
         : QAbstractListModel(parent), m_criteria(criteria) {}
     int rowCount(const QModelIndex& parent) const override {
         return parent.isValid() ? 0 : int(m_criteria.size());
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= m_criteria.size())
+        if (!index.isValid() || index.row() >= m_criteria.read().size())
             return {};
-        const Criteria::Criterion& c = m_criteria.at(index.row());
+        const Criteria::Criterion& c = m_criteria.read().at(index.row());
         if (role == Qt::DisplayRole || role == Qt::EditRole)
             return c.title;
         return role == Qt::UserRole ? QVariant(c.id) : QVariant();
@@ -44,7 +45,7 @@ public:
     }
 
 private:
-    const QList<Criteria::Criterion>& m_criteria;
+    const Records<Criteria::Criterion>& m_criteria;
 };
 
 } // namespace
@@ -219,7 +220,9 @@ bool TAssessmentEditForm::focusNextPrevChild(bool next) {
 }
 
 void TAssessmentEditForm::loadCriteriaList() {
-    criteria = Criteria::chosen(CurrentUserId, Criteria::Order::Created);
+    const int user = CurrentUserId;
+    criteria.open(Criteria::keys(user, true),
+                  [user](const QList<int>& keys) { return Criteria::withKeys(user, true, keys); });
     static_cast<CriteriaItems*>(RzComboBox1->model())->reload();
     RzComboBox1->setCurrentIndex(RzComboBox1->count() > 0 ? 0 : -1);
 }
@@ -274,7 +277,10 @@ void TAssessmentEditForm::RzComboBox1Change() {
         return;
     ensureAssessmentRows(currentCriterionId());
     Label9->setText(RzComboBox1->currentText());
-    Label13->setText(criteria[RzComboBox1->currentIndex()].subCriteria);
+    const int index = RzComboBox1->currentIndex();
+    Label13->setText(criteria.at(index).subCriteria);
+    if (index + 1 < criteria.size())
+        criteria.at(index + 1); // read before the wedge moves the list to it
     for (const QWidget* row : rows->madeRows())
         for (NumericEdit* box : row->findChildren<NumericEdit*>())
             showScore(box, indexOf(box));

@@ -81,7 +81,7 @@ private:
     QComboBox* RzComboBox1 = nullptr;
     std::unique_ptr<RowBlocks> rows;
     CandidateCards* cards = nullptr;
-    QList<Criteria::Criterion> criteria;       // in the order of RzComboBox1
+    Records<Criteria::Criterion> criteria;     // in the order of RzComboBox1
     Records<Candidates::Candidate> candidates; // in the order of the boxes, two a row
     Records<Scores::Score> shownScores;        // the criterion's, in the same order
     int lastCandidate = 0;                     // of the last box; 0: none

@@ -10,6 +10,8 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -540,6 +542,119 @@ private slots:
         }
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("nextButton"));
         QCOMPARE(scoreOf(first, ids.last()), QVariant(7));
+    }
+
+    // A list longer than a window of records, read a window at a time: the
+    // test that all are scored counts the candidates whose rows were not read
+    // yet, every row shows its stored score and its card, a score typed late
+    // is stored, and the other criterion's scores are right after the wedge.
+    void aLongListIsReadInWindows() {
+        TestDb db{QString()};
+        user();
+        const int c1 = criterion(QStringLiteral("c1"));
+        const int c2 = criterion(QStringLiteral("c2"));
+        exec(QStringLiteral("INSERT INTO UserCandidates (UserId, Name) WITH RECURSIVE "
+                            "n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 449) "
+                            "SELECT 1, 'n' || i FROM n"));
+        exec(QStringLiteral("UPDATE UserCandidates SET Show = 0 WHERE UserCandidateId % 97 = 0"));
+        QList<int> ids;
+        for (Query q(QStringLiteral("SELECT UserCandidateId FROM UserCandidates WHERE UserId = 1 "
+                                    "AND Show = 1 ORDER BY 1"));
+             q.next();)
+            ids << q.intAt(0);
+        exec(QStringLiteral("UPDATE UserCandidates SET Family = 'Late' WHERE UserCandidateId = ?"),
+             {ids[440]});
+        // c1: every candidate scored but the last, who has no row; c2: every other one.
+        exec(QStringLiteral("INSERT INTO Assessment SELECT 1, ?, UserCandidateId, "
+                            "UserCandidateId % 21 FROM UserCandidates WHERE UserId = 1 AND "
+                            "Show = 1 AND UserCandidateId < ?"),
+             {c1, ids.last()});
+        exec(QStringLiteral("INSERT INTO Assessment SELECT 1, ?, UserCandidateId, "
+                            "UserCandidateId * 7 % 21 FROM UserCandidates WHERE UserId = 1 AND "
+                            "Show = 1 AND UserCandidateId % 2 = 0"),
+             {c2});
+        Host host;
+        TLib::show<TAssessmentEditForm>(host.panel()); // no turn of the event loop after it
+        auto* page = host.pageAs<TPage>();
+        auto* label9 = page->findChild<QLabel*>(QStringLiteral("Label9"));
+        page->findChild<QAbstractButton*>(QStringLiteral("nextButton"))->click();
+        QCOMPARE(label9->text(), QStringLiteral("c1")); // refused: the last has no score
+        QCOMPARE(scoreOf(c1, ids.last()), QVariant());
+        QVERIFY(QTest::qWaitForWindowActive(page->window()));
+
+        auto box = [page](int id) {
+            return page->findChild<NumericEdit*>(QStringLiteral("NE%1").arg(id));
+        };
+        auto* bar =
+            page->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"))->verticalScrollBar();
+        // Walked through a view at a time: every box shows its candidate's score.
+        auto walk = [&](const std::function<QString(int)>& stored) {
+            const int lastRow = int(ids.size() - 1) / 2;
+            QStringList seen, expected;
+            for (int value = 0;; value += bar->pageStep() / 2) {
+                bar->setValue(value);
+                const int last = std::min(lastRow, (bar->value() + bar->pageStep()) / 60);
+                QTRY_VERIFY(box(ids[2 * last]));
+                for (qsizetype i = seen.size(); i < std::min(ids.size(), 2 * qsizetype(last) + 2);
+                     ++i) {
+                    seen << (box(ids[i]) ? box(ids[i])->text() : QStringLiteral("not made"));
+                    expected << stored(ids[i]);
+                }
+                if (value >= bar->maximum())
+                    break;
+            }
+            QCOMPARE(seen, expected);
+        };
+        walk([&](int id) { return id == ids.last() ? QString() : QString::number(id % 21); });
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(box(ids[440])->accessibleDescription().contains(QStringLiteral("Late")));
+        QVERIFY(!box(ids[439])->accessibleDescription().contains(QStringLiteral("Late")));
+
+        ScoringDriver(host).score(box(ids.last()), QStringLiteral("9"));
+        QCOMPARE(scoreOf(c1, ids.last()), QVariant(9));
+        bar->setValue(0);
+        QTRY_VERIFY(box(ids[0]));
+        box(ids[0])->setFocus();
+        QTRY_VERIFY(!box(ids.last())); // gone while idle, far from the view and the focus
+        bar->setValue(bar->maximum());
+        QTRY_VERIFY(box(ids.last()));
+        QCOMPARE(box(ids.last())->text(), QStringLiteral("9"));
+        Kit::click(page->findChild<QWidget*>(QStringLiteral("nextButton")));
+        QCOMPARE(label9->text(), QStringLiteral("c2"));
+        walk([](int id) { return id % 2 == 0 ? QString::number(id * 7 % 21) : QString(); });
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Assessment WHERE UserCriteriaId = ?"),
+                        {c2}),
+                 ids.size());
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Assessment JOIN UserCandidates ON "
+                                       "Usercanditaeid = UserCandidateId WHERE Show = 0")),
+                 0);
+    }
+
+    // More criteria than a window of records: the wedges go through them all,
+    // each shown with its own name and sub-criteria.
+    void manyCriteria() {
+        TestDb db{QString()};
+        user();
+        exec(QStringLiteral("INSERT INTO UserCriteria (UserId, Criteria, SubCriteria, Weghit) "
+                            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+                            "WHERE i < 449) SELECT 1, 'c' || i, 'sub c' || i, 10 FROM n"));
+        const int n = candidate(QStringLiteral("n"));
+        exec(QStringLiteral("INSERT INTO Assessment SELECT 1, UserCriteriaId, ?, 3 FROM "
+                            "UserCriteria"),
+             {n});
+        Page p;
+        auto* next = p.get<QAbstractButton>(QStringLiteral("nextButton"));
+        QStringList seen, expected;
+        for (int i = 0; i < 450; ++i) {
+            seen << p.criterion() + QLatin1Char('/') +
+                        p.get<QLabel>(QStringLiteral("Label13"))->text();
+            expected << QStringLiteral("c%1/sub c%1").arg(i);
+            if (i < 449)
+                next->click();
+        }
+        QCOMPARE(seen, expected);
+        QCOMPARE(p.navigation(), QStringLiteral("--BbA"));
     }
 
 private:
