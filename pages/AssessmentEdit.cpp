@@ -290,8 +290,8 @@ void TAssessmentEditForm::RzComboBox1Change() {
         box->selectAll();
 }
 
-// The rows of the boxes made are made at once, the others while idle; every
-// one before the page is left or asked whether all are scored.
+// The rows of the boxes made are made at once, the others while idle, and
+// every one before the page is left (leavePage).
 void TAssessmentEditForm::ensureAssessmentRows(int criterionId) {
     const int user = CurrentUserId;
     shownScores.open(candidates.keys(), [user, criterionId](const QList<int>& keys) {
@@ -301,10 +301,11 @@ void TAssessmentEditForm::ensureAssessmentRows(int criterionId) {
 }
 
 bool TAssessmentEditForm::allCandidatesScored(int criterionId) {
-    shownScores.readAll();
     return Scores::allScored(CurrentUserId, criterionId);
 }
 
+// Also before the wedges move and before the page asks whether all are scored:
+// every chosen candidate has his row then, a candidate without a score is counted.
 bool TAssessmentEditForm::leavePage() {
     if (hasCriterion())
         shownScores.readAll();

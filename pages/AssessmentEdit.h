@@ -66,7 +66,7 @@ private:
     // The place of a score box's candidate in the list: its row's, the first on the right.
     qsizetype indexOf(const NumericEdit* box) const;
     int candidateOf(const NumericEdit* box) const;
-    bool allCandidatesScored(int criterionId);
+    static bool allCandidatesScored(int criterionId);
 
     QWidget* RzPanel1 = nullptr;
     QLabel* Label8 = nullptr;
