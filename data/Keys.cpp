@@ -14,7 +14,8 @@ QList<int> ofUser(const QString& key, const QString& table, int userId, bool cho
     while (q.next())
         keys << q.intAt(0);
     // In the order of the index: by Show, then by key; chosen ones alone already in order.
-    std::sort(keys.begin(), keys.end());
+    if (!std::is_sorted(keys.cbegin(), keys.cend()))
+        std::sort(keys.begin(), keys.end());
     return keys;
 }
 
