@@ -3,6 +3,8 @@
 #include "data/Scale.h"
 #include "lib/BalloonHint.h"
 #include "lib/Look.h"
+#include "lib/NumberBoxAccess.h"
+#include "lib/NumericEdit.h"
 #include "lib/Widgets.h"
 
 #include <algorithm>
@@ -243,6 +245,8 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
     auto* w = qobject_cast<QWidget*>(object);
     if (w && rowsOf(w))
         return new RowsInterface(w);
+    if (auto* box = qobject_cast<NumericEdit*>(w))
+        return numberBoxInterface(box);
     return w && kindOf(w) >= 0 ? new Interface(w) : nullptr;
 }
 
