@@ -558,7 +558,31 @@ void showInView(QWidget* target) {
     QRect want = target->rect();
     if (const Access::Rows* rows = rowsOf(target); rows && rows->currentRow() >= 0)
         want = rows->rowRect(rows->currentRow());
-    want.adjust(-MarkMargin, -MarkMargin, MarkMargin, MarkMargin);
+    showInView(target, withMark(want));
+}
+
+QRect withMark(const QRect& r) {
+    return r.adjusted(-MarkMargin, -MarkMargin, MarkMargin, MarkMargin);
+}
+
+bool wholeInView(const QWidget* w, const QRect& part) {
+    for (const QWidget* p = w; !p->isWindow(); p = p->parentWidget()) {
+        const QRect r(w->mapTo(p->parentWidget(), part.topLeft()), part.size());
+        if (!p->parentWidget()->rect().contains(r))
+            return false;
+    }
+    return true;
+}
+
+QRect visibleArea(const QWidget* w) {
+    const QWidget* window = w->window();
+    QRect area = window->rect();
+    for (const QWidget* p = w; p != window; p = p->parentWidget())
+        area &= QRect(p->mapTo(window, QPoint()), p->size());
+    return area;
+}
+
+void showInView(QWidget* target, const QRect& want) {
     for (QWidget* w = target->parentWidget(); w; w = w->parentWidget()) {
         auto* area = qobject_cast<QScrollArea*>(w);
         QWidget* content = area ? area->widget() : nullptr;

@@ -81,6 +81,16 @@ int tabGroup(const QWidget* w, const QWidget* page);
 // Scrolls every scroll area that holds w so that w shows, with room for the
 // focus mark; of a control with rows, its current row.
 void showInView(QWidget* w);
+// Scrolls every scroll area that holds w so that part of it (in w) shows;
+// where part is larger than an area, its start edge first.
+void showInView(QWidget* w, const QRect& part);
+// True when part of w (in w) shows whole: no ancestor, a scroll area's view
+// included, cuts it.
+bool wholeInView(const QWidget* w, const QRect& part);
+// The part of the window that w's ancestors leave visible, in the window.
+QRect visibleArea(const QWidget* w);
+// The focus mark's margin around a control, in the control's pixels.
+QRect withMark(const QRect& r);
 
 // The controls under w come after those of a smaller group (default 0).
 void setTabGroup(QWidget* w, int group);

@@ -2,6 +2,8 @@
 
 #include "lib/Fonts.h"
 
+#include <algorithm>
+#include <iterator>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBitmap>
@@ -22,6 +24,11 @@ const int Radius = 8;   // corners
 const int WrapAt = 200; // text width
 
 QPointer<BalloonHint> theHint; // the one hint window
+
+// value kept within low and high; low where they cross (too little room).
+int within(int low, int value, int high) {
+    return std::max(low, std::min(value, high));
+}
 
 } // namespace
 
@@ -84,7 +91,7 @@ void BalloonHint::showHint(const QString& text, const QPoint& pointer, QWidget* 
     QRect at(QPoint(pointer.x() - width() + 16, pointer.y() + 16), size());
     if (const QScreen* screen = QGuiApplication::screenAt(pointer)) {
         const QRect area = screen->availableGeometry();
-        at.moveLeft(qBound(area.left(), at.left(), area.right() - width()));
+        at.moveLeft(within(area.left(), at.left(), area.right() - width()));
         at.moveTop(qMin(at.top(), area.bottom() - height()));
     }
     move(at.topLeft());
@@ -104,6 +111,30 @@ void BalloonHint::showHint(const QString& text, const QPoint& pointer, QWidget* 
     m_timer->start(10000);
     if (!m_area.isEmpty())
         m_watch->start();
+}
+
+QRect BalloonHint::beside(const QRect& owner, QSize size, const QRect& room) {
+    const int gap = 2;
+    // Right-aligned with the owner, as the text reads; kept within room across.
+    const int right = within(room.left() + size.width() - 1, owner.right(), room.right());
+    const int middle = within(room.top(), owner.center().y() - size.height() / 2,
+                              room.bottom() - size.height() + 1);
+    const QRect below(QPoint(right - size.width() + 1, owner.bottom() + 1 + gap), size);
+    const QRect above(QPoint(right - size.width() + 1, owner.top() - gap - size.height()), size);
+    const QRect before(QPoint(owner.left() - gap - size.width(), middle), size);
+    const QRect after(QPoint(owner.right() + 1 + gap, middle), size);
+    for (const QRect& r : {below, above, before, after})
+        if (room.contains(r))
+            return r;
+    // The side with the most room, the box pressed into it.
+    const int spaces[] = {room.bottom() - owner.bottom(), owner.top() - room.top(),
+                          owner.left() - room.left(), room.right() - owner.right()};
+    const QRect tries[] = {below, above, before, after};
+    const int best = int(std::max_element(std::begin(spaces), std::end(spaces)) - spaces);
+    QRect r = tries[best];
+    r.moveLeft(within(room.left(), r.left(), room.right() - r.width() + 1));
+    r.moveTop(within(room.top(), r.top(), room.bottom() - r.height() + 1));
+    return r;
 }
 
 void BalloonHint::hideHint() {

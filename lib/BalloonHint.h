@@ -27,6 +27,11 @@ public:
                   const QRect& area = QRect());
     void hideHint();
 
+    // Where a box of size goes beside owner, all three in one coordinate
+    // system: below it, above it, then at its side, the first where it fits in
+    // room whole; else where room is largest, kept within room.
+    static QRect beside(const QRect& owner, QSize size, const QRect& room);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -40,8 +41,14 @@ public:
     // one goes while the program is idle, its list a few blocks at a time.
     bool go(const Way& way);
 
-    // Shows text on the message line for five seconds.
+    // Shows text on the message line for five seconds. Where the line is out
+    // of sight (a small screen, a large scale), the window scrolls it in with
+    // the control that has the focus, and where both do not fit, the text
+    // shows beside that control too.
     void showMessage(const QString& text);
+    // As showMessage, for a refusal: the text stays until the voter's next
+    // key or click.
+    void refuse(const QString& text);
 
     // Runs before the page is left by a link or an arrow, and as the program
     // ends: what is still typed in the focused number box is stored, as if
@@ -125,6 +132,7 @@ protected:
     QLabel* Label2 = nullptr;      // step title
     QLabel* messageLine = nullptr;
     QTimer* Timer1 = nullptr;
+    QPointer<QLabel> messageNote; // the message beside the focus, on the window
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) final;
@@ -133,6 +141,9 @@ private:
     void addMessageLine(const Chrome& chrome);
     bool storeTyped(NumericEdit* box);
     void refuseNumber(NumericEdit* box);
+    void say(const QString& text, bool refusal);
+    void bringMessageIntoSight();
+    void showNote(QWidget* about);
     void Timer1Timer();
     void addPageKeys();
     void leaveForGood();

@@ -306,7 +306,7 @@ void TAssessmentEditForm::nextButtonClick() {
     if (!leavePage())
         return;
     if (!allCandidatesScored(currentCriterionId())) {
-        showMessage(QStringLiteral("به همه گزینه ها امتیاز داده نشده است."));
+        refuse(QStringLiteral("به همه گزینه ها امتیاز داده نشده است."));
         return;
     }
     RzComboBox1->setCurrentIndex(RzComboBox1->currentIndex() + 1);
@@ -336,7 +336,7 @@ void TAssessmentEditForm::announceCriterion() {
 // on the criterion shown; the route sets the step first.
 bool TAssessmentEditForm::Label3Click() {
     if (hasCriterion() && !allCandidatesScored(currentCriterionId())) {
-        showMessage(QStringLiteral("همه گزینه ها امتیازدهی نشده است."));
+        refuse(QStringLiteral("همه گزینه ها امتیازدهی نشده است."));
         return false;
     }
     return true;

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QTimer>
 
 namespace {
 
@@ -254,6 +255,15 @@ private slots:
         press(Qt::Key_Return);
         QVERIFY(heardAny(QStringLiteral("«شفافیت»")));
 
+        Seed(QStringLiteral("council")).ownList();
+        TLib::show<TCandidaEditForm>(host->panel());
+        settle();
+        QVERIFY(tabToName(Names::CandidateBox));
+        heard();
+        type(QStringLiteral("مریم"));
+        press(Qt::Key_Return);
+        QVERIFY(heardAny(QStringLiteral("«مریم»")));
+
         TLib::show<TResultListForm>(host->panel());
         settle();
         ResultDriver result(*host);
@@ -369,6 +379,79 @@ private slots:
                 }
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+    }
+
+    // A refused weight is seen where the voter is, however small the window
+    // at the platform's scale: on the message line scrolled into view with
+    // the box, or beside the box, clear of it and its ring, inside what the
+    // window shows. It stays until the next key.
+    void refusalSeenWhereTheVoterIs_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("x1 on 800x600") << QSize(800, 600);
+        QTest::newRow("x1 on 1024x600") << QSize(1024, 600);
+        QTest::newRow("x1.25 on 1024x600") << QSize(819, 480);
+        QTest::newRow("x1.5 on 1280x1024") << QSize(853, 683);
+        QTest::newRow("x1.75 on 1280x1024") << QSize(731, 585);
+        QTest::newRow("x2 on 1280x1024") << QSize(640, 512);
+        QTest::newRow("x2 on 1024x600") << QSize(512, 300);
+    }
+    void refusalSeenWhereTheVoterIs() {
+        QFETCH(QSize, screen);
+        TestDb db;
+        Voter(*host, QStringLiteral("v"), Stage::Weighted);
+        QScrollArea window;
+        window.setLayoutDirection(Qt::RightToLeft);
+        auto* content = new QWidget;
+        content->setFixedSize(800, 610);
+        window.setWidget(content);
+        window.resize(screen);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(TLib::show<TCriteriaWeightingForm>(content));
+        settle();
+        auto* weighting = content->findChild<TCriteriaWeightingForm*>();
+        for (int i = 0; i < 40 && !qobject_cast<NumericEdit*>(QApplication::focusWidget()); ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : weighting,
+                            Qt::Key_Tab);
+        auto* box = qobject_cast<NumericEdit*>(QApplication::focusWidget());
+        QVERIFY(box);
+        box->selectAll();
+        type(QStringLiteral("21"));
+        QTest::keyClick(box, Qt::Key_Return);
+        settle();
+        QVERIFY(box->hasFocus());
+        const QString refused = QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد.");
+        QLabel* line = nullptr;
+        for (QLabel* l : weighting->findChildren<QLabel*>(Names::WeightingMessage))
+            if (l->isVisible())
+                line = l;
+        QVERIFY(line);
+        QCOMPARE(line->text(), refused);
+        auto* note = window.findChild<QLabel*>(QStringLiteral("messageNote"));
+        const QRect seen = Access::visibleArea(weighting);
+        const QRect ring =
+            Access::withMark(QRect(box->mapTo(&window, QPoint()), box->size())) & seen;
+        if (!Access::wholeInView(line, line->rect())) {
+            QVERIFY2(note && note->isVisible(), "the line is out of sight, and no note");
+            QCOMPARE(note->text(), refused);
+            const QRect at(note->mapTo(&window, QPoint()), note->size());
+            QVERIFY2(seen.contains(at), qPrintable(QStringLiteral("note at %1,%2 %3x%4")
+                                                       .arg(at.x())
+                                                       .arg(at.y())
+                                                       .arg(at.width())
+                                                       .arg(at.height())));
+            QVERIFY2(!at.intersects(ring), "the note covers the box or its ring");
+            QVERIFY(note->fontMetrics().horizontalAdvance(refused) <=
+                        note->contentsRect().width() ||
+                    note->heightForWidth(note->width()) <= note->height());
+        }
+        QVERIFY(Access::wholeInView(box, box->rect()));
+
+        // The five seconds of a message do not take it away; the next key does.
+        QVERIFY(!weighting->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+        QTest::keyClick(box, Qt::Key_Home);
+        QVERIFY(!line->isVisible());
+        QVERIFY(!note || !note->isVisible());
     }
 
     // Start-up to a re-weighted result and back to the login page, by keys

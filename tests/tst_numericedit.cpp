@@ -218,13 +218,15 @@ private slots:
         QCOMPARE(QPair(start, end), QPair(0, 2));
         for (int offset = 0; offset <= 2; ++offset) {
             text->attributes(offset, &start, &end);
-            QVERIFY2(start <= offset && (end > offset || offset == 2) && end == 2,
-                     qPrintable(QStringLiteral("run at %1: %2-%3").arg(offset).arg(start).arg(end)));
+            QVERIFY2(
+                start <= offset && (end > offset || offset == 2) && end == 2,
+                qPrintable(QStringLiteral("run at %1: %2-%3").arg(offset).arg(start).arg(end)));
             for (const auto type : {QAccessible::WordBoundary, QAccessible::SentenceBoundary,
                                     QAccessible::LineBoundary, QAccessible::ParagraphBoundary})
                 QCOMPARE(text->textAtOffset(offset, type, &start, &end), QStringLiteral("18"));
         }
-        QCOMPARE(text->textAtOffset(1, QAccessible::CharBoundary, &start, &end), QStringLiteral("8"));
+        QCOMPARE(text->textAtOffset(1, QAccessible::CharBoundary, &start, &end),
+                 QStringLiteral("8"));
         QCOMPARE(text->textAtOffset(2, QAccessible::CharBoundary, &start, &end), QString());
         QCOMPARE(text->textBeforeOffset(2, QAccessible::CharBoundary, &start, &end),
                  QStringLiteral("8"));

@@ -571,7 +571,8 @@ void TestResultPage::refusedValue() {
     auto* message = page->findChild<QLabel*>(QStringLiteral("Label16"));
     QVERIFY(message->isVisible());
     QCOMPARE(message->text(), OutOfRange);
-    QVERIFY(page->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+    // A refusal stands until the next key, not for the five seconds of a message.
+    QVERIFY(!page->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
     QCOMPARE(arrivals.widgets, QList<QWidget*>()); // the focus never went on and back
     QVERIFY(e && e->hasFocus());
     QCOMPARE(e->text(), QStringLiteral("4")); // the stored weight, to be typed over
@@ -580,6 +581,7 @@ void TestResultPage::refusedValue() {
     QCOMPARE(ranks(page), ranked);
     typeText(e, QStringLiteral("9"));
     QCOMPARE(e->text(), QStringLiteral("9"));
+    QVERIFY(!message->isVisible());
 }
 
 // The report's link with a weight still typed: the weight is stored and the
