@@ -485,6 +485,8 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
         setGeometry(0, 0, 1, 1);
+        // Shown and hidden to speak, it marks nothing of its window for painting.
+        setUpdatesEnabled(false);
     }
 };
 
@@ -520,9 +522,9 @@ void name(QWidget* w, Kind kind, const QString& name, const QString& description
         w->setAccessibleDescription(description);
 }
 
-void nameDialog(QWidget* dialog, const QString& title, const QString& message) {
+void nameDialog(QWidget* dialog, const QString& title) {
     dialog->setWindowTitle(title);
-    name(dialog, Kind::Alert, title, message);
+    name(dialog, Kind::Alert, title);
 }
 
 void nameWeightBox(QWidget* box, const QString& criterion) {
@@ -536,6 +538,10 @@ void nameScoreBox(QWidget* box, const QString& candidate, const QString& criteri
         (criterion.isEmpty() ? QString() : QStringLiteral(" در معیار ") + criterion));
     if (box->accessibleDescription().isEmpty())
         box->setAccessibleDescription(Range);
+}
+
+void describeBox(QWidget* box, const QString& more) {
+    box->setAccessibleDescription(more.isEmpty() ? Range : Range + QStringLiteral(". ") + more);
 }
 
 bool keyboardMode() {
@@ -647,15 +653,18 @@ void showMessage(QLabel* line, const QString& text) {
     clearMessage(line);
     line->setText(text);
     speak(line, text);
-    // Asked again where the focus is, a screen reader tells the message too.
-    QTimer::singleShot(100, line, [line, text] {
-        QWidget* about = QApplication::focusWidget();
-        if (!line->isVisible() || !about)
-            return;
-        about->setProperty(SavedDescription, about->accessibleDescription());
-        about->setAccessibleDescription(text);
-        line->setProperty(DescribedProperty, QVariant::fromValue(QPointer<QWidget>(about)));
-    });
+    // Asked again where the focus is, a screen reader tells the message too;
+    // not a control the focus comes to meanwhile (back from a dialog), which
+    // would have it read a second time.
+    QTimer::singleShot(
+        100, line, [line, text, then = QPointer<QWidget>(QApplication::focusWidget())] {
+            QWidget* about = QApplication::focusWidget();
+            if (!line->isVisible() || !about || about != then)
+                return;
+            about->setProperty(SavedDescription, about->accessibleDescription());
+            about->setAccessibleDescription(text);
+            line->setProperty(DescribedProperty, QVariant::fromValue(QPointer<QWidget>(about)));
+        });
 }
 
 void clearMessage(QLabel* line) {

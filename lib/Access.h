@@ -52,13 +52,17 @@ void install();
 // link is pressed by calling its invokable activate().
 void name(QWidget* w, Kind kind, const QString& name, const QString& description = QString());
 
-// A message dialog: an alert with that title, the message as its description.
-void nameDialog(QWidget* dialog, const QString& title, const QString& message);
+// A message dialog: an alert with that title. A screen reader reads the
+// message from the dialog's own text, once (given as its description too, the
+// message was read twice).
+void nameDialog(QWidget* dialog, const QString& title);
 
 // The number boxes: named by their criterion (and candidate; the criterion
 // may be left out), their range as their description.
 void nameWeightBox(QWidget* box, const QString& criterion);
 void nameScoreBox(QWidget* box, const QString& candidate, const QString& criterion);
+// A number box's description: its range, then more, if any.
+void describeBox(QWidget* box, const QString& more);
 
 // True from the last key press to the next mouse press: the focus mark shows
 // only then, so a mouse user sees the page unchanged.

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QStyle>
 #include <QTimer>
 #include <utility>
@@ -346,7 +347,10 @@ bool TPage::pageKey(const QKeyEvent& event) {
         return true;
     if (!target)
         return false;
-    target->activate();
+    if (target->isVisible() && target->isEnabled())
+        target->activate();
+    else
+        guarded([&] { arrowShut(target); });
     return true;
 }
 
@@ -382,7 +386,19 @@ void TPage::showEvent(QShowEvent* event) {
         QWidget* focus = window()->focusWidget();
         if (isVisible() && focus != this && !isAncestorOf(focus))
             setFocus(Qt::OtherFocusReason);
+        sayInstruction();
     });
+}
+
+// The line at the head of a step page that tells the voter what to do there
+// is said as the page opens, after the page's own name.
+void TPage::sayInstruction() {
+    if (m_instructionSaid || !m_content || !isVisible())
+        return;
+    m_instructionSaid = true;
+    if (auto* line =
+            m_content->findChild<QLabel*>(QStringLiteral("Label7"), Qt::FindDirectChildrenOnly))
+        Access::announce(line->text().replace(u'\n', u' '));
 }
 
 ArrowLabel* TPage::addArrow(const char* caption, const char* name, const Way& way, int left,
@@ -416,6 +432,7 @@ QFrame* TPage::addContentPanel(bool banded) {
     panel->setGeometry(0, 73, 800, 490);
     panel->setAutoFillBackground(true);
     setColour(panel, QPalette::Window, LightGold);
+    m_content = panel;
     if (banded) {
         panel->setFrameStyle(QFrame::Box | QFrame::Plain);
         panel->setLineWidth(1);

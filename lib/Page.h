@@ -32,6 +32,7 @@ public:
     ~TPage() override;
 
     QWidget* basePanel() const { return Panel1; }
+    Form form() const { return m_page; }
 
     // Runs once the page is embedded and visible.
     virtual void FormShow() {}
@@ -124,6 +125,8 @@ protected:
     virtual bool Label14Click() { return true; }
     virtual bool Label4Click() { return true; }
     virtual bool Label3Click() { return true; }
+    // A page key pressed for an arrow or link that is hidden or disabled now.
+    virtual void arrowShut(ClickLabel*) {}
 
     QWidget* Panel1 = nullptr;
     ClickLabel* Label14 = nullptr; // back link
@@ -145,6 +148,7 @@ private:
     void bringMessageIntoSight();
     void showNote(QWidget* about);
     void Timer1Timer();
+    void sayInstruction();
     void addPageKeys();
     void leaveForGood();
     void closeUnseen();
@@ -157,4 +161,6 @@ private:
     std::unique_ptr<TabOrder> m_tabs;
     RowBlocks* m_list = nullptr;
     bool m_left = false; // the next page stands over this one
+    QFrame* m_content = nullptr;
+    bool m_instructionSaid = false;
 };

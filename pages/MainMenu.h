@@ -38,6 +38,8 @@ private:
     void PanelsMouseEnter(MenuTile* tile);
     void PanelsMouseLeave(MenuTile* tile);
     static void setTileLook(MenuTile* tile, bool highlighted);
+    static Form stepPage(Form page);
 
     MenuTile* preStep = nullptr;
+    MenuTile* m_tiles[Route::TileCount] = {}; // by the route's tile index
 };

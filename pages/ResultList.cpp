@@ -25,6 +25,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <vector>
@@ -549,7 +550,13 @@ bool TResultListForm::filterEvent(QObject* watched, QEvent* event) {
 // meanwhile: the hint is never written while the columns are built again. One
 // wait at a time: the focus arriving somewhere else starts it again.
 void TResultListForm::focusHint(QWidget*, QWidget* now) {
-    if (!now || !RzPanel1->isAncestorOf(now) || !Access::keyboardMode())
+    if (!now || !RzPanel1->isAncestorOf(now))
+        return;
+    // What a sighted voter reads in the hint, a screen reader hears with the box.
+    if (auto* weight = qobject_cast<NumericEdit*>(now); weight && RzPanel3->isAncestorOf(weight))
+        Access::describeBox(weight,
+                            QTextDocumentFragment::fromHtml(weightHint(*weight)).toPlainText());
+    if (!Access::keyboardMode())
         return;
     const int row = now == RzPanel2 ? RzPanel2->currentRow() : -1;
     auto* box = qobject_cast<NumericEdit*>(now);
@@ -604,6 +611,7 @@ void TResultListForm::addReportLink() {
     link->setGeometry(330, 568, 150, 24);
     link->setAlignment(Qt::AlignCenter);
     fitToWidth(link);
+    Access::setTabGroup(link, 2); // in the footer: after the ranks and the weights
     // The focus comes back to the control that asked for the report (the
     // link, or the box Ctrl+S or Ctrl+P was pressed in), whatever the dialogs
     // did with it; a platform's own file dialog is no widget to follow.

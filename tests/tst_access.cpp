@@ -213,6 +213,25 @@ private slots:
         QVERIFY(focused()->state().focusable && focused()->state().focused);
     }
 
+    // The names suggested at the login are said as they show, and Down reads
+    // the first of them as focused.
+    void suggestionsAreSaid() {
+        TestDb db;
+        Seed(QStringLiteral("سارا"));
+        Seed(QStringLiteral("سامان"));
+        TLib::show<TLoginForm>(host->panel());
+        settle();
+        heard();
+        type(QStringLiteral("سا"));
+        QVERIFY2(heardAny(QStringLiteral("سارا، سامان")), qPrintable(heard().join(" / ")));
+        type(QStringLiteral("م"));
+        QVERIFY(heardAny(QStringLiteral("سامان")));
+        press(Qt::Key_Backspace);
+        press(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget()->objectName(), Names::SuggestionList);
+        QCOMPARE(focused()->text(QAccessible::Name), QStringLiteral("سارا"));
+    }
+
     // Every message the page shows is spoken as it shows, the same one again
     // too, while it still stands on the line.
     void messagesAreSpoken() {
@@ -542,6 +561,10 @@ private slots:
         QTest::newRow("criteria") << Form::Criteria << QString()
                                   << QStringList{Names::NextArrow, Names::PreviousArrow,
                                                  Names::CloseX, Names::Minimise, Names::BackLink};
+        // As the page reads: the ranks, the weights, then the footer.
+        QTest::newRow("result") << Form::Result << QStringLiteral("RzPanel2")
+                                << QStringList{Names::ReportLink, Names::PreviousArrow,
+                                               Names::CloseX, Names::Minimise, Names::BackLink};
     }
     void tabOrderOfAPage() {
         QFETCH(Form, form);
@@ -664,9 +687,13 @@ private slots:
         seeding.commit();
         TLib::show(f, host->panel());
         settle();
-        QVERIFY(tabTo([](QWidget* w) {
+        const auto aRow = [](QWidget* w) {
             return qobject_cast<QCheckBox*>(w) || qobject_cast<NumericEdit*>(w);
-        }));
+        };
+        // The scoring page opens with its first box focused.
+        QVERIFY(aRow(QApplication::focusWidget()) == (f == Form::Scoring));
+        if (f != Form::Scoring)
+            QVERIFY(tabTo(aRow));
         const bool ticks = qobject_cast<QCheckBox*>(QApplication::focusWidget());
         auto change = [&](const QString& number) {
             if (ticks)
@@ -722,8 +749,8 @@ private slots:
         press(Qt::Key_Escape);
         QVERIFY(on<TMainMenuForm>());
         QVERIFY(!left || !left->isAncestorOf(QApplication::focusWidget()));
-        press(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget()->objectName(), Names::IntroductionTile);
+        // Back on the tile of the page left.
+        QCOMPARE(QApplication::focusWidget()->objectName(), Names::WeightingTile);
         QTRY_VERIFY(!left);
         QCOMPARE(scalar(QStringLiteral("SELECT Weghit FROM UserCriteria WHERE UserCriteriaId = ?"),
                         {ids[0]}),
@@ -737,7 +764,10 @@ private slots:
         Voter(*host, QStringLiteral("v"));
         TLib::show<TAssessmentEditForm>(host->panel());
         settle();
+        // From the page itself: in a box PageDown and PageUp move through the list.
+        page()->setFocus();
         press(Qt::Key_Left, Qt::AltModifier);
+        page()->setFocus();
         press(Qt::Key_PageDown);
         QVERIFY(on<TAssessmentEditForm>());
         press(Qt::Key_PageUp);

@@ -17,6 +17,7 @@
 #include "pages/MainMenu.h"
 #include "pages/ResultList.h"
 
+#include <algorithm>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPointer>
@@ -504,7 +505,15 @@ private slots:
         settle();
         QVERIFY(!left);
         if (covered) {
-            QCOMPARE(page.regions.size(), 1);
+            // Whole once; then at most the control that took the focus, as it
+            // shows it (the first score box).
+            QWidget* focus = QApplication::focusWidget();
+            const QRegion own = focus && focus != next && next->isAncestorOf(focus)
+                                    ? QRegion(QRect(focus->mapTo(next, QPoint()), focus->size()))
+                                    : QRegion();
+            QCOMPARE(std::count_if(page.regions.cbegin(), page.regions.cend(),
+                                   [&](const QRegion& r) { return !(r - own).isEmpty(); }),
+                     1);
         } else {
             // Drawn by the panel where the page left was, once it has gone.
             QVERIFY(!panel.regions.isEmpty());
