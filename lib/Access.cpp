@@ -358,7 +358,9 @@ bool marks(const QWidget* w) {
 void showHintOf(QWidget* w) {
     if (w->toolTip().isEmpty())
         return;
-    BalloonHint::instance()->showHint(w->toolTip(), w->mapToGlobal(w->rect().bottomRight()), w);
+    const QRect ring = Access::withMark(w->rect());
+    BalloonHint::instance()->showHintBeside(w->toolTip(),
+                                            QRect(w->mapToGlobal(ring.topLeft()), ring.size()), w);
 }
 
 QPointer<QWidget> lastFocus; // in a window that is no dialog

@@ -76,6 +76,39 @@ void BalloonHint::showHint(const QString& text, const QPoint& pointer, QWidget* 
                            const QRect& area) {
     m_owner = owner;
     m_area = area.isEmpty() ? QRect() : QRect(owner->mapToGlobal(area.topLeft()), area.size());
+    m_pointed = true;
+    layOut(text);
+    // The point sits at the upper right, just below the pointer; the balloon
+    // moves left or up where the screen ends.
+    QRect at(QPoint(pointer.x() - width() + 16, pointer.y() + 16), size());
+    if (const QScreen* screen = QGuiApplication::screenAt(pointer)) {
+        const QRect room = screen->availableGeometry();
+        at.moveLeft(within(room.left(), at.left(), room.right() - width()));
+        at.moveTop(qMin(at.top(), room.bottom() - height()));
+    }
+    present(at.topLeft());
+}
+
+void BalloonHint::showHintBeside(const QString& text, const QRect& control, QWidget* owner) {
+    m_owner = owner;
+    m_area = QRect();
+    m_pointed = true;
+    layOut(text);
+    const QScreen* screen = QGuiApplication::screenAt(control.center());
+    const QRect room =
+        screen ? screen->availableGeometry() : control.adjusted(-9999, -9999, 9999, 9999);
+    QRect at = beside(control, size(), room);
+    // Only below its control does the balloon point up at it.
+    if (at.top() <= control.bottom()) {
+        m_pointed = false;
+        layOut(text);
+        at = beside(control, size(), room);
+    }
+    present(at.topLeft());
+}
+
+// The text set and the balloon sized for it.
+void BalloonHint::layOut(const QString& text) {
     m_shown = text;
     if (Qt::mightBeRichText(text))
         m_text->setHtml(text);
@@ -84,17 +117,15 @@ void BalloonHint::showHint(const QString& text, const QPoint& pointer, QWidget* 
     m_text->setTextWidth(-1);
     m_text->setTextWidth(qMin(qreal(WrapAt), m_text->idealWidth()));
     const QSize textSize = m_text->size().toSize();
-    resize(textSize.width() + 2 * Margin + 2, textSize.height() + 2 * Margin + Point + 2);
+    resize(textSize.width() + 2 * Margin + 2, textSize.height() + 2 * Margin + pointHeight() + 2);
+}
 
-    // The point sits at the upper right, just below the pointer; the balloon
-    // moves left or up where the screen ends.
-    QRect at(QPoint(pointer.x() - width() + 16, pointer.y() + 16), size());
-    if (const QScreen* screen = QGuiApplication::screenAt(pointer)) {
-        const QRect area = screen->availableGeometry();
-        at.moveLeft(within(area.left(), at.left(), area.right() - width()));
-        at.moveTop(qMin(at.top(), area.bottom() - height()));
-    }
-    move(at.topLeft());
+int BalloonHint::pointHeight() const {
+    return m_pointed ? Point : 0;
+}
+
+void BalloonHint::present(const QPoint& at) {
+    move(at);
     // A mask, not translucency: the shape holds without a compositor.
     QBitmap mask(size());
     mask.fill(Qt::color0);
@@ -145,9 +176,12 @@ void BalloonHint::hideHint() {
 }
 
 QPainterPath BalloonHint::outline() const {
-    const QRectF body(0.5, Point + 0.5, width() - 1.0, height() - Point - 1.0);
+    const int pointed = pointHeight();
+    const QRectF body(0.5, pointed + 0.5, width() - 1.0, height() - pointed - 1.0);
     QPainterPath path;
     path.addRoundedRect(body, Radius, Radius);
+    if (!pointed)
+        return path;
     QPainterPath point;
     const qreal tip = width() - 16;
     point.moveTo(tip - 8, Point + 1);
@@ -163,7 +197,7 @@ void BalloonHint::paintEvent(QPaintEvent*) {
     p.setPen(QPen(palette().color(QPalette::Shadow), 1));
     p.setBrush(palette().color(QPalette::ToolTipBase));
     p.drawPath(outline());
-    p.translate(Margin + 1, Point + Margin + 1);
+    p.translate(Margin + 1, pointHeight() + Margin + 1);
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, palette().color(QPalette::ToolTipText));
     m_text->documentLayout()->draw(&p, context);

@@ -25,6 +25,9 @@ public:
     // coordinates), the hint goes as soon as the pointer leaves it.
     void showHint(const QString& text, const QPoint& pointer, QWidget* owner,
                   const QRect& area = QRect());
+    // Shows text for owner beside control (global, its ring included), never
+    // over it: below it, pointing up at it, or where the screen has room.
+    void showHintBeside(const QString& text, const QRect& control, QWidget* owner);
     void hideHint();
 
     // Where a box of size goes beside owner, all three in one coordinate
@@ -39,6 +42,9 @@ protected:
 private:
     BalloonHint();
     QPainterPath outline() const;
+    void layOut(const QString& text);
+    void present(const QPoint& at);
+    int pointHeight() const;
 
     QTextDocument* m_text;
     QTimer* m_timer;
@@ -46,4 +52,5 @@ private:
     QRect m_area;    // global; empty: the whole owner
     QPointer<QWidget> m_owner;
     QString m_shown;
+    bool m_pointed = true; // the point at the upper right, at its control
 };

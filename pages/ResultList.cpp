@@ -576,10 +576,11 @@ void TResultListForm::showFocusHint() {
     const QString text = row >= 0 ? rankHint(row, Hints::breakdown) : weightHint(*box);
     if (text.isEmpty())
         return;
-    const QRect item = row >= 0 ? RzPanel2->rowRect(row) : box->rect();
-    BalloonHint::instance()->showHint(
-        text, focused->mapToGlobal(item.topLeft() + QPoint(item.width() - 20, item.height() - 8)),
-        row >= 0 ? static_cast<QWidget*>(RzPanel2) : RzPanel3, QRect());
+    // Beside the row or box and its ring, never over them.
+    const QRect item = Access::withMark(row >= 0 ? RzPanel2->rowRect(row) : box->rect());
+    BalloonHint::instance()->showHintBeside(
+        text, QRect(focused->mapToGlobal(item.topLeft()), item.size()),
+        row >= 0 ? static_cast<QWidget*>(RzPanel2) : RzPanel3);
 }
 
 // The breakdown of the candidate in that rank row, written by format.

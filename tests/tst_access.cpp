@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 
@@ -471,6 +472,54 @@ private slots:
         QTest::keyClick(box, Qt::Key_Home);
         QVERIFY(!line->isVisible());
         QVERIFY(!note || !note->isVisible());
+    }
+
+    // A hint brought by the keyboard stands beside its control, never over it
+    // or its ring: below it where the screen has room, else above or at its
+    // side; the breakdown of a rank row beside the row.
+    void hintsBesideTheirControl_data() {
+        QTest::addColumn<QString>("control"); // empty: the first rank row
+        QTest::newRow("rank row") << QString();
+        QTest::newRow("previous arrow, at the foot") << Names::PreviousArrow;
+        QTest::newRow("back link, at the head") << Names::BackLink;
+        QTest::newRow("weight box") << QStringLiteral("NE");
+    }
+    void hintsBesideTheirControl() {
+        QFETCH(QString, control);
+        TestDb db;
+        Voter(*host, QStringLiteral("v"), Stage::Ranked);
+        BalloonHint* hint = BalloonHint::instance();
+        // The page at the screen's foot, or its head for the back link: as on
+        // a screen that shows it whole only just, or at x2 scrolled.
+        QWidget* window = page()->window();
+        const QRect screen = window->screen()->availableGeometry();
+        window->move(screen.left(), control == Names::BackLink
+                                        ? screen.top()
+                                        : screen.bottom() + 1 - window->height());
+        settle();
+        if (control.isEmpty())
+            press(Qt::Key_Tab);
+        else if (control == QLatin1String("NE"))
+            QVERIFY(tabTo([](QWidget* w) { return qobject_cast<NumericEdit*>(w) != nullptr; }));
+        else
+            QVERIFY(tabToName(control));
+        QWidget* w = QApplication::focusWidget();
+        const auto* rows = dynamic_cast<const Access::Rows*>(w);
+        QVERIFY(!control.isEmpty() || rows);
+        const QRect part = Access::withMark(rows ? rows->rowRect(rows->currentRow()) : w->rect());
+        const QRect ring(w->mapToGlobal(part.topLeft()), part.size());
+        QTRY_VERIFY(hint->isVisible());
+        QVERIFY2(!hint->geometry().intersects(ring),
+                 qPrintable(QStringLiteral("hint %1,%2 %3x%4 over %5,%6 %7x%8")
+                                .arg(hint->x())
+                                .arg(hint->y())
+                                .arg(hint->width())
+                                .arg(hint->height())
+                                .arg(ring.x())
+                                .arg(ring.y())
+                                .arg(ring.width())
+                                .arg(ring.height())));
+        hint->hideHint();
     }
 
     // Start-up to a re-weighted result and back to the login page, by keys

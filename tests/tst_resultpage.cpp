@@ -726,7 +726,8 @@ void TestResultPage::rankRowsByKeyboard() {
     QVERIFY(!list->child(0)->state().focused);
     QVERIFY(list->child(11)->state().focused);
     QTest::keyClick(column, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("ReportLink"));
+    // The weights come next, as the page reads, the footer after them.
+    QVERIFY(qobject_cast<NumericEdit*>(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QVERIFY(column->hasFocus());
     QCOMPARE(column->currentRow(), 11);

@@ -120,8 +120,8 @@ n=$(sql "SELECT COUNT(*) FROM UserCriteria c JOIN Users u USING (UserId) WHERE u
 x ctrl+a
 for _ in $(seq "$n"); do xtype 12; x Return; done
 step "every weight 12" "Ctrl+A, then 12 Enter in each box" "$sr" said
-step "on to the scoring" "Alt+←" keys alt+Left
-step "to the first score box" "Tab…" tab_to "امتیاز"
+step "on to the scoring, its first box focused" "Alt+←" keys alt+Left
+[ $check = 1 ] && expect "the first score box" "امتیاز .* text"
 m=$(sql "SELECT COUNT(*) FROM UserCandidates d JOIN Users u USING (UserId) WHERE u.Name = 'سارا' AND d.Show = 1")
 x ctrl+a
 for i in $(seq "$m"); do xtype $((10 + i)); x Return; done
@@ -141,8 +141,8 @@ sql "INSERT OR REPLACE INTO Assessment SELECT $user, c.UserCriteriaId, d.UserCan
      INSERT OR REPLACE INTO Assessment SELECT $user, (SELECT MAX(UserCriteriaId) FROM UserCriteria
          WHERE UserId = $user AND Show = 1), MIN(UserCandidateId), 3 FROM UserCandidates
          WHERE UserId = $user AND Show = 1;"
-for _ in $(seq $((n - 2))); do x Return; done
-step "the wedge on to the last criterion" "Enter…" "$sr" said
+for _ in $(seq $((n - 2))); do x alt+Left; done
+step "on to the last criterion" "Alt+←, again" "$sr" said
 sql "DELETE FROM Assessment WHERE UserId = $user AND UserCriteriaId = (SELECT MIN(UserCriteriaId)
          FROM UserCriteria WHERE UserId = $user AND Show = 1) AND Usercanditaeid = (SELECT
          MAX(UserCandidateId) FROM UserCandidates WHERE UserId = $user AND Show = 1)"
