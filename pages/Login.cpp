@@ -243,6 +243,9 @@ bool TLoginForm::RzEdit1KeyDown(int key) {
         if (RzListBox1->isVisible() && m_suggestions->rowCount() > 0) {
             RzListBox1->setCurrentIndex(m_suggestions->index(0));
             RzListBox1->setFocus();
+            // A screen reader says the list as it takes the focus, not its
+            // current name: said after it.
+            Access::announce(RzListBox1->currentIndex().data().toString());
         }
         return true;
     case Qt::Key_Return:
