@@ -501,6 +501,7 @@ void TResultListForm::rebuild(int changedId, Ranking::Inputs in) {
     BalloonHint::instance()->hideHint(); // it told of the figures before
     placeWeights(inputs.criteria, changedId);
     buildRanks(inputs.ranks);
+    ScrollBox1->verticalScrollBar()->setValue(0); // the new ranking from its first place
     announceRanking(before);
     if (!target->hasFocus())
         target->setFocus(Qt::TabFocusReason);

@@ -219,6 +219,7 @@ private slots:
     void rowsLookAsBoxesAndLabel_data();
     void rowsLookAsBoxesAndLabel();
     void failedRerankKeepsWeightAndRanking();
+    void newRankingFromTheTop();
     void scrollBarShowsWhereItStands();
 };
 
@@ -882,6 +883,25 @@ void TestResultPage::failedRerankKeepsWeightAndRanking() {
     Query after(table);
     QVERIFY(after.next());
     QCOMPARE(after.at(0).toString(), stored);
+}
+
+// A weight changed with the ranks scrolled down: the new ranking shows from
+// its first place.
+void TestResultPage::newRankingFromTheTop() {
+    TestDb db{QString()};
+    Data data;
+    Host host;
+    openResult(host);
+    QScrollBar* bar =
+        host.page()->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"))->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    NumericEdit* e = enterBox(host.page(), data.a);
+    retype(e, QStringLiteral("9"));
+    QTest::keyClick(e, Qt::Key_Tab);
+    settle();
+    QCOMPARE(Data::weight(data.a), QVariant(9));
+    QCOMPARE(bar->value(), 0);
 }
 
 // A column's scroll bar, painted from pixels kept of its earlier places and

@@ -141,8 +141,8 @@ sql "INSERT OR REPLACE INTO Assessment SELECT $user, c.UserCriteriaId, d.UserCan
      INSERT OR REPLACE INTO Assessment SELECT $user, (SELECT MAX(UserCriteriaId) FROM UserCriteria
          WHERE UserId = $user AND Show = 1), MIN(UserCandidateId), 3 FROM UserCandidates
          WHERE UserId = $user AND Show = 1;"
-for _ in $(seq $((n - 2))); do x alt+Left; done
-step "on to the last criterion" "Alt+←, again" "$sr" said
+for _ in $(seq $((n - 3))); do keys alt+Left >/dev/null; done
+step "on to the last criterion" "Alt+←, again" keys alt+Left
 sql "DELETE FROM Assessment WHERE UserId = $user AND UserCriteriaId = (SELECT MIN(UserCriteriaId)
          FROM UserCriteria WHERE UserId = $user AND Show = 1) AND Usercanditaeid = (SELECT
          MAX(UserCandidateId) FROM UserCandidates WHERE UserId = $user AND Show = 1)"
