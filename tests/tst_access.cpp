@@ -871,6 +871,15 @@ private slots:
         QVERIFY(!Look::highContrast());
         QCOMPARE(text(Names::NextArrow), DarkGold);
         QCOMPARE(text(Names::BackLink), Cream);
+        // The page built while the look was on has every colour of its own
+        // back: its number boxes pale gold, edged grey.
+        const QList<NumericEdit*> boxes = page()->findChildren<NumericEdit*>();
+        QVERIFY(!boxes.isEmpty());
+        for (const NumericEdit* box : boxes) {
+            QCOMPARE(box->palette().color(QPalette::Base), PaleGold);
+            QCOMPARE(box->palette().color(QPalette::Text),
+                     QApplication::palette().color(QPalette::Text));
+        }
     }
 
     // The mark shows around the control reached by keys, in its colour and
