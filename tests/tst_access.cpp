@@ -522,6 +522,44 @@ private slots:
         hint->hideHint();
     }
 
+    // The introduction wraps to the width the window shows: at x2 every line
+    // reads whole without scrolling sideways; at x1 it keeps the page's width.
+    void introductionWrapsToTheView_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("width"); // the text's, 0: what shows
+        QTest::newRow("x1 on 1280x1024") << QSize(1280, 1024) << 798;
+        QTest::newRow("x1.5 on 1280x1024") << QSize(853, 683) << 0;
+        QTest::newRow("x2 on 1280x1024") << QSize(640, 512) << 0;
+    }
+    void introductionWrapsToTheView() {
+        QFETCH(QSize, screen);
+        QFETCH(int, width);
+        TestDb db;
+        Seed(QStringLiteral("v"), 1);
+        QScrollArea window;
+        window.setLayoutDirection(Qt::RightToLeft);
+        auto* content = new QWidget;
+        content->setFixedSize(800, 610);
+        window.setWidget(content);
+        window.resize(screen);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(TLib::show<TAboutForm>(content));
+        settle();
+        auto* text = content->findChild<QWidget*>(QStringLiteral("RichView1"));
+        QVERIFY(text);
+        const QRect at(text->mapTo(&window, QPoint()), text->size());
+        const QRect seen = Access::visibleArea(text->parentWidget());
+        QVERIFY2(at.left() >= seen.left() && at.right() <= seen.right(),
+                 qPrintable(QStringLiteral("text %1..%2, seen %3..%4")
+                                .arg(at.left())
+                                .arg(at.right())
+                                .arg(seen.left())
+                                .arg(seen.right())));
+        if (width)
+            QCOMPARE(text->width(), width);
+    }
+
     // Start-up to a re-weighted result and back to the login page, by keys
     // alone; every page on the way reads right to a screen reader.
     void keyboardRoad() {
