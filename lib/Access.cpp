@@ -651,22 +651,23 @@ static void speak(QWidget* line, const QString& text) {
 #endif
 }
 
-void showMessage(QLabel* line, const QString& text) {
+void showMessage(QLabel* line, const QString& text, bool describe) {
     clearMessage(line);
     line->setText(text);
     speak(line, text);
-    // Asked again where the focus is, a screen reader tells the message too;
-    // not a control the focus comes to meanwhile, nor one in a window that is
-    // not active yet (back from a dialog): the reader would read it twice.
-    QWidget* now = line->isActiveWindow() ? QApplication::focusWidget() : nullptr;
-    QTimer::singleShot(100, line, [line, text, then = QPointer<QWidget>(now)] {
-        QWidget* about = QApplication::focusWidget();
-        if (!line->isVisible() || !about || about != then)
-            return;
-        about->setProperty(SavedDescription, about->accessibleDescription());
-        about->setAccessibleDescription(text);
-        line->setProperty(DescribedProperty, QVariant::fromValue(QPointer<QWidget>(about)));
-    });
+    if (!describe)
+        return;
+    // Asked again where the focus is, a screen reader tells the refusal too;
+    // not a control the focus comes to meanwhile: it would read it twice.
+    QTimer::singleShot(
+        100, line, [line, text, then = QPointer<QWidget>(QApplication::focusWidget())] {
+            QWidget* about = QApplication::focusWidget();
+            if (!line->isVisible() || !about || about != then)
+                return;
+            about->setProperty(SavedDescription, about->accessibleDescription());
+            about->setAccessibleDescription(text);
+            line->setProperty(DescribedProperty, QVariant::fromValue(QPointer<QWidget>(about)));
+        });
 }
 
 void clearMessage(QLabel* line) {

@@ -101,9 +101,9 @@ void setTabGroup(QWidget* w, int group);
 
 // Shows text on line, a label named Kind::Notice, and has it spoken at once,
 // in whatever control the focus is: every message of a page goes through here.
-// Until clearMessage(), the text also describes the control that has the
-// focus, so that asking where the focus is tells it again.
-void showMessage(QLabel* line, const QString& text);
+// A refusal (describe) also describes the control that has the focus until
+// clearMessage(), so that asking where the focus is tells it again.
+void showMessage(QLabel* line, const QString& text, bool describe);
 void clearMessage(QLabel* line);
 
 // Has text spoken, with nothing shown and the focus left where it is: for a

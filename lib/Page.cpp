@@ -455,7 +455,7 @@ void TPage::refuse(const QString& text) {
 }
 
 void TPage::say(const QString& text, bool refusal) {
-    Access::showMessage(messageLine, text);
+    Access::showMessage(messageLine, text, refusal);
     messageLine->raise();
     if (refusal) {
         Timer1->stop();
