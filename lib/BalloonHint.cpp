@@ -15,6 +15,7 @@
 #include <QTextDocument>
 #include <QTextOption>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -22,6 +23,9 @@ const int Point = 10;   // height of the balloon's point
 const int Margin = 6;   // text to frame
 const int Radius = 8;   // corners
 const int WrapAt = 200; // text width
+const int CardWrapAt = 360;
+const int ShownFor = 10000; // ms
+const int CardShownFor = 30000;
 
 QPointer<BalloonHint> theHint; // the one hint window
 
@@ -72,12 +76,25 @@ QString BalloonHint::shownText() const {
     return isVisible() ? m_shown : QString();
 }
 
+const QString BalloonHint::PictureUrl = QStringLiteral("card:picture");
+
 void BalloonHint::showHint(const QString& text, const QPoint& pointer, QWidget* owner,
                            const QRect& area) {
+    present(text, pointer, owner, area, WrapAt, ShownFor);
+}
+
+void BalloonHint::showCard(const QString& html, const QImage& picture, const QPoint& pointer,
+                           QWidget* owner, const QRect& area) {
+    m_text->addResource(QTextDocument::ImageResource, QUrl(PictureUrl), picture);
+    present(html, pointer, owner, area, CardWrapAt, CardShownFor);
+}
+
+void BalloonHint::present(const QString& text, const QPoint& pointer, QWidget* owner,
+                          const QRect& area, int wrapAt, int shownFor) {
     m_owner = owner;
     m_area = area.isEmpty() ? QRect() : QRect(owner->mapToGlobal(area.topLeft()), area.size());
     m_pointed = true;
-    layOut(text);
+    layOut(text, wrapAt);
     // The point sits at the upper right, just below the pointer; the balloon
     // moves left or up where the screen ends.
     QRect at(QPoint(pointer.x() - width() + 16, pointer.y() + 16), size());
@@ -86,14 +103,14 @@ void BalloonHint::showHint(const QString& text, const QPoint& pointer, QWidget* 
         at.moveLeft(within(room.left(), at.left(), room.right() - width()));
         at.moveTop(qMin(at.top(), room.bottom() - height()));
     }
-    present(at.topLeft());
+    showAt(at.topLeft(), shownFor);
 }
 
 void BalloonHint::showHintBeside(const QString& text, const QRect& control, QWidget* owner) {
     m_owner = owner;
     m_area = QRect();
     m_pointed = true;
-    layOut(text);
+    layOut(text, WrapAt);
     const QScreen* screen = QGuiApplication::screenAt(control.center());
     const QRect room =
         screen ? screen->availableGeometry() : control.adjusted(-9999, -9999, 9999, 9999);
@@ -101,21 +118,21 @@ void BalloonHint::showHintBeside(const QString& text, const QRect& control, QWid
     // Only below its control does the balloon point up at it.
     if (at.top() <= control.bottom()) {
         m_pointed = false;
-        layOut(text);
+        layOut(text, WrapAt);
         at = beside(control, size(), room);
     }
-    present(at.topLeft());
+    showAt(at.topLeft(), ShownFor);
 }
 
 // The text set and the balloon sized for it.
-void BalloonHint::layOut(const QString& text) {
+void BalloonHint::layOut(const QString& text, int wrapAt) {
     m_shown = text;
     if (Qt::mightBeRichText(text))
         m_text->setHtml(text);
     else
         m_text->setPlainText(text);
     m_text->setTextWidth(-1);
-    m_text->setTextWidth(qMin(qreal(WrapAt), m_text->idealWidth()));
+    m_text->setTextWidth(qMin(qreal(wrapAt), m_text->idealWidth()));
     const QSize textSize = m_text->size().toSize();
     resize(textSize.width() + 2 * Margin + 2, textSize.height() + 2 * Margin + pointHeight() + 2);
 }
@@ -124,7 +141,7 @@ int BalloonHint::pointHeight() const {
     return m_pointed ? Point : 0;
 }
 
-void BalloonHint::present(const QPoint& at) {
+void BalloonHint::showAt(const QPoint& at, int shownFor) {
     move(at);
     // A mask, not translucency: the shape holds without a compositor.
     QBitmap mask(size());
@@ -139,7 +156,7 @@ void BalloonHint::present(const QPoint& at) {
     show();
     raise();
     update();
-    m_timer->start(10000);
+    m_timer->start(shownFor);
     if (!m_area.isEmpty())
         m_watch->start();
 }

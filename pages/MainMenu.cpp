@@ -3,6 +3,8 @@
 #include "lib/Access.h"
 #include "lib/Fonts.h"
 #include "lib/Look.h"
+#include "lib/Vars.h"
+#include "pages/ElectionOpen.h"
 
 #include <algorithm>
 #include <iterator>
@@ -98,14 +100,29 @@ TMainMenuForm::TMainMenuForm() : TPage(QStringLiteral("TMainMenuForm")) {
         made[i]->raise();
     preStep = made[1];
     std::copy(std::begin(made), std::end(made), std::begin(m_tiles));
+
+    // The election the suggestions come from, over the tiles, and the way to
+    // open the file of another one.
+    ElectionTitle = newLabel(Panel1, "ElectionTitle", QString(), Fonts::yekan(15), Cream);
+    ElectionTitle->setGeometry(140, 49, 520, 24);
+    ElectionTitle->setAlignment(Qt::AlignCenter);
+    // The voter who brought the list is asked at once whether to take it.
+    ElectionOpen::addLink(this, Panel1, {3, 578, 200, 24}, Cream, [this] {
+        showElection();
+        ElectionOpen::offerToUser(CurrentUserId);
+    });
+}
+
+void TMainMenuForm::showElection() {
+    ElectionTitle->setText(ElectionOpen::currentTitle());
+    fitToWidth(ElectionTitle);
 }
 
 // Signed in, the focus is on a control that takes it, the first tile: the
-// login box goes with its page, and would leave the focus nowhere. Reached
-// otherwise, the menu has it itself, and the first Tab takes the first tile.
-// Come back from a page (by its back link or Esc), the focus is on the tile
-// of that page's step.
+// login box goes with its page, and would leave the focus nowhere. Come back
+// from a page (by its back link or Esc), it is on the tile of that page's step.
 void TMainMenuForm::FormShow() {
+    showElection();
     for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
         auto* from = qobject_cast<TPage*>(w);
         if (!from || from == this)
