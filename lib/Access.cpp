@@ -687,15 +687,15 @@ void announce(const QString& text) {
         QWidget* window = focus ? focus->window() : QApplication::activeWindow();
         if (!window || text.isEmpty())
             return;
-        // One speaker a window: a notice that draws nothing, above the content.
-        QWidget* speaker = window->findChild<QWidget*>(SpeakerName, Qt::FindDirectChildrenOnly);
-        if (!speaker) {
-            speaker = new Speaker(window);
-            name(speaker, Kind::Notice, QString());
-        }
-        speaker->setAccessibleName(text);
+        // A speaker for each text: a notice that draws nothing, above the
+        // content. A reader asks for the text after it is told of the notice,
+        // so two said at once (the scores never given as the page's
+        // instruction is said) would be heard as the second twice.
+        auto* speaker = new Speaker(window);
+        name(speaker, Kind::Notice, text);
         speaker->raise();
         speak(speaker, text);
+        QTimer::singleShot(10000, speaker, &QObject::deleteLater);
     });
 }
 

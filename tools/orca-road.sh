@@ -147,7 +147,7 @@ sql "DELETE FROM Assessment WHERE UserId = $user AND UserCriteriaId = (SELECT MI
          FROM UserCriteria WHERE UserId = $user AND Show = 1) AND Usercanditaeid = (SELECT
          MAX(UserCandidateId) FROM UserCandidates WHERE UserId = $user AND Show = 1)"
 step "on to the result (one score never given)" "Alt+←" keys alt+Left
-[ $check = 1 ] && expect "unscored pairs" "امتیاز"
+[ $check = 1 ] && expect "unscored pairs" "امتیاز داده نشده"
 step "the first Tab" "Tab" keys Tab
 [ $check = 1 ] && refuse "first Tab, result" "$chrome"
 step "to the first weight box" "Tab…" tab_to "وزن معیار"
