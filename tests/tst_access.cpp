@@ -106,6 +106,22 @@ bool heardAny(const QString& part) {
     return std::any_of(all.begin(), all.end(), [&](const QString& t) { return t.contains(part); });
 }
 
+// The program's window where the screen, at the platform's scale, is that
+// size (x2 on 1280x1024: 640x512): a right-to-left scroll area round the
+// page host, as the main window has it.
+struct SmallScreen {
+    QScrollArea window;
+    QWidget* content = new QWidget;
+    explicit SmallScreen(QSize screen) {
+        window.setLayoutDirection(Qt::RightToLeft);
+        content->setFixedSize(800, 610);
+        window.setWidget(content);
+        window.resize(screen);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+};
+
 } // namespace
 
 class TestAccess : public QObject {
@@ -367,14 +383,8 @@ private slots:
         QFETCH(QSize, screen);
         TestDb db;
         Voter(*host, QStringLiteral("v"), Stage::Ranked);
-        QScrollArea window;
-        window.setLayoutDirection(Qt::RightToLeft);
-        auto* content = new QWidget;
-        content->setFixedSize(800, 610);
-        window.setWidget(content);
-        window.resize(screen);
-        window.show();
-        QApplication::setActiveWindow(&window);
+        SmallScreen small(screen);
+        QWidget* content = small.content;
         QVERIFY(TLib::show<TResultListForm>(content));
         settle();
         auto* result = content->findChild<TResultListForm*>();
@@ -419,14 +429,9 @@ private slots:
         QFETCH(QSize, screen);
         TestDb db;
         Voter(*host, QStringLiteral("v"), Stage::Weighted);
-        QScrollArea window;
-        window.setLayoutDirection(Qt::RightToLeft);
-        auto* content = new QWidget;
-        content->setFixedSize(800, 610);
-        window.setWidget(content);
-        window.resize(screen);
-        window.show();
-        QApplication::setActiveWindow(&window);
+        SmallScreen small(screen);
+        QScrollArea& window = small.window;
+        QWidget* content = small.content;
         QVERIFY(TLib::show<TCriteriaWeightingForm>(content));
         settle();
         auto* weighting = content->findChild<TCriteriaWeightingForm*>();
@@ -536,14 +541,9 @@ private slots:
         QFETCH(int, width);
         TestDb db;
         Seed(QStringLiteral("v"), 1);
-        QScrollArea window;
-        window.setLayoutDirection(Qt::RightToLeft);
-        auto* content = new QWidget;
-        content->setFixedSize(800, 610);
-        window.setWidget(content);
-        window.resize(screen);
-        window.show();
-        QApplication::setActiveWindow(&window);
+        SmallScreen small(screen);
+        QScrollArea& window = small.window;
+        QWidget* content = small.content;
         QVERIFY(TLib::show<TAboutForm>(content));
         settle();
         auto* text = content->findChild<QWidget*>(QStringLiteral("RichView1"));
