@@ -558,6 +558,18 @@ QWidget* focusMark() {
     return mark();
 }
 
+// True when a part of w of that size fits in the view of every scroll area
+// that holds w, and in its page's window.
+static bool fitsEveryView(const QWidget* w, QSize size) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (const auto* area = qobject_cast<const QScrollArea*>(p)) {
+            const QSize room = area->viewport()->size();
+            if (size.width() > room.width() || size.height() > room.height())
+                return false;
+        }
+    return true;
+}
+
 // The control whole, ring included, in every scroll area that holds it; of a
 // control with rows, its current row. (A scroll area left to itself shows
 // only a box's text cursor, and the rest of the box may stay under its edge
@@ -566,7 +578,15 @@ void showInView(QWidget* target) {
     QRect want = target->rect();
     if (const Access::Rows* rows = rowsOf(target); rows && rows->currentRow() >= 0)
         want = rows->rowRect(rows->currentRow());
-    showInView(target, withMark(want));
+    want = withMark(want);
+    // With what it is about, where that fits: the part of a list's row it
+    // stands in (a score box and its candidate's name beside it).
+    if (const QWidget* part = target->parentWidget(); part && !rowsOf(target)) {
+        const QRect around = want | QRect(target->mapFrom(part, QPoint()), part->size());
+        if (fitsEveryView(target, around.size()))
+            want = around;
+    }
+    showInView(target, want);
 }
 
 QRect withMark(const QRect& r) {

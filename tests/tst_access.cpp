@@ -411,6 +411,31 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
     }
 
+    // At x2 a score box reached by Tab shows with its candidate's name beside
+    // it, in the left column as in the right.
+    void scoreBoxWithItsName() {
+        TestDb db;
+        Voter(*host, QStringLiteral("v"), Stage::Scored);
+        SmallScreen small(QSize(640, 512));
+        QVERIFY(TLib::show<TAssessmentEditForm>(small.content));
+        settle();
+        auto* scoring = small.content->findChild<TAssessmentEditForm*>();
+        QStringList cut;
+        int boxes = 0;
+        for (int i = 0; i < 12; ++i) {
+            auto* box = qobject_cast<NumericEdit*>(QApplication::focusWidget());
+            if (box && scoring->isAncestorOf(box)) {
+                ++boxes;
+                if (!Access::wholeInView(box->parentWidget(), box->parentWidget()->rect()))
+                    cut << box->objectName();
+            }
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : scoring,
+                            Qt::Key_Tab);
+        }
+        QVERIFY(boxes >= 2);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+    }
+
     // A refused weight is seen where the voter is, however small the window
     // at the platform's scale: on the message line scrolled into view with
     // the box, or beside the box, clear of it and its ring, inside what the
