@@ -1,13 +1,13 @@
 #include "lib/Page.h"
 
 #include "data/Connection.h"
-#include "data/Scale.h"
 #include "lib/Access.h"
 #include "lib/Application.h"
 #include "lib/BalloonHint.h"
 #include "lib/Fonts.h"
 #include "lib/Lib.h"
 #include "lib/Look.h"
+#include "lib/Memory.h"
 #include "lib/NumericEdit.h"
 #include "lib/RowBlocks.h"
 #include "lib/TabOrder.h"
@@ -91,8 +91,10 @@ TPage::TPage(const QString& className) {
     });
 }
 
+// The page's own records are freed by now.
 TPage::~TPage() {
     delete messageNote;
+    Memory::giveBackSoon();
 }
 
 bool TPage::guarded(const std::function<void()>& handler) {
@@ -150,7 +152,7 @@ bool TPage::storeTyped(NumericEdit* box) {
 
 // Said while the focus is still in the box, or once it is back there.
 void TPage::refuseNumber(NumericEdit* box) {
-    refuse(Scale::refusal());
+    refuse(box->refusal());
     if (!box->hasFocus())
         box->setFocus(Qt::OtherFocusReason);
     box->showKept();
