@@ -77,8 +77,8 @@ public:
         return QString();
     }
 
-    // A number is one word and one line: a character is asked for by its own
-    // offset, anything larger gets the whole text.
+    // The box's short text is one word and one line: a character is asked
+    // for by its own offset, anything larger gets the whole text.
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start,
                          int* end) const override {
         return piece(resolve(offset), type, start, end);

@@ -299,8 +299,9 @@ private slots:
         QAccessibleEditableTextInterface* edit = box->editableTextInterface();
         QVERIFY(edit);
         edit->insertText(2, QStringLiteral("a"));
-        QCOMPARE(b.first->text(), QStringLiteral("18"));
-        edit->replaceText(0, 2, QStringLiteral("۷"));
+        QCOMPARE(b.first->text(), QStringLiteral("18a")); // refused as the box is left
+        QVERIFY(b.first->refuses());
+        edit->replaceText(0, 3, QStringLiteral("۷"));
         QCOMPARE(b.first->text(), QStringLiteral("7"));
     }
 };
