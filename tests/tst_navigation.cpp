@@ -49,7 +49,7 @@ class TestNavigation : public QObject {
 
     // Shows the page of that class in the host.
     static bool open(Host& host, const QString& name) {
-        for (int p = 0; p <= int(Form::Result); ++p)
+        for (int p = 0; p < Route::count(); ++p)
             if (Kit::className(Form(p)) == name)
                 return TLib::show(Form(p), host.panel());
         return false;
@@ -298,7 +298,7 @@ private slots:
                               qPrintable(control), step)
                     << int(from) << control << step;
         };
-        for (int p = int(Form::MainMenu); p <= int(Form::Result); ++p) {
+        for (int p = int(Form::MainMenu); p < Route::count(); ++p) {
             const Stop& stop = Route::of(Form(p));
             if (stop.back)
                 rows(Form(p), Names::BackLink, *stop.back);
