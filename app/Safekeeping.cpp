@@ -5,6 +5,7 @@
 #include "lib/Application.h"
 #include "lib/Lib.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -26,6 +27,38 @@ QString restored(const QString& aside) {
 }
 
 } // namespace
+
+QString whereDataLives(const DbFolder::Choice& choice) {
+    QString why;
+    switch (choice.why) {
+    case DbFolder::Why::Same:
+        return {};
+    case DbFolder::Why::NotWritable:
+        why = QStringLiteral(
+            "در پوشه DB کنار برنامه نمی\u200Cتوان نوشت؛ داده\u200Cهای شما در این پوشه است:");
+        break;
+    case DbFolder::Why::OwnNewer:
+        why = QStringLiteral("داده\u200Cهای شما در این پوشه می\u200Cماند، که تازه\u200Cتر از پوشه "
+                             "DB کنار برنامه است:");
+        break;
+    case DbFolder::Why::BesideNewer:
+        why = QStringLiteral(
+            "پوشه DB کنار برنامه تازه\u200Cتر از پوشه شما است و از این پس به کار می\u200Cرود:");
+        break;
+    case DbFolder::Why::OwnRenewed:
+        why = QStringLiteral("پوشه DB کنار برنامه تازه\u200Cتر بود و نوشتنی نیست؛ در این پوشه از "
+                             "آن نسخه\u200Cای گرفته شد:");
+        break;
+    }
+    // The path, left to right, whole within the right-to-left line.
+    return why + QStringLiteral("\n\u2066%1\u2069").arg(QDir::toNativeSeparators(choice.folder));
+}
+
+void tellWhereDataLives(const DbFolder::Choice& choice) {
+    if (choice.why != DbFolder::Why::Same)
+        TLib::Message(whereDataLives(choice), IMsgType::Information, IMsgButton::Ok);
+    DbFolder::remember(choice);
+}
 
 void keepSafe(QDate today) {
     try {

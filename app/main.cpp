@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     if (!copy.claim())
         return 0;
     copy.bringToFrontOnRequest(&mainForm);
+    tellWhereDataLives(mainForm.dataFolder());
     keepSafe(QDate::currentDate());
     mainForm.FormShow();
     return app.exec();
