@@ -4,9 +4,12 @@
 #include "data/Connection.h"
 #include "lib/Application.h"
 #include "lib/Lib.h"
+#include "report/Report.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace {
 
@@ -16,8 +19,18 @@ QString offer(const QString& copy) {
     const QString what = QFileInfo::exists(Connection::databasePath())
                              ? QStringLiteral("پایگاه داده آسیب دیده است.")
                              : QStringLiteral("پایگاه داده پیدا نشد.");
-    return what + QStringLiteral(" نسخه پشتیبان \u2066%1\u2069 برگردانده شود؟")
-                      .arg(QFileInfo(copy).completeBaseName().mid(8)); // gozidar-yyyy-MM-dd
+    // The copy's own day, in the Iranian calendar, as the report gives it.
+    return what + QStringLiteral(" نسخه پشتیبان %1 برگردانده شود؟")
+                      .arg(Report::jalaliDate(Backups::madeAt(copy).date()));
+}
+
+// A copy when one is due; a copy that cannot be made is said as any database error.
+void copyIfDue(Backups::When when) {
+    try {
+        Backups::makeIfDue(QDateTime::currentDateTime(), when);
+    } catch (const DbError& e) {
+        Application::reportError(e.text());
+    }
 }
 
 QString restored(const QString& aside) {
@@ -60,17 +73,26 @@ void tellWhereDataLives(const DbFolder::Choice& choice) {
     DbFolder::remember(choice);
 }
 
-void keepSafe(QDate today) {
+void keepSafe(const QDateTime& now) {
     try {
-        if (Backups::sound(Connection::databasePath())) {
-            Backups::makeDaily(today);
+        if (Backups::sound(Connection::databasePath()))
             return;
-        }
-        const QString copy = Backups::newestSound();
+        const QString copy = Backups::newestSound(now);
         if (copy.isEmpty() || !TLib::confirm(offer(copy)))
             return;
         TLib::Message(restored(Backups::restore(copy)), IMsgType::Information, IMsgButton::Ok);
     } catch (const DbError& e) {
         Application::reportError(e.text());
     }
+}
+
+void keepCopiesOfWork() {
+    // Once the next page is up and painted, never in its way.
+    TLib::setAfterPageLeft([] {
+        QTimer::singleShot(AfterPageLeftMs, qApp, [] { copyIfDue(Backups::When::PageLeft); });
+    });
+}
+
+void copyOnClosing() {
+    copyIfDue(Backups::When::Closing);
 }

@@ -14,7 +14,11 @@ int main(int argc, char** argv) {
         return 0;
     copy.bringToFrontOnRequest(&mainForm);
     tellWhereDataLives(mainForm.dataFolder());
-    keepSafe(QDate::currentDate());
+    keepSafe(QDateTime::currentDateTime());
+    keepCopiesOfWork();
     mainForm.FormShow();
-    return app.exec();
+    const int code = app.exec();
+    // What the pages stored as the program ended is in the copy.
+    copyOnClosing();
+    return code;
 }
