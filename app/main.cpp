@@ -1,3 +1,4 @@
+#include "app/Ending.h"
 #include "app/MainForm.h"
 #include "app/OneCopy.h"
 #include "app/Safekeeping.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     tellWhereDataLives(mainForm.dataFolder());
     keepSafe(QDateTime::currentDateTime());
     keepCopiesOfWork();
+    endWithTheSession(); // from the first page on
     mainForm.FormShow();
     const int code = app.exec();
     // What the pages stored as the program ended is in the copy.
