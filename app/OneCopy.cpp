@@ -184,11 +184,11 @@ QString OneCopy::alreadyOpen() {
 }
 
 QString OneCopy::cannotLock() {
-    return QStringLiteral("قفل پوشه DB ساخته نشد: دیسک پر است یا نوشتن در آن ممکن نیست.\n"
-                          "برنامه بی\u200Cقفل باز نمی\u200Cشود؛ جا باز کنید و دوباره باز کنید.");
+    return QStringLiteral("دیسک پر است یا DB نوشتنی نیست؛\n"
+                          "برنامه بی\u200Cقفل باز نمی\u200Cشود.");
 }
 
 QString OneCopy::openElsewhere() {
-    return QStringLiteral("معلوم نشد نرم افزار گزیدار جای دیگری باز است یا نه.\n"
-                          "اگر جای دیگری باز نیست، باز شود؟");
+    return QStringLiteral("شاید گزیدار جای دیگری باز باشد.\n"
+                          "اگر باز نیست، برنامه باز شود؟");
 }

@@ -24,8 +24,21 @@ QString offer(const QString& copy) {
                       .arg(Report::jalaliDate(Backups::madeAt(copy).date()));
 }
 
+// The database's time of change as the program started: no copy before the
+// voter's first change.
+QDateTime& startedAs() {
+    static QDateTime time;
+    return time;
+}
+
+QDateTime changed() {
+    return QFileInfo(Connection::databasePath()).lastModified();
+}
+
 // A copy when one is due; a copy that cannot be made is said as any database error.
 void copyIfDue(Backups::When when) {
+    if (changed() == startedAs())
+        return;
     try {
         Backups::makeIfDue(QDateTime::currentDateTime(), when);
     } catch (const DbError& e) {
@@ -42,29 +55,30 @@ QString restored(const QString& aside) {
 } // namespace
 
 QString whereDataLives(const DbFolder::Choice& choice) {
+    // Two short lines, all the message dialog holds: why, then the folder.
     QString why;
     switch (choice.why) {
     case DbFolder::Why::Same:
         return {};
     case DbFolder::Why::NotWritable:
-        why = QStringLiteral(
-            "در پوشه DB کنار برنامه نمی\u200Cتوان نوشت؛ داده\u200Cهای شما در این پوشه است:");
+        why = QStringLiteral("پوشه DB نوشتنی نیست؛ داده\u200Cهای شما در:");
         break;
     case DbFolder::Why::OwnNewer:
-        why = QStringLiteral("داده\u200Cهای شما در این پوشه می\u200Cماند، که تازه\u200Cتر از پوشه "
-                             "DB کنار برنامه است:");
+        why = QStringLiteral("داده\u200Cهای شما که تازه\u200Cترند، همچنان در:");
         break;
     case DbFolder::Why::BesideNewer:
-        why = QStringLiteral(
-            "پوشه DB کنار برنامه تازه\u200Cتر از پوشه شما است و از این پس به کار می\u200Cرود:");
+        why = QStringLiteral("پوشه DB تازه\u200Cتر است؛ داده\u200Cها از این پس در:");
         break;
     case DbFolder::Why::OwnRenewed:
-        why = QStringLiteral("پوشه DB کنار برنامه تازه\u200Cتر بود و نوشتنی نیست؛ در این پوشه از "
-                             "آن نسخه\u200Cای گرفته شد:");
+        why = QStringLiteral("پوشه DB تازه\u200Cتر ولی نوشتنی نیست؛ نسخه آن در:");
         break;
     }
-    // The path, left to right, whole within the right-to-left line.
-    return why + QStringLiteral("\n\u2066%1\u2069").arg(QDir::toNativeSeparators(choice.folder));
+    // The folder left to right, whole within the line, the home folder as "~".
+    QString folder = QDir::toNativeSeparators(QDir::cleanPath(choice.folder));
+    const QString home = QDir::toNativeSeparators(QDir::homePath());
+    if (folder.startsWith(home + QDir::separator()))
+        folder = u'~' + folder.mid(home.size());
+    return why + QStringLiteral("\n\u2066%1\u2069").arg(folder);
 }
 
 void tellWhereDataLives(const DbFolder::Choice& choice) {
@@ -87,6 +101,7 @@ void keepSafe(const QDateTime& now) {
 }
 
 void keepCopiesOfWork() {
+    startedAs() = changed();
     // Once the next page is up and painted, never in its way.
     TLib::setAfterPageLeft([] {
         QTimer::singleShot(AfterPageLeftMs, qApp, [] { copyIfDue(Backups::When::PageLeft); });

@@ -197,6 +197,10 @@ private slots:
         TestDb db;
         keepCopiesOfWork();
         {
+            // A page left before any change: no copy.
+            TLib::pageLeft();
+            QTest::qWait(AfterPageLeftMs * 2);
+            QCOMPARE(backups(), QStringList());
             Host host;
             Voter voter(host, QStringLiteral("sara"), Stage::Weighted);
             QTRY_COMPARE_WITH_TIMEOUT(backups().size(), 1, AfterPageLeftMs * 5);
