@@ -150,6 +150,25 @@ void giveAway(const QString& path) {
         QVERIFY(chown(QFile::encodeName(p).constData(), 65534, 65534) == 0);
 }
 
+// What the fault child's start in root/program says, root/data its data
+// folder: "folder <path>", "told <why>" when the voter is told, "stored".
+QString startIn(const QString& root) {
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(root).filePath(QStringLiteral("data")));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(GOZIDAR_FAULTCHILD),
+                  {QStringLiteral("start"), QDir(root).filePath(QStringLiteral("program"))});
+    program.waitForFinished(20000);
+    return QString::fromUtf8(program.readAllStandardOutput());
+}
+
+void setChanged(const QString& path, const QDateTime& time) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
 // A program folder beside the voter's data folder, for the fault child's
 // starts as an unprivileged user.
 class Installation {
@@ -165,17 +184,7 @@ public:
     void setHis(bool his) const {
         QVERIFY(QFile::setPermissions(beside(), his ? Open : Open & ~QFile::WriteOwner));
     }
-    // What one start says: "folder <path>", "told <why>" when he is told, "stored".
-    QString start() const {
-        QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_root.filePath(QStringLiteral("data")));
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(GOZIDAR_FAULTCHILD),
-                      {QStringLiteral("start"), m_root.filePath(QStringLiteral("program"))});
-        program.waitForFinished(20000);
-        return QString::fromUtf8(program.readAllStandardOutput());
-    }
+    QString start() const { return startIn(m_root.path()); }
 
     static constexpr auto Open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                  QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
@@ -237,14 +246,7 @@ private slots:
             QVERIFY(QFile::setPermissions(beside, open & ~QFile::WriteOwner));
         const QByteArray delivered = contents(beside + QStringLiteral("/gozidar.db"));
 
-        QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(GOZIDAR_FAULTCHILD),
-                      {QStringLiteral("start"), root.filePath(QStringLiteral("program"))});
-        QVERIFY(program.waitForFinished(20000));
-        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        const QString out = startIn(root.path());
         // Told once where his data lives, and why, when it is not beside the program.
         QCOMPARE(out, his ? QStringLiteral("folder %1\nstored\n").arg(beside)
                           : QStringLiteral("folder %1\ntold %2\nstored\n")
@@ -271,21 +273,32 @@ private slots:
     void oneDatabaseAtATime_data() {
         QTest::addColumn<bool>("usedBesideFirst");
         QTest::addColumn<QList<bool>>("his");
+        // Before each start: '-' nothing, 'u' an upgrade puts a newer database
+        // beside the program, 't' his copy and that one changed at one time.
+        QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("folders");
         QTest::addColumn<QList<int>>("told");
         QTest::addColumn<int>("inOwn");
         QTest::addColumn<int>("inBeside");
         using W = DbFolder::Why;
         QTest::newRow("read-only, writable again, read-only again")
-            << false << QList<bool>{false, true, false} << QStringLiteral("ooo")
-            << QList<int>{int(W::NotWritable), -1, -1} << 1 << 0;
+            << false << QList<bool>{false, true, false} << QStringLiteral("---")
+            << QStringLiteral("ooo") << QList<int>{int(W::NotWritable), -1, -1} << 1 << 0;
         QTest::newRow("his own older, beside newer then read-only")
-            << true << QList<bool>{true, false, true} << QStringLiteral("boo")
-            << QList<int>{int(W::BesideNewer), int(W::OwnRenewed), -1} << 1 << 1;
+            << true << QList<bool>{true, false, true} << QStringLiteral("---")
+            << QStringLiteral("boo") << QList<int>{int(W::BesideNewer), int(W::OwnRenewed), -1} << 1
+            << 1;
+        QTest::newRow("an upgrade beside a folder he may not write")
+            << false << QList<bool>{false, false} << QStringLiteral("-u") << QStringLiteral("oo")
+            << QList<int>{int(W::NotWritable), -1} << 1 << 0;
+        QTest::newRow("writable again, both changed at one time")
+            << false << QList<bool>{false, true} << QStringLiteral("-t") << QStringLiteral("oo")
+            << QList<int>{int(W::NotWritable), -1} << 1 << 0;
     }
     void oneDatabaseAtATime() {
         QFETCH(bool, usedBesideFirst);
         QFETCH(QList<bool>, his);
+        QFETCH(QString, before);
         QFETCH(QString, folders);
         QFETCH(QList<int>, told);
         QFETCH(int, inOwn);
@@ -297,18 +310,23 @@ private slots:
         if (usedBesideFirst) {
             // An own copy made by an earlier version, older than the one beside it.
             QVERIFY(QDir().mkpath(where.own()));
-            const QString ownDb = where.own() + QStringLiteral("/gozidar.db");
-            QVERIFY(QFile::copy(besideDb, ownDb));
+            QVERIFY(QFile::copy(besideDb, where.own() + QStringLiteral("/gozidar.db")));
             Connection::setFolder(where.own());
             Users::create(QStringLiteral("earlier"));
             Connection::close();
             giveAway(where.own());
-            QFile f(ownDb);
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addDays(-2),
-                                  QFileDevice::FileModificationTime));
+            setChanged(where.own() + QStringLiteral("/gozidar.db"),
+                       QDateTime::currentDateTime().addDays(-2));
         }
+        const QString ownDb = where.own() + QStringLiteral("/gozidar.db");
         for (int i = 0; i < his.size(); ++i) {
+            const QDateTime now = QDateTime::currentDateTime();
+            if (before.at(i) == u'u')
+                setChanged(besideDb, now.addSecs(3600));
+            if (before.at(i) == u't') {
+                setChanged(besideDb, now.addSecs(-3600));
+                setChanged(ownDb, now.addSecs(-3600));
+            }
             where.setHis(his.at(i));
             const QString folder = folders.at(i) == u'o' ? where.own() : where.beside();
             QString expected = QStringLiteral("folder %1\n").arg(folder);
@@ -323,11 +341,11 @@ private slots:
         }
         QCOMPARE(usersNamed(where.own(), QStringLiteral("x")), inOwn);
         QCOMPARE(usersNamed(where.beside(), QStringLiteral("x")), inBeside);
+        // His older copy is kept aside, never overwritten; nothing else is.
+        const QStringList aside =
+            QDir(where.own()).entryList({QStringLiteral("gozidar.db.older-*")}, QDir::Files);
+        QCOMPARE(aside.size(), usedBesideFirst ? 1 : 0);
         if (usedBesideFirst) {
-            // His older copy is kept aside, never overwritten.
-            const QStringList aside =
-                QDir(where.own()).entryList({QStringLiteral("gozidar.db.older-*")}, QDir::Files);
-            QCOMPARE(aside.size(), 1);
             QCOMPARE(usersNamed(where.own(), QStringLiteral("earlier")), 0);
             QVERIFY(QFile::remove(where.own() + QStringLiteral("/gozidar.db")));
             QVERIFY(QFile::rename(where.own() + u'/' + aside.first(),
