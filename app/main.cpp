@@ -4,6 +4,7 @@
 #include "app/Safekeeping.h"
 #include "data/Connection.h"
 #include "lib/Application.h"
+#include "pages/ElectionOpen.h"
 #include "pages/Pages.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
     copy.bringToFrontOnRequest(&mainForm);
     tellWhereDataLives(mainForm.dataFolder());
     keepSafe(QDateTime::currentDateTime());
+    // An election file given (opened from the file manager) is offered once
+    // the login page shows; else a newer one shipped with the program.
+    const QStringList args = QCoreApplication::arguments();
+    ElectionOpen::atStart(args.size() > 1 ? args.at(1) : QString());
     keepCopiesOfWork();
     endWithTheSession(); // from the first page on
     mainForm.FormShow();
