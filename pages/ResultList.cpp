@@ -485,7 +485,7 @@ void TResultListForm::storeNumber(NumericEdit* box, int weight) {
     if (weight == defaultInt)
         return;
     const int key = static_cast<WeightRow*>(box->parentWidget())->key;
-    rebuild(key, Ranking::reweigh(CurrentUserId, key, weight));
+    rebuild(key, Ranking::reweigh(inputs, key, weight));
 }
 
 // Both columns again, from the stored weights and the new ranking. All is read
