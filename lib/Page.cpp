@@ -162,6 +162,7 @@ bool TPage::go(const Way& way) {
     if (!TLib::follow(way, parentWidget()))
         return false;
     leaveForGood();
+    TLib::pageLeft();
     return true;
 }
 
