@@ -191,6 +191,28 @@ private slots:
                  qPrintable(offered)); // ۳۰ آذر ۱۴۰۵
     }
 
+    // The check at start runs on its own beside the window's first paint;
+    // what waits for it (the login page) comes once the offer for a damaged
+    // database is answered, and after that at once.
+    void theCheckAtStartComesBeforeWhatWaits() {
+        TestDb db;
+        Users::create(QStringLiteral("sara"));
+        placeCopy(QStringLiteral("gozidar-2026-12-19.db"), Noon);
+        damage(Damage::Truncate);
+        QString offered;
+        answerOffer(Qt::Key_Escape, &offered); // No
+        checkWhileStarting(Noon.addSecs(60));
+        bool went = false;
+        afterTheCheck([&] {
+            QVERIFY2(!offered.isEmpty(), "the login page came before the offer");
+            went = true;
+        });
+        QTRY_VERIFY(went);
+        bool again = false;
+        afterTheCheck([&] { again = true; });
+        QVERIFY(again);
+    }
+
     // Through the real pages: leaving a page after a change makes the copy
     // once the next page is up, and closing puts the last work in it.
     void theVotersWorkIsInTheCopy() {
