@@ -108,6 +108,7 @@ void actOnCheck(bool sound, const QDateTime& now) {
 
 // The check started at start-up: on its own connection, on its own thread.
 struct Check {
+    enum class State { None, Running, Offering, Done } state = State::None;
     std::thread thread;
     bool sound = false; // written by the thread, read once it is joined
     QDateTime now;
@@ -123,7 +124,9 @@ Check& check() {
 void checked() {
     Check& c = check();
     c.thread.join();
+    c.state = Check::State::Offering; // its question runs the event loop: the splash may end
     actOnCheck(c.sound, c.now);
+    c.state = Check::State::Done;
     for (const std::function<void()>& then : std::exchange(c.waiting, {}))
         then();
 }
@@ -137,6 +140,7 @@ void keepSafe(const QDateTime& now) {
 void checkWhileStarting(const QDateTime& now) {
     Check& c = check();
     c.now = now;
+    c.state = Check::State::Running;
     c.thread = std::thread([path = Connection::databasePath()] {
         try {
             check().sound = Backups::sound(path);
@@ -153,9 +157,10 @@ void checkWhileStarting(const QDateTime& now) {
 }
 
 void afterTheCheck(const std::function<void()>& then) {
-    if (!check().thread.joinable())
-        return then(); // acted on, or never started
-    check().waiting << then;
+    Check& c = check();
+    if (c.state == Check::State::None || c.state == Check::State::Done)
+        return then();
+    c.waiting << then;
 }
 
 void keepCopiesOfWork() {

@@ -200,14 +200,21 @@ private slots:
         placeCopy(QStringLiteral("gozidar-2026-12-19.db"), Noon);
         damage(Damage::Truncate);
         QString offered;
-        answerOffer(Qt::Key_Escape, &offered); // No
+        bool went = false, wentAsked = false;
+        answerDialog([&](QWidget* dialog) {
+            offered = dialog->findChild<QLabel*>(Names::DialogText)->text();
+            // The splash's time is up while the question is asked: it waits on.
+            afterTheCheck([&] { wentAsked = true; });
+            QTest::qWait(50);
+            QVERIFY2(!wentAsked, "the login page came while the offer was asked");
+            QTest::keyClick(focusIn(dialog), Qt::Key_Escape); // No
+        });
         checkWhileStarting(Noon.addSecs(60));
-        bool went = false;
         afterTheCheck([&] {
             QVERIFY2(!offered.isEmpty(), "the login page came before the offer");
             went = true;
         });
-        QTRY_VERIFY(went);
+        QTRY_VERIFY(went && wentAsked);
         bool again = false;
         afterTheCheck([&] { again = true; });
         QVERIFY(again);
