@@ -42,6 +42,7 @@ public:
 
 protected:
     bool Label3Click() override;
+    void arrowShut(ClickLabel* arrow) override;
     bool focusNextPrevChild(bool next) override;
     bool leavePage() override;
     void storeNumber(NumericEdit* box, int score) override;
@@ -58,6 +59,7 @@ private:
     void nextButtonClick();
     void backButtonClick();
     void announceCriterion();
+    void focusFirstBox();
     bool hasCriterion() const;
     int currentCriterionId() const;
     bool isLastCriterion() const;
