@@ -84,13 +84,16 @@ QHash<int, int> onCriterion(int userId, int userCriteriaId) {
     return found;
 }
 
-QList<Score> withRows(int userId, int userCriteriaId, const QList<int>& keys) {
-    if (keys.isEmpty())
-        return {};
+void ensureRows(int userId, int userCriteriaId, int firstKey, int lastKey) {
     exec(QStringLiteral("INSERT OR IGNORE INTO Assessment (UserId, UserCriteriaId, Usercanditaeid) "
                         "SELECT ?, ?, UserCandidateId FROM UserCandidates WHERE ") +
              Keys::between(QStringLiteral("UserCandidateId"), true),
-         {userId, userCriteriaId, keys.first(), keys.last(), userId});
+         {userId, userCriteriaId, firstKey, lastKey, userId});
+}
+
+QList<Score> ofCandidates(int userId, int userCriteriaId, const QList<int>& keys) {
+    if (keys.isEmpty())
+        return {};
     // A stretch of the table's own order, in the order of the keys.
     Query q(QStringLiteral("SELECT Usercanditaeid, Assessment FROM Assessment WHERE UserId = ? "
                            "AND UserCriteriaId = ? AND Usercanditaeid BETWEEN ? AND ? "

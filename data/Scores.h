@@ -17,14 +17,16 @@ void ensureRows(int userId, int userCriteriaId);
 // score is absent from the map.
 QHash<int, int> onCriterion(int userId, int userCriteriaId);
 
-// For a long list read a window at a time: the scores on the criterion of
-// the user's chosen candidates of keys (ascending), one for one, each row made
-// first where it is missing, as ensureRows makes them; nullopt: no score.
+// For a long list read a window at a time: ensureRows for the user's chosen
+// candidates from one key to another (both included), and the scores on the
+// criterion of the candidates of keys (ascending), one for one; nullopt: no
+// row or no score.
+void ensureRows(int userId, int userCriteriaId, int firstKey, int lastKey);
 struct Score {
     int id = 0; // Usercanditaeid
     std::optional<int> score;
 };
-QList<Score> withRows(int userId, int userCriteriaId, const QList<int>& keys);
+QList<Score> ofCandidates(int userId, int userCriteriaId, const QList<int>& keys);
 
 // Stores score (0 to 20) of the candidate on the criterion.
 void set(int userId, int userCriteriaId, int candidateId, int score);

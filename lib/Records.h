@@ -61,8 +61,6 @@ public:
     qsizetype size() const { return m_keys.size(); }
     bool isEmpty() const { return m_keys.isEmpty(); }
     const QList<int>& keys() const { return m_keys; }
-    // Every record read now, for what needs them all.
-    void readAll() { readUpTo(size() - 1); }
     // A copy: reading on may move the records read.
     Record at(qsizetype i) {
         readUpTo(i);

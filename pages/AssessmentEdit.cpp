@@ -307,14 +307,32 @@ void TAssessmentEditForm::RzComboBox1Change() {
         box->selectAll();
 }
 
-// The rows of the boxes made are made at once, the others while idle, and
-// every one before the page is left (leavePage).
+namespace {
+
+// The rows a statement makes while idle: each commit waits for the disk.
+constexpr qsizetype RowsAtOnce = 2000;
+
+} // namespace
+
+// The rows of the boxes made are made at once, the others while idle, a
+// stretch in a statement, and every one before the page is left (leavePage).
 void TAssessmentEditForm::ensureAssessmentRows(int criterionId) {
     const int user = CurrentUserId;
-    shownScores.open(candidates.keys(), [user, criterionId](const QList<int>& keys) {
-        return Scores::withRows(user, criterionId, keys);
+    rowsMade = 0;
+    shownScores.open(candidates.keys(), [this, user, criterionId](const QList<int>& keys) {
+        // The windows come in order: those before this one are read.
+        const qsizetype last = shownScores.read().size() + keys.size() - 1;
+        if (last >= rowsMade)
+            makeRowsUpTo(rowsMade == 0 ? last : std::min(last + RowsAtOnce, candidates.size() - 1));
+        return Scores::ofCandidates(user, criterionId, keys);
     });
     shownScores.readWhileIdle(this);
+}
+
+void TAssessmentEditForm::makeRowsUpTo(qsizetype index) {
+    const QList<int>& keys = candidates.keys();
+    Scores::ensureRows(CurrentUserId, currentCriterionId(), keys.at(rowsMade), keys.at(index));
+    rowsMade = index + 1;
 }
 
 bool TAssessmentEditForm::allCandidatesScored(int criterionId) {
@@ -324,8 +342,8 @@ bool TAssessmentEditForm::allCandidatesScored(int criterionId) {
 // Also before the wedges move and before the page asks whether all are scored:
 // every chosen candidate has his row then, a candidate without a score is counted.
 bool TAssessmentEditForm::leavePage() {
-    if (hasCriterion())
-        shownScores.readAll();
+    if (hasCriterion() && rowsMade < candidates.size())
+        makeRowsUpTo(candidates.size() - 1);
     return TPage::leavePage();
 }
 

@@ -65,6 +65,9 @@ private:
     bool isLastCriterion() const;
     // Reads the criterion's scores, its missing rows made, a window at a time.
     void ensureAssessmentRows(int criterionId);
+    // The criterion's missing rows made up to the candidate at index (every
+    // row of the list beyond the first window, RowsAtOnce more).
+    void makeRowsUpTo(qsizetype index);
     // The place of a score box's candidate in the list: its row's, the first on the right.
     qsizetype indexOf(const NumericEdit* box) const;
     int candidateOf(const NumericEdit* box) const;
@@ -86,5 +89,6 @@ private:
     Records<Criteria::Criterion> criteria;     // in the order of RzComboBox1
     Records<Candidates::Candidate> candidates; // in the order of the boxes, two a row
     Records<Scores::Score> shownScores;        // the criterion's, in the same order
-    int lastCandidate = 0;                     // of the last box; 0: none
+    qsizetype rowsMade = 0; // the candidates with a row on the criterion: the first ones
+    int lastCandidate = 0;  // of the last box; 0: none
 };
