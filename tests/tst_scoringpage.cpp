@@ -563,14 +563,15 @@ private slots:
             ids << q.intAt(0);
         exec(QStringLiteral("UPDATE UserCandidates SET Family = 'Late' WHERE UserCandidateId = ?"),
              {ids[440]});
-        // c1: every candidate scored but the last, who has no row; c2: every other one.
+        // c1: every candidate scored but the last, who has no row; c2: every
+        // other one, from the first, so that the last has no row there either.
         exec(QStringLiteral("INSERT INTO Assessment SELECT 1, ?, UserCandidateId, "
                             "UserCandidateId % 21 FROM UserCandidates WHERE UserId = 1 AND "
                             "Show = 1 AND UserCandidateId < ?"),
              {c1, ids.last()});
         exec(QStringLiteral("INSERT INTO Assessment SELECT 1, ?, UserCandidateId, "
                             "UserCandidateId * 7 % 21 FROM UserCandidates WHERE UserId = 1 AND "
-                            "Show = 1 AND UserCandidateId % 2 = 0"),
+                            "Show = 1 AND UserCandidateId % 2 = 1"),
              {c2});
         Host host;
         TLib::show<TAssessmentEditForm>(host.panel()); // no turn of the event loop after it
@@ -621,7 +622,7 @@ private slots:
         QCOMPARE(box(ids.last())->text(), QStringLiteral("9"));
         Kit::click(page->findChild<QWidget*>(QStringLiteral("nextButton")));
         QCOMPARE(label9->text(), QStringLiteral("c2"));
-        walk([](int id) { return id % 2 == 0 ? QString::number(id * 7 % 21) : QString(); });
+        walk([](int id) { return id % 2 == 1 ? QString::number(id * 7 % 21) : QString(); });
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Assessment WHERE UserCriteriaId = ?"),
                         {c2}),
                  ids.size());
