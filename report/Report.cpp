@@ -174,6 +174,7 @@ Content build(const QString& user, bool president, const QDateTime& when, const 
     out.date = jalaliDate(when.date());
     out.time = persianDigits(when.time().toString(QStringLiteral("HH:mm")));
     out.version = QCoreApplication::applicationVersion();
+    out.made = when;
     out.criteria = in.criteria;
     out.weights = in.weights();
     // A row of the ranking is matched to its candidate by key, never by place.

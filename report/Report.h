@@ -57,6 +57,7 @@ struct Content {
     QString date;                        // "۱ فروردین ۱۴۰۵"
     QString time;                        // "۱۴:۰۵"
     QString version;                     // the program's
+    QDateTime made;
     QList<Criteria::Criterion> criteria; // heaviest first, as on the result page
     qint64 weights = 0;                  // their sum
     QList<Entry> entries;                // best first, as on the result page

@@ -4,14 +4,14 @@
 #include "lib/Fonts.h"
 #include "lib/Look.h"
 #include "lib/Widgets.h"
+#include "report/PdfFile.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextLayout>
 
@@ -46,11 +46,11 @@ constexpr double RowHeight = 22;
 constexpr double BarHeight = 17;
 constexpr double HeadingHeight = 40;
 
-// Draws lines of text, right to left, glyph run by glyph run, and keeps each
-// line's text for the file's text layer.
+// Draws lines of text, right to left, as Qt lays them out, each glyph with
+// the text it was shaped from.
 class Writer {
 public:
-    Writer(QPainter& painter, PdfText::Pages& pages) : p(painter), lines(pages) {}
+    explicit Writer(ReportCanvas& canvas) : c(canvas) {}
 
     // One line of text in rect, centred vertically; cut with "…" where it is too long.
     void line(const QRectF& rect, const QString& text, const QFont& font, Qt::Alignment align,
@@ -65,10 +65,7 @@ public:
         QTextLine l = layout.createLine();
         l.setLineWidth(rect.width());
         layout.endLayout();
-        p.save();
-        p.setClipRect(rect.adjusted(-2, -4, 2, 4));
         draw(layout, QPointF(rect.left(), rect.top() + (rect.height() - l.height()) / 2), colour);
-        p.restore();
     }
 
     // Text wrapped to width at top; returns its height.
@@ -95,8 +92,6 @@ public:
         return wrap(layout, width);
     }
 
-    void newPage() { lines.append(QList<PdfText::Line>()); }
-
 private:
     static QTextOption option(Qt::Alignment align, QTextOption::WrapMode wrap) {
         QTextOption o(align | Qt::AlignAbsolute);
@@ -115,112 +110,135 @@ private:
         layout.endLayout();
         return y;
     }
+    static bool rightToLeft(QChar c) {
+        return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+    }
     // A glyph drawn at a place, told apart from every other of the line.
     static QString glyphKey(const QGlyphRun& run, quint32 index, QPointF at) {
-        return QStringLiteral("%1/%2/%3/%4")
-            .arg(run.rawFont().familyName())
+        return QStringLiteral("%1/%2/%3/%4/%5")
+            .arg(run.rawFont().familyName(), run.rawFont().styleName())
             .arg(index)
-            .arg(at.x(), 0, 'f', 2)
-            .arg(at.y(), 0, 'f', 2);
+            .arg(at.x(), 0, 'f', 3)
+            .arg(at.y(), 0, 'f', 3);
     }
-    // The letters each glyph of run stands for: the characters it was shaped from.
-    static QHash<QString, QString> glyphLetters(const QTextLayout& layout,
-                                                const PdfText::Run& run) {
-        QHash<QString, QString> out;
-        const QString text = layout.text();
-        for (int c = run.from; c < run.from + run.length; ++c) {
-            const int n = text[c].isHighSurrogate() && c + 1 < text.size() ? 2 : 1;
-            for (const QGlyphRun& g : layout.glyphRuns(c, n)) {
-                const QList<quint32> indexes = g.glyphIndexes();
-                const QList<QPointF> positions = g.positions();
-                for (qsizetype k = 0; k < indexes.size(); ++k)
-                    out[glyphKey(g, indexes[k], positions[k])] += text.mid(c, n);
-            }
-            c += n - 1;
-        }
-        return out;
-    }
-    static void leftToRight(QGlyphRun& run) {
-        const QList<quint32> glyphs = run.glyphIndexes();
-        const QList<QPointF> at = run.positions();
-        QList<qsizetype> order(glyphs.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(),
-                         [&](qsizetype a, qsizetype b) { return at[a].x() < at[b].x(); });
-        QList<quint32> sortedGlyphs;
-        QList<QPointF> sortedAt;
-        for (qsizetype i : order) {
-            sortedGlyphs << glyphs[i];
-            sortedAt << at[i];
-        }
-        run.setGlyphIndexes(sortedGlyphs);
-        run.setPositions(sortedAt);
-    }
-    // Run by run in reading order, each run's glyphs from left to right, so
-    // that a reader's box of a run's span runs from its first glyph to its
-    // last; the text of each run kept for its span.
+    // The glyphs of layout's line, each with the text of its cluster: the
+    // characters that Qt's shaping made it from, on the cluster's first
+    // glyph; a character that makes no glyph of its own joins the cluster
+    // before it, a joiner drawn as an empty glyph stands as the font's own.
+    // Handed on in the order of the text, a run for each font, each run's
+    // glyphs from left to right as they are seen: a reader's own bidi then
+    // puts a right-to-left run in its order.
     void draw(const QTextLayout& layout, const QPointF& at, const QColor& colour) {
-        p.setPen(colour);
         const QString text = layout.text();
-        QList<PdfText::Run> runs = PdfText::runs(text);
-        struct Seen {
-            QList<QGlyphRun> glyphs;
-            double left = 1e9, right = -1e9;
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        struct Drawn {
+            qsizetype run = 0;
+            ReportCanvas::Glyph glyph;
+            int cluster = -1;
         };
-        QList<Seen> seen;
-        for (const PdfText::Run& r : runs) {
-            Seen s;
-            s.glyphs = layout.glyphRuns(r.from, r.length);
-            s.glyphs.removeIf([](const QGlyphRun& g) { return g.glyphIndexes().isEmpty(); });
-            for (QGlyphRun& g : s.glyphs) {
-                leftToRight(g);
-                const QRectF box = g.boundingRect();
-                s.left = std::min(s.left, box.left());
-                s.right = std::max(s.right, box.right());
+        QList<Drawn> drawn;
+        QHash<QString, qsizetype> index;
+        for (qsizetype r = 0; r < runs.size(); ++r) {
+            const QList<quint32> ids = runs[r].glyphIndexes();
+            const QList<QPointF> positions = runs[r].positions();
+            for (qsizetype k = 0; k < ids.size(); ++k) {
+                index.insert(glyphKey(runs[r], ids[k], positions[k]), drawn.size());
+                drawn.append({r, {ids[k], at + positions[k], QString()}});
             }
-            std::stable_sort(s.glyphs.begin(), s.glyphs.end(),
-                             [](const QGlyphRun& a, const QGlyphRun& b) {
-                                 return a.positions().first().x() < b.positions().first().x();
-                             });
-            seen << s;
         }
-        // Signs seen right after a left-to-right run, or right before one, go
-        // with it: "(2)" in "Rezaei (2)", where Qt draws them so.
-        const auto seenBefore = [&](qsizetype a, qsizetype b) {
-            return seen[a].right <= seen[b].left + 1;
-        };
-        for (qsizetype i = 1; i < runs.size(); ++i)
-            if (runs[i].signsOnly && runs[i - 1].leftToRight && seenBefore(i - 1, i))
-                runs[i].leftToRight = true;
-        for (qsizetype i = runs.size() - 1; i-- > 0;)
-            if (runs[i].signsOnly && runs[i + 1].leftToRight && seenBefore(i, i + 1))
-                runs[i].leftToRight = true;
-        // Left-to-right runs seen one after another make one group.
-        const auto follows = [&](qsizetype a, qsizetype b) {
-            return runs[a].leftToRight && runs[b].leftToRight && seenBefore(a, b);
-        };
-        for (qsizetype i = 0; i < runs.size(); ++i) {
-            const PdfText::Run& r = runs[i];
-            const bool first = !(i > 0 && follows(i - 1, i));
-            const bool last = !(i + 1 < runs.size() && follows(i, i + 1));
-            const QHash<QString, QString> letters = glyphLetters(layout, r);
-            QStringList glyphs;
-            for (const QGlyphRun& g : seen[i].glyphs) {
-                p.drawGlyphRun(at, g);
-                const QList<quint32> indexes = g.glyphIndexes();
+        QStringList texts;
+        QList<qsizetype> heads; // the first glyph of each cluster
+        QList<int> starts;      // the first character of each cluster
+        QString before;         // characters of no glyph before the first cluster
+        int last = -1;
+        for (int c = 0; c < text.size();) {
+            const int n = text[c].isHighSurrogate() && c + 1 < text.size() ? 2 : 1;
+            QList<qsizetype> mine;
+            for (const QGlyphRun& g : layout.glyphRuns(c, n)) {
+                const QList<quint32> ids = g.glyphIndexes();
                 const QList<QPointF> positions = g.positions();
-                for (qsizetype k = 0; k < indexes.size(); ++k)
-                    glyphs << letters.value(glyphKey(g, indexes[k], positions[k]));
+                for (qsizetype k = 0; k < ids.size(); ++k)
+                    if (const qsizetype i = index.value(glyphKey(g, ids[k], positions[k]), -1);
+                        i >= 0)
+                        mine << i;
             }
-            lines.last().append(
-                {int(seen[i].glyphs.size()),
-                 PdfText::spanText(text.mid(r.from, r.length), r.leftToRight, first, last),
-                 glyphs});
+            if (mine.isEmpty()) {
+                (last >= 0 ? texts[last] : before) += text.mid(c, n);
+            } else {
+                int cluster = -1;
+                for (qsizetype i : mine)
+                    if (drawn[i].cluster >= 0)
+                        cluster = drawn[i].cluster;
+                if (cluster < 0) {
+                    cluster = int(texts.size());
+                    texts << std::exchange(before, QString());
+                    heads << drawn.size();
+                    starts << c;
+                }
+                texts[cluster] += text.mid(c, n);
+                for (qsizetype i : mine) {
+                    drawn[i].cluster = cluster;
+                    heads[cluster] = std::min(heads[cluster], i);
+                }
+                last = cluster;
+            }
+            c += n;
+        }
+        for (qsizetype i = 0; i < drawn.size(); ++i) {
+            const int cluster = drawn[i].cluster;
+            if (cluster < 0 || heads[cluster] != i)
+                continue;
+            QString& t = drawn[i].glyph.text = texts[cluster];
+            const QRawFont font = runs[drawn[i].run].rawFont();
+            if (t.size() == 1 && t[0].category() == QChar::Other_Format &&
+                font.supportsCharacter(t[0]))
+                drawn[i].glyph.id = font.glyphIndexesForString(t).value(0, drawn[i].glyph.id);
+        }
+        const auto order = [&](const Drawn& d) { return d.cluster < 0 ? -1 : starts[d.cluster]; };
+        std::stable_sort(drawn.begin(), drawn.end(),
+                         [&](const Drawn& a, const Drawn& b) { return order(a) < order(b); });
+        for (qsizetype from = 0; from < drawn.size();) {
+            qsizetype to = from + 1;
+            while (to < drawn.size() &&
+                   runs[drawn[to].run].rawFont() == runs[drawn[from].run].rawFont())
+                ++to;
+            const QGlyphRun& run = runs[drawn[from].run];
+            // Each glyph where its middle is seen: a joiner of no width at
+            // the edge of a letter stands beside it, not over it.
+            QList<std::pair<double, ReportCanvas::Glyph>> seen;
+            for (qsizetype i = from; i < to; ++i) {
+                const ReportCanvas::Glyph& g = drawn[i].glyph;
+                const quint32 id = g.id;
+                const QList<QPointF> advance = run.rawFont().advancesForGlyphIndexes({id});
+                seen.append({g.at.x() + advance.value(0).x() / 2, g});
+            }
+            std::stable_sort(seen.begin(), seen.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            // A joiner between right-to-left letters goes before the text of
+            // the letter seen on its right: readers turn the letters of a
+            // right-to-left run round one by one, and some drop a glyph that
+            // stands for a joiner alone.
+            QList<ReportCanvas::Glyph> glyphs;
+            QString joiner;
+            for (const auto& [middle, g] : seen) {
+                const bool alone = g.text.size() == 1 && g.text[0].category() == QChar::Other_Format;
+                if (alone && joiner.isEmpty()) {
+                    joiner = g.text;
+                    continue;
+                }
+                glyphs << g;
+                if (!joiner.isEmpty() && !g.text.isEmpty() && rightToLeft(g.text[0]))
+                    glyphs.last().text.prepend(joiner);
+                else if (!joiner.isEmpty())
+                    glyphs.insert(glyphs.size() - 1, {0, g.at, joiner});
+                joiner.clear();
+            }
+            c.glyphs(run.rawFont(), glyphs, colour, !run.flags().testFlag(QGlyphRun::RightToLeft));
+            from = to;
         }
     }
 
-    QPainter& p;
-    PdfText::Pages& lines;
+    ReportCanvas& c;
 };
 
 struct ReportFonts {
@@ -232,33 +250,27 @@ struct ReportFonts {
 // One block of the report: its height and how it is drawn at a top.
 struct Item {
     Report::Block block;
-    std::function<void(Writer&, QPainter&, double top)> draw;
+    std::function<void(Writer&, ReportCanvas&, double top)> draw;
 };
 
 // What a page a section runs on to draws again at its top.
 struct Section {
     double height = 0;
-    std::function<void(Writer&, QPainter&, double top)> draw;
+    std::function<void(Writer&, ReportCanvas&, double top)> draw;
 };
 
-void drawHeading(Writer& w, QPainter& p, double top, double width, const QString& text) {
+void drawHeading(Writer& w, ReportCanvas& p, double top, double width, const QString& text) {
     w.line(QRectF(Margin, top + 8, width - 2 * Margin, 26), text, Fonts::yekan(19, true),
            Qt::AlignRight, DarkGold);
-    p.setPen(QPen(BaseColor, 1));
-    p.drawLine(QPointF(Margin, top + 35), QPointF(width - Margin, top + 35));
+    p.line(QPointF(Margin, top + 35), QPointF(width - Margin, top + 35), BaseColor, 1);
 }
 
 // A swatch of criterion k's colour and pattern, edged so that neighbours stay apart.
-void swatch(QPainter& p, const QRectF& r, qsizetype k) {
-    p.setPen(QPen(Qt::white, 0.8));
-    p.setBrush(criterionColour(k));
-    p.drawRect(r);
-    if (criterionPattern(k) != Qt::NoBrush) {
-        p.setBrush(QBrush(qGray(criterionColour(k).rgb()) < 128 ? Qt::white : Qt::black,
-                          criterionPattern(k)));
-        p.drawRect(r);
-    }
-    p.setBrush(Qt::NoBrush);
+void swatch(ReportCanvas& p, const QRectF& r, qsizetype k) {
+    p.rect(r, criterionColour(k), Qt::white, 0.8);
+    if (criterionPattern(k) != Qt::NoBrush)
+        p.hatch(r, criterionPattern(k),
+                qGray(criterionColour(k).rgb()) < 128 ? Qt::white : Qt::black);
 }
 
 class Layout {
@@ -277,7 +289,7 @@ public:
     QList<Section> sections;
 
 private:
-    using Draw = std::function<void(Writer&, QPainter&, double)>;
+    using Draw = std::function<void(Writer&, ReportCanvas&, double)>;
     void add(double height, bool keep, Draw draw) {
         items.append({{height, keep, int(sections.size()) - 1, false}, std::move(draw)});
     }
@@ -285,27 +297,27 @@ private:
     // (again) on a page the section runs on to.
     void section(const QString& text, double againHeight = 0, Draw again = {}) {
         const double width = pageWidth;
-        sections.append({HeadingHeight + againHeight, [=](Writer& w, QPainter& p, double top) {
+        sections.append({HeadingHeight + againHeight, [=](Writer& w, ReportCanvas& p, double top) {
                              drawHeading(w, p, top, width, text + QStringLiteral(" (ادامه)"));
                              if (again)
                                  again(w, p, top + HeadingHeight);
                          }});
         add(HeadingHeight, true,
-            [=](Writer& w, QPainter& p, double top) { drawHeading(w, p, top, width, text); });
+            [=](Writer& w, ReportCanvas& p, double top) { drawHeading(w, p, top, width, text); });
         items.last().block.starts = true;
     }
     void text(const QString& text, const QFont& font) {
         const double h = Writer::paragraphHeight(inner, text, font);
-        add(h + 4, false, [=, this](Writer& w, QPainter&, double top) {
+        add(h + 4, false, [=, this](Writer& w, ReportCanvas&, double top) {
             w.paragraph(QPointF(Margin, top), inner, text, font);
         });
     }
     void opening() {
-        add(40, false, [=, this](Writer& w, QPainter&, double top) {
+        add(40, false, [=, this](Writer& w, ReportCanvas&, double top) {
             w.line(QRectF(Margin, top, inner, 34), Report::title(), f.title, Qt::AlignRight,
                    DarkGold);
         });
-        add(28, false, [=, this](Writer& w, QPainter&, double top) {
+        add(28, false, [=, this](Writer& w, ReportCanvas&, double top) {
             w.line(QRectF(Margin + inner / 2, top, inner / 2, 24),
                    Report::electionKind(content.president), f.text, Qt::AlignRight);
             w.line(QRectF(Margin, top, inner / 2, 24),
@@ -317,18 +329,15 @@ private:
              f.text);
     }
     // A framed box with its text centred, as on the result page.
-    static void box(Writer& w, QPainter& p, const QRectF& r, const QColor& fill,
+    static void box(Writer& w, ReportCanvas& p, const QRectF& r, const QColor& fill,
                     const QString& text, const QFont& font) {
-        p.setPen(QPen(BoxEdge, 0.8));
-        p.setBrush(fill);
-        p.drawRect(r);
-        p.setBrush(Qt::NoBrush);
+        p.rect(r, fill, BoxEdge, 0.8);
         w.line(r, text, font, Qt::AlignHCenter);
     }
     void ranks() {
         section(QStringLiteral("رتبه و نمره نهایی گزینه\u200Cها"));
         for (const Report::Entry& e : content.entries)
-            add(RowHeight + 3, false, [=, this](Writer& w, QPainter& p, double top) {
+            add(RowHeight + 3, false, [=, this](Writer& w, ReportCanvas& p, double top) {
                 box(w, p, QRectF(right - 90, top + 2, 90, RowHeight), PaleGold, e.rank, f.text);
                 w.line(QRectF(Margin + 100, top + 2, inner - 200, RowHeight), e.name, f.text,
                        Qt::AlignRight);
@@ -341,7 +350,7 @@ private:
         const double width = inner - 100;
         for (const Criteria::Criterion& c : content.criteria) {
             const double h = std::max(RowHeight, Writer::paragraphHeight(width, c.title, f.text));
-            add(h + 3, false, [=, this](Writer& w, QPainter& p, double top) {
+            add(h + 3, false, [=, this](Writer& w, ReportCanvas& p, double top) {
                 w.paragraph(QPointF(Margin + 100, top + 2), width, c.title, f.text);
                 box(w, p, QRectF(Margin, top + 2, 90, RowHeight), EditYellow,
                     Report::persianNumber(c.weightOrZero()), f.text);
@@ -354,7 +363,7 @@ private:
         double keyHeight = 24; // the scale
         for (const Item& i : key)
             keyHeight += i.block.height;
-        const auto drawKey = [key, this](Writer& w, QPainter& p, double top) {
+        const auto drawKey = [key, this](Writer& w, ReportCanvas& p, double top) {
             for (const Item& i : key) {
                 i.draw(w, p, top);
                 top += i.block.height;
@@ -369,9 +378,9 @@ private:
             i.block.keepWithNext = true;
             items << i;
         }
-        add(24, true, [=, this](Writer& w, QPainter& p, double top) { drawScale(w, p, top); });
+        add(24, true, [=, this](Writer& w, ReportCanvas& p, double top) { drawScale(w, p, top); });
         for (const Report::Entry& e : content.entries)
-            add(BarHeight + 5, false, [=, this](Writer& w, QPainter& p, double top) {
+            add(BarHeight + 5, false, [=, this](Writer& w, ReportCanvas& p, double top) {
                 w.line(QRectF(right - NameWidth, top + 3, NameWidth - 8, BarHeight), e.name,
                        f.small, Qt::AlignRight);
                 double x = barRight();
@@ -394,7 +403,7 @@ private:
             for (qsizetype j = k; j < end; ++j)
                 h = std::max(h, Writer::paragraphHeight(width, content.criteria[j].title, f.small) +
                                     2);
-            out.append({{h, false, -1, false}, [=, this](Writer& w, QPainter& p, double top) {
+            out.append({{h, false, -1, false}, [=, this](Writer& w, ReportCanvas& p, double top) {
                             for (qsizetype j = k; j < end; ++j) {
                                 const double r = right - (j - k) * column;
                                 w.line(QRectF(r - 18, top + 1, 18, 18),
@@ -408,11 +417,10 @@ private:
         return out;
     }
     // The marks of the scale over the bars, in quarters: 0, 5, 10, 15 and 20.
-    void drawScale(Writer& w, QPainter& p, double top) const {
+    void drawScale(Writer& w, ReportCanvas& p, double top) const {
         for (int m = Scale::Min; m <= Scale::Max; m += Scale::Max / 4) {
             const double x = barRight() - double(m) / Scale::Max * barWidth();
-            p.setPen(QPen(ReportRule, 0.6));
-            p.drawLine(QPointF(x, top + 18), QPointF(x, top + 23));
+            p.line(QPointF(x, top + 18), QPointF(x, top + 23), ReportRule, 0.6);
             w.line(QRectF(x - 15, top + 2, 30, 16), Report::persianNumber(m), f.small,
                    Qt::AlignHCenter);
         }
@@ -427,7 +435,7 @@ private:
         const double nameWidth = 200, cell = (inner - nameWidth) / PerTable;
         for (qsizetype first = 0; first < n; first += PerTable) {
             const qsizetype last = std::min(n, first + PerTable);
-            const auto header = [=, this](Writer& w, QPainter& p, double top) {
+            const auto header = [=, this](Writer& w, ReportCanvas& p, double top) {
                 w.line(QRectF(right - nameWidth, top, nameWidth - 8, RowHeight),
                        QStringLiteral("گزینه / معیار"), f.small, Qt::AlignRight);
                 for (qsizetype k = first; k < last; ++k) {
@@ -446,9 +454,8 @@ private:
             for (const Report::Entry& e : content.entries) {
                 const double h =
                     std::max(RowHeight, Writer::paragraphHeight(nameWidth - 8, e.name, f.small));
-                add(h + 2, false, [=, this](Writer& w, QPainter& p, double top) {
-                    p.setPen(QPen(ReportRule, 0.6));
-                    p.drawLine(QPointF(Margin, top), QPointF(right, top));
+                add(h + 2, false, [=, this](Writer& w, ReportCanvas& p, double top) {
+                    p.line(QPointF(Margin, top), QPointF(right, top), ReportRule, 0.6);
                     w.paragraph(QPointF(right - nameWidth, top + 2), nameWidth - 8, e.name,
                                 f.small);
                     for (qsizetype k = first; k < last; ++k) {
@@ -478,9 +485,23 @@ private:
     double pageWidth, right = 0, inner = 0;
 };
 
-void drawHeader(Writer& w, QPainter& p, double width, const Report::Content& c) {
-    // Paper shows more than a screen: the largest image.
-    drawArtwork(p, QStringLiteral(":/header.svg"), QRectF(0, 0, width, HeaderHeight), 3);
+// The header artwork at its largest: paper shows more than a screen.
+QImage headerArtwork(double width) {
+    constexpr int Scale = 3;
+    QImage image(QSize(int(std::ceil(width)), int(HeaderHeight)) * Scale,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(Scale, Scale);
+    drawArtwork(painter, QStringLiteral(":/header.svg"), QRectF(0, 0, width, HeaderHeight), Scale);
+    return image;
+}
+
+void drawHeader(Writer& w, ReportCanvas& p, double width, const Report::Content& c,
+                const QImage& artwork) {
+    p.begin(ReportCanvas::Part::Artifact);
+    p.image(QRectF(0, 0, artwork.width() / 3.0, HeaderHeight), artwork);
+    p.end();
     w.line(QRectF(Margin, 8, width - 2 * Margin, 36), QStringLiteral("نرم افزار گزیدار"),
            Fonts::yekan(24, true), Qt::AlignRight, Cream);
     const double half = (width - 2 * Margin) / 2;
@@ -490,11 +511,10 @@ void drawHeader(Writer& w, QPainter& p, double width, const Report::Content& c) 
     w.line(QRectF(Margin, HeaderHeight + 4, half - 10, 24), c.date, font, Qt::AlignLeft);
 }
 
-void drawFooter(Writer& w, QPainter& p, double width, double height, int page, int pages,
+void drawFooter(Writer& w, ReportCanvas& p, double width, double height, int page, int pages,
                 const Report::Content& c) {
-    p.setPen(QPen(BaseColor, 1));
-    p.drawLine(QPointF(Margin, height - FooterRoom + 6),
-               QPointF(width - Margin, height - FooterRoom + 6));
+    p.line(QPointF(Margin, height - FooterRoom + 6), QPointF(width - Margin, height - FooterRoom + 6),
+           BaseColor, 1);
     const QRectF room(Margin, height - FooterRoom + 10, width - 2 * Margin, 20);
     const QFont font = Fonts::yekan(13);
     w.line(room, QStringLiteral("نرم افزار گزیدار، نسخه %1").arg(Report::persianDigits(c.version)),
@@ -544,24 +564,17 @@ int pageCount(const Report::Content& content, const QPageSize& size) {
     return Document(content, pixels(size)).pages;
 }
 
-PdfText::Pages paint(const Report::Content& content, QPagedPaintDevice& device,
-                     const Range& range) {
-    PdfText::Pages lines;
-    QPainter p(&device);
-    if (!p.isActive())
-        return lines;
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(device.logicalDpiX() / Dpi, device.logicalDpiY() / Dpi);
-    const Document doc(content, QSizeF(device.width() * Dpi / device.logicalDpiX(),
-                                       device.height() * Dpi / device.logicalDpiY()));
+int paint(const Report::Content& content, ReportCanvas& canvas, QSizeF page, const Range& range) {
+    const Document doc(content, page);
     const QList<Item>& items = doc.layout.items;
-    Writer w(p, lines);
-    int current = -1;
-    bool drawing = false, drawn = false;
+    const QImage artwork = headerArtwork(doc.width);
+    Writer w(canvas);
+    int current = -1, drawn = 0;
+    bool drawing = false;
     double y = doc.top();
     const auto finish = [&] {
         if (drawing)
-            drawFooter(w, p, doc.width, doc.height, current, doc.pages, content);
+            drawFooter(w, canvas, doc.width, doc.height, current, doc.pages, content);
     };
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (doc.page[i] != current) {
@@ -570,47 +583,58 @@ PdfText::Pages paint(const Report::Content& content, QPagedPaintDevice& device,
             drawing = range.contains(current + 1);
             y = doc.top();
             if (drawing) {
-                if (drawn)
-                    device.newPage();
-                drawn = true;
-                w.newPage();
-                drawHeader(w, p, doc.width, content);
+                canvas.newPage();
+                ++drawn;
+                drawHeader(w, canvas, doc.width, content, artwork);
             }
             const Report::Block& first = items[i].block;
             if (current > 0 && !first.starts && first.section >= 0) {
                 const Section& s = doc.layout.sections[first.section];
                 if (drawing)
-                    s.draw(w, p, y);
+                    s.draw(w, canvas, y);
                 y += s.height;
             }
         }
         if (drawing)
-            items[i].draw(w, p, y);
+            items[i].draw(w, canvas, y);
         y += items[i].block.height;
     }
     finish();
-    return lines;
+    return drawn;
+}
+
+int paint(const Report::Content& content, QPagedPaintDevice& device, const Range& range) {
+    QPainter p(&device);
+    if (!p.isActive())
+        return 0;
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(device.logicalDpiX() / Dpi, device.logicalDpiY() / Dpi);
+    bool first = true;
+    PainterCanvas canvas(p, [&] {
+        if (!std::exchange(first, false))
+            device.newPage();
+    });
+    return paint(content, canvas,
+                 QSizeF(device.width() * Dpi / device.logicalDpiX(),
+                        device.height() * Dpi / device.logicalDpiY()),
+                 range);
+}
+
+QByteArray pdf(const Report::Content& content, const QPageSize& size, const Range& range) {
+    PdfFile file(size.size(QPageSize::Point));
+    paint(content, file, pixels(size), range);
+    PdfFile::About about;
+    about.title = QStringLiteral("%1: %2").arg(Report::title(), content.user);
+    about.author = content.user;
+    about.creator = QStringLiteral("نرم افزار گزیدار %1").arg(content.version);
+    about.subject = Report::electionKind(content.president);
+    about.made = content.made;
+    return file.finish(about);
 }
 
 bool writePdf(const Report::Content& content, const QString& path, QString* error,
               const QPageSize& size, const Range& range) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    PdfText::Pages lines;
-    {
-        QPdfWriter pdf(&buffer);
-        pdf.setResolution(300);
-        pdf.setPageSize(size);
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setTitle(QStringLiteral("%1: %2").arg(Report::title(), content.user));
-        pdf.setCreator(QStringLiteral("نرم افزار گزیدار %1").arg(content.version));
-        lines = paint(content, pdf, range);
-    }
-    const PdfText::Document about{QStringLiteral("%1: %2").arg(Report::title(), content.user),
-                                  content.user, QStringLiteral("fa-IR"), true};
-    QByteArray bytes = PdfText::withActualText(buffer.data(), lines, about);
-    if (bytes.isEmpty())
-        bytes = buffer.data(); // the text still there, as the fonts name it
+    const QByteArray bytes = pdf(content, size, range);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)

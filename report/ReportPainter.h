@@ -1,7 +1,7 @@
 #pragma once
 
-#include "report/PdfText.h"
 #include "report/Report.h"
+#include "report/ReportCanvas.h"
 
 #include <QColor>
 #include <QPageSize>
@@ -24,10 +24,17 @@ struct Range {
 // The pages content takes on paper of size.
 int pageCount(const Report::Content& content, const QPageSize& size);
 
-// Draws content on device, in its page size, a new page where the last is
-// full; only the pages of range. Returns the lines drawn on each page drawn.
-PdfText::Pages paint(const Report::Content& content, QPagedPaintDevice& device,
-                     const Range& range = {});
+// Draws content on canvas, on pages of size (pixels at 96 dots per inch), a
+// new page where the last is full; only the pages of range. Returns the pages
+// drawn.
+int paint(const Report::Content& content, ReportCanvas& canvas, QSizeF size,
+          const Range& range = {});
+// The same on device, in its page size.
+int paint(const Report::Content& content, QPagedPaintDevice& device, const Range& range = {});
+
+// The PDF file of content.
+QByteArray pdf(const Report::Content& content, const QPageSize& size = QPageSize(QPageSize::A4),
+               const Range& range = {});
 
 // Writes content as a PDF file at path, its text searchable as written, its
 // title, author, language and reading direction in the file. On failure

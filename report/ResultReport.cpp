@@ -89,7 +89,7 @@ void print(TPage* page) {
         else
             page->showMessage(
                 QStringLiteral("نتیجه ذخیره شد: %1").arg(shown(printer.outputFileName())));
-    } else if (ReportPainter::paint(content, printer, range).isEmpty()) {
+    } else if (ReportPainter::paint(content, printer, range) == 0) {
         TLib::Message(QStringLiteral("چاپ نتیجه ممکن نشد."), IMsgType::Error, IMsgButton::Ok);
     }
 }
