@@ -73,8 +73,7 @@ QByteArray toUnicode(const QMap<quint32, QString>& texts) {
            "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
            "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
            "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n" +
-           body +
-           "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+           body + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
 }
 
 QString fontKey(const QRawFont& font) {
@@ -134,9 +133,8 @@ void PdfFile::open(const QByteArray& extra) {
     const int mcid = int(page.owners.size());
     page.owners << part;
     elements[part].kids.append({-1, int(pages.size()) - 1, mcid});
-    page.contents +=
-        "/" + QByteArray(structType(elements[part].part)) + " << /MCID " +
-        QByteArray::number(mcid) + extra + " >> BDC\n";
+    page.contents += "/" + QByteArray(structType(elements[part].part)) + " << /MCID " +
+                     QByteArray::number(mcid) + extra + " >> BDC\n";
 }
 
 void PdfFile::close() {
@@ -169,15 +167,18 @@ void PdfFile::rect(const QRectF& r, const QColor& fill, const QColor& edge, doub
         c += colour(edge, true) + number(edgeWidth * Points) + " w\n";
     c += x(r.left()) + ' ' + y(r.bottom()) + ' ' + number(r.width() * Points) + ' ' +
          number(r.height() * Points) + " re " +
-         (fill.isValid() && edge.isValid() ? "B" : fill.isValid() ? "f" : "S") + "\nQ\n";
+         (fill.isValid() && edge.isValid() ? "B"
+          : fill.isValid()                 ? "f"
+                                           : "S") +
+         "\nQ\n";
     close();
 }
 
 void PdfFile::line(const QPointF& a, const QPointF& b, const QColor& colour, double width) {
     QByteArray& c = pages.last().contents;
     open();
-    c += "q\n" + PdfFile::colour(colour, true) + number(width * Points) + " w\n" + x(a.x()) +
-         ' ' + y(a.y()) + " m " + x(b.x()) + ' ' + y(b.y()) + " l S\nQ\n";
+    c += "q\n" + PdfFile::colour(colour, true) + number(width * Points) + " w\n" + x(a.x()) + ' ' +
+         y(a.y()) + " m " + x(b.x()) + ' ' + y(b.y()) + " l S\nQ\n";
     close();
 }
 
@@ -222,66 +223,117 @@ void PdfFile::image(const QRectF& r, const QImage& picture) {
     QByteArray& c = pages.last().contents;
     open();
     c += "q\n" + number(r.width() * Points) + " 0 0 " + number(r.height() * Points) + ' ' +
-         x(r.left()) + ' ' + y(r.bottom()) + " cm\n/" + images[key].name.toLatin1() +
-         " Do\nQ\n";
+         x(r.left()) + ' ' + y(r.bottom()) + " cm\n/" + images[key].name.toLatin1() + " Do\nQ\n";
     close();
 }
 
-quint32 PdfFile::code(Font& font, quint32 id, const QString& text) {
-    const auto it = font.texts.constFind(id);
+quint32 PdfFile::code(Font& font, int member, quint32 id, const QString& text) {
+    const PdfFont::Source source{member, id};
+    const quint32 own = quint32(font.bases[member]) + id;
+    const auto it = font.texts.constFind(own);
     if (it == font.texts.constEnd() || *it == text) {
-        font.texts.insert(id, text);
-        return id;
+        font.texts.insert(own, text);
+        font.glyphs.insert(own, source);
+        return own;
     }
-    for (qsizetype k = 0; k < font.twins.size(); ++k)
-        if (const quint32 twin = quint32(font.glyphs + k);
-            font.twins[k] == id && font.texts.value(twin) == text)
+    for (quint32 twin = Font::Twins; twin < Font::Twins + font.twins; ++twin)
+        if (font.glyphs.value(twin) == source && font.texts.value(twin) == text)
             return twin;
-    const quint32 twin = quint32(font.glyphs + font.twins.size());
-    font.twins << id;
+    const quint32 twin = Font::Twins + font.twins++;
+    font.glyphs.insert(twin, source);
     font.texts.insert(twin, text);
     return twin;
 }
 
-QByteArray PdfFile::fontResource(const QString& key) const {
-    return "F" + QByteArray::number(fontNames.value(key));
+std::pair<PdfFile::Font*, int> PdfFile::fontOf(const QRawFont& raw) {
+    const int em = PdfFont::unitsPerEm(raw);
+    for (Font& f : fonts) {
+        if (f.unitsPerEm != em)
+            continue;
+        for (qsizetype k = 0; k < f.members.size(); ++k)
+            if (fontKey(f.members[k]) == fontKey(raw))
+                return {&f, int(k)};
+    }
+    const int count = int(PdfFont::advances(raw).size());
+    if (count == 0 || em == 0)
+        return {nullptr, -1};
+    Font* font = nullptr;
+    for (Font& f : fonts)
+        if (f.unitsPerEm == em && f.bases.last() + f.advances.last().size() + count <= Font::Twins)
+            font = &f;
+    if (!font) {
+        fonts.append(Font());
+        font = &fonts.last();
+        font->unitsPerEm = em;
+    }
+    const QList<int> advances = PdfFont::advances(raw);
+    font->bases << (font->members.isEmpty()
+                        ? 0
+                        : font->bases.last() + int(font->advances.last().size()));
+    font->members << raw;
+    font->advances << advances;
+    return {font, int(font->members.size()) - 1};
 }
 
-void PdfFile::glyphs(const QRawFont& raw, const QList<Glyph>& glyphs, const QColor& colour,
-                     bool leftToRight) {
-    if (glyphs.isEmpty())
-        return;
+namespace {
+
+bool rightToLeft(QChar c) {
+    return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+}
+
+} // namespace
+
+// A line goes on in the order of its text, a run of glyphs for each font of
+// the file; each run's glyphs from left to right as they are seen, where a
+// reader's own bidi takes a right-to-left run back to the order of its text.
+void PdfFile::glyphs(const QList<Glyph>& glyphs, const QColor& colour) {
     // Text drawn outside every part is a paragraph of its own.
-    if (openParts.isEmpty()) {
+    const bool alone = openParts.isEmpty();
+    if (alone)
         begin(Part::Paragraph, QString());
-        this->glyphs(raw, glyphs, colour, leftToRight);
+    for (qsizetype from = 0; from < glyphs.size();) {
+        Font* font = fontOf(glyphs[from].font).first;
+        qsizetype to = from + 1;
+        while (to < glyphs.size() && fontOf(glyphs[to].font).first == font)
+            ++to;
+        if (font)
+            run(*font, glyphs.mid(from, to - from), colour);
+        from = to;
+    }
+    if (alone)
         end();
-        return;
-    }
-    const QString key = fontKey(raw);
-    if (!fonts.contains(key)) {
-        fontNames.insert(key, int(fontNames.size()) + 1);
-        Font f{raw, 0, {}, {}, {}};
-        const PdfFont::Subset metrics = PdfFont::subset(raw, {});
-        f.glyphs = int(metrics.advances.size());
-        for (int a : metrics.advances)
-            f.advances << int(std::lround(a * 1000.0 / std::max(1, metrics.unitsPerEm)));
-        fonts.insert(key, f);
-    }
-    Font& font = fonts[key];
-    const double em = raw.pixelSize() * Points;
+}
+
+void PdfFile::run(Font& font, QList<Glyph> glyphs, const QColor& colour) {
+    const auto advance = [&](const Glyph& g) {
+        const int member = fontOf(g.font).second;
+        return font.advances[member].value(int(g.id)) * g.font.pixelSize() / font.unitsPerEm;
+    };
+    // Each glyph where its middle is seen: a joiner of no width at the edge
+    // of a letter stands beside it, not over it.
+    std::stable_sort(glyphs.begin(), glyphs.end(), [&](const Glyph& a, const Glyph& b) {
+        return a.at.x() + advance(a) / 2 < b.at.x() + advance(b) / 2;
+    });
+    // A joiner between right-to-left letters goes before the text of the
+    // letter seen on its right, as the letters it stands between are turned
+    // round: some readers drop a glyph that stands for a joiner alone.
+    for (qsizetype i = 0; i + 1 < glyphs.size(); ++i)
+        if (glyphs[i].text.size() == 1 && glyphs[i].text[0].category() == QChar::Other_Format &&
+            !glyphs[i + 1].text.isEmpty() && rightToLeft(glyphs[i + 1].text.back())) {
+            glyphs[i + 1].text.prepend(glyphs[i].text);
+            glyphs.removeAt(i);
+        }
     QByteArray& c = pages.last().contents;
     // Latin letters are told apart by their language.
     bool latin = false;
     for (const Glyph& g : glyphs)
         for (QChar ch : g.text)
             latin = latin || (ch.isLetter() && ch.script() == QChar::Script_Latin);
-    Q_UNUSED(leftToRight);
     open(latin ? QByteArray(" /Lang (en)") : QByteArray());
+    const QByteArray resource = "F" + QByteArray::number(&font - fonts.data() + 1);
     c += "BT\n" + PdfFile::colour(colour, false);
-    c += "/" + fontResource(key) + ' ' + number(em) + " Tf\n";
+    double em = -1;
     double penX = 0, penY = 0; // where the last glyph left the pen, in points
-    bool started = false;
     QByteArray shown;
     const auto flush = [&] {
         if (!shown.isEmpty())
@@ -289,18 +341,22 @@ void PdfFile::glyphs(const QRawFont& raw, const QList<Glyph>& glyphs, const QCol
         shown.clear();
     };
     for (const Glyph& g : glyphs) {
-        const quint32 cid = code(font, g.id, g.text);
-        const double gx = g.at.x() * Points;
-        const double baseline = size.height() - g.at.y() * Points;
-        if (!started || std::abs(baseline - penY) > 0.01) {
+        const int member = fontOf(g.font).second;
+        const double size = g.font.pixelSize() * Points;
+        const double gx = g.at.x() * Points, baseline = this->size.height() - g.at.y() * Points;
+        if (size != em) {
+            flush();
+            c += "/" + resource + ' ' + number(size) + " Tf\n";
+        }
+        if (size != em || std::abs(baseline - penY) > 0.01) {
             flush();
             c += "1 0 0 1 " + number(gx) + ' ' + number(baseline) + " Tm\n";
-            started = true;
-        } else if (const double move = (penX - gx) * 1000 / em; std::abs(move) > 0.05) {
+        } else if (const double move = (penX - gx) * 1000 / size; std::abs(move) > 0.05) {
             shown += number(move) + ' ';
         }
-        shown += "<" + hex4(cid) + ">";
-        penX = gx + font.advances.value(int(g.id)) * em / 1000;
+        em = size;
+        shown += "<" + hex4(code(font, member, g.id, g.text)) + ">";
+        penX = gx + advance(g) * Points;
         penY = baseline;
     }
     flush();
@@ -322,20 +378,20 @@ QByteArray PdfFile::finish(const About& about) {
 
     // The fonts, each copy a font of its own over the same embedded file.
     QByteArray fontDict;
-    for (auto it = fonts.begin(); it != fonts.end(); ++it) {
-        QList<quint32> used;
-        for (auto g = it->texts.begin(); g != it->texts.end(); ++g)
-            if (int(g.key()) < it->glyphs)
-                used << g.key();
-        const PdfFont::Subset sub = PdfFont::subset(it->raw, used, it->twins);
+    for (qsizetype f = 0; f < fonts.size(); ++f) {
+        const Font& font = fonts[f];
+        const PdfFont::Subset sub = PdfFont::merge(font.members, font.bases, font.glyphs);
         if (sub.file.isEmpty())
             continue;
         const double scale = 1000.0 / std::max(1, sub.unitsPerEm);
         const int file = reserve();
         objects[file - 1] = stream("/Length1 " + QByteArray::number(sub.file.size()), sub.file);
-        const int n = fontNames.value(it.key());
-        const QByteArray name = QByteArray("GZDR") + char('A' + n % 26) + char('A' + n / 26 % 26) +
-                                '+' + sub.postscript;
+        // The faces merged, by name: "NotoSansArabic-Bold+NotoSans-Bold".
+        QStringList faces;
+        for (const QRawFont& m : font.members)
+            faces << QString(m.familyName() + u'-' + m.styleName()).remove(u' ');
+        const QByteArray name = QByteArray("GZDR") + char('A' + f % 26) + char('A' + f / 26 % 26) +
+                                '+' + faces.join(u'_').toLatin1();
         const int descriptor = reserve();
         objects[descriptor - 1] =
             "<< /Type /FontDescriptor /FontName /" + name + " /Flags 4 /FontBBox [" +
@@ -345,7 +401,7 @@ QByteArray PdfFile::finish(const About& about) {
             number(sub.descent * scale) + " /CapHeight " + number(sub.ascent * scale) +
             " /StemV 80 /FontFile2 " + ref(file) + " >>";
         QByteArray widths;
-        for (auto g = it->texts.begin(); g != it->texts.end(); ++g)
+        for (auto g = font.texts.begin(); g != font.texts.end(); ++g)
             widths += QByteArray::number(g.key()) + " [" +
                       number(sub.advances.value(int(g.key())) * scale) + "] ";
         const int cid = reserve(), map = reserve(), type0 = reserve();
@@ -353,11 +409,11 @@ QByteArray PdfFile::finish(const About& about) {
                            " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
                            "/Supplement 0 >> /FontDescriptor " +
                            ref(descriptor) + " /CIDToGIDMap /Identity /DW 0 /W [" + widths + "] >>";
-        objects[map - 1] = stream(QByteArray(), toUnicode(it->texts));
+        objects[map - 1] = stream(QByteArray(), toUnicode(font.texts));
         objects[type0 - 1] = "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
                              " /Encoding /Identity-H /DescendantFonts [" + ref(cid) +
                              "] /ToUnicode " + ref(map) + " >>";
-        fontDict += "/" + fontResource(it.key()) + ' ' + ref(type0) + ' ';
+        fontDict += "/F" + QByteArray::number(f + 1) + ' ' + ref(type0) + ' ';
     }
     QByteArray imageDict;
     for (const Picture& picture : std::as_const(images)) {
@@ -373,9 +429,8 @@ QByteArray PdfFile::finish(const About& about) {
             for (int row = 0; row < a.height(); ++row)
                 alpha.append(reinterpret_cast<const char*>(a.constScanLine(row)), a.width());
             const int smask = reserve();
-            objects[smask - 1] =
-                stream("/Type /XObject /Subtype /Image " + dims + " /ColorSpace /DeviceGray",
-                       alpha);
+            objects[smask - 1] = stream(
+                "/Type /XObject /Subtype /Image " + dims + " /ColorSpace /DeviceGray", alpha);
             mask = " /SMask " + ref(smask);
         }
         const int n = reserve();
@@ -394,14 +449,13 @@ QByteArray PdfFile::finish(const About& about) {
         const int contents = reserve();
         objects[contents - 1] = stream(QByteArray(), pages[i].contents);
         objects[pageObjects[i] - 1] =
-            "<< /Type /Page /Parent " + ref(pageTree) + " /MediaBox [0 0 " +
-            number(size.width()) + ' ' + number(size.height()) + "] /Resources " +
-            ref(resources) + " /Contents " + ref(contents) + " /StructParents " +
-            QByteArray::number(i) + " /Tabs /S >>";
+            "<< /Type /Page /Parent " + ref(pageTree) + " /MediaBox [0 0 " + number(size.width()) +
+            ' ' + number(size.height()) + "] /Resources " + ref(resources) + " /Contents " +
+            ref(contents) + " /StructParents " + QByteArray::number(i) + " /Tabs /S >>";
         kids += ref(pageObjects[i]) + ' ';
     }
-    objects[pageTree - 1] = "<< /Type /Pages /Kids [" + kids + "] /Count " +
-                            QByteArray::number(pages.size()) + " >>";
+    objects[pageTree - 1] =
+        "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages.size()) + " >>";
 
     // The structure: an object for each element, the document's first.
     QList<int> elementObjects;
@@ -412,12 +466,11 @@ QByteArray PdfFile::finish(const About& about) {
         QByteArray k;
         for (const Kid& kid : e.kids)
             k += kid.element >= 0 ? ref(elementObjects[kid.element]) + ' '
-                                  : "<< /Type /MCR /Pg " + ref(pageObjects[kid.page]) +
-                                        " /MCID " + QByteArray::number(kid.mcid) + " >> ";
-        QByteArray dict = "<< /Type /StructElem /S /" +
-                          QByteArray(i == 0 ? "Document" : structType(e.part)) + " /P " +
-                          ref(e.parent < 0 ? structRoot : elementObjects[e.parent]) + " /K [" +
-                          k + "]";
+                                  : "<< /Type /MCR /Pg " + ref(pageObjects[kid.page]) + " /MCID " +
+                                        QByteArray::number(kid.mcid) + " >> ";
+        QByteArray dict =
+            "<< /Type /StructElem /S /" + QByteArray(i == 0 ? "Document" : structType(e.part)) +
+            " /P " + ref(e.parent < 0 ? structRoot : elementObjects[e.parent]) + " /K [" + k + "]";
         if (!e.alt.isEmpty())
             dict += " /Alt " + textString(e.alt);
         objects[elementObjects[i] - 1] = dict + " >>";
@@ -465,8 +518,7 @@ QByteArray PdfFile::finish(const About& about) {
     objects[info - 1] = "<< /Title " + textString(about.title) + " /Author " +
                         textString(about.author) + " /Subject " + textString(about.subject) +
                         " /Creator " + textString(about.creator) + " /Producer " +
-                        textString(about.creator) + " /CreationDate " + pdfDate(about.made) +
-                        " >>";
+                        textString(about.creator) + " /CreationDate " + pdfDate(about.made) + " >>";
     objects[catalog - 1] = "<< /Type /Catalog /Pages " + ref(pageTree) + " /Lang " +
                            textString(about.language) +
                            " /ViewerPreferences << /Direction /R2L /DisplayDocTitle true >>"

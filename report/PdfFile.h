@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/PdfFont.h"
 #include "report/ReportCanvas.h"
 
 #include <QByteArray>
@@ -32,8 +33,7 @@ public:
     void line(const QPointF& a, const QPointF& b, const QColor& colour, double width) override;
     void hatch(const QRectF& r, Qt::BrushStyle style, const QColor& colour) override;
     void image(const QRectF& r, const QImage& image) override;
-    void glyphs(const QRawFont& font, const QList<Glyph>& glyphs, const QColor& colour,
-                bool leftToRight) override;
+    void glyphs(const QList<Glyph>& glyphs, const QColor& colour) override;
     void begin(Part part, const QString& alt) override;
     void end() override;
 
@@ -41,15 +41,19 @@ public:
     QByteArray finish(const About& about);
 
 private:
+    // The fonts of one em square, drawn as one font (PdfFont::merge).
     struct Font {
-        QRawFont raw;
-        int glyphs = 0;                // the font's own
-        QMap<quint32, QString> texts;  // of each glyph drawn, by its number in the file
+        int unitsPerEm = 0;
+        QList<QRawFont> members;
+        QList<int> bases;                      // the first number of each member's glyphs
+        QList<QList<int>> advances;            // of each member's glyphs, in its units
+        QMap<quint32, PdfFont::Source> glyphs; // each number drawn: the glyph it shows
+        QMap<quint32, QString> texts;          // and its text
         // A glyph drawn for a second text (one glyph for a letter alone and
-        // with a joiner, say) is drawn as a copy of itself, numbered after
-        // the font's own glyphs: the glyph each copy is of.
-        QList<quint32> twins;
-        QList<int> advances; // of the font's glyphs, in thousandths of the size
+        // with a joiner, say) is drawn as a copy of itself, numbered from
+        // Twins on.
+        quint32 twins = 0;
+        static constexpr quint32 Twins = 0xC000;
     };
     struct Kid {
         int element = -1;         // an element, or
@@ -72,14 +76,17 @@ private:
     // Content inside the open part (or as an artifact): opens and closes its marking.
     void open(const QByteArray& extra = QByteArray());
     void close();
-    QByteArray fontResource(const QString& key) const;
-    // The number in the file of glyph id drawn for text.
-    static quint32 code(Font& font, quint32 id, const QString& text);
+    // Glyphs of one font.
+    void run(Font& font, QList<Glyph> glyphs, const QColor& colour);
+    // The font raw is drawn with, and raw's place in it; nothing for a font
+    // with no TrueType outlines.
+    std::pair<Font*, int> fontOf(const QRawFont& raw);
+    // The number in the font of member's glyph id drawn for text.
+    static quint32 code(Font& font, int member, quint32 id, const QString& text);
 
     QSizeF size;
     QList<Page> pages;
-    QMap<QString, Font> fonts; // by family, style and weight
-    QMap<QString, int> fontNames;
+    QList<Font> fonts; // "F1", "F2"…
     struct Picture {
         QImage image;
         QString name;

@@ -39,19 +39,51 @@ quint32 checksum(const QByteArray& table) {
     return sum;
 }
 
-// The glyphs a composite glyph is made of.
-QList<quint32> components(const QByteArray& glyph) {
-    QList<quint32> out;
-    if (s16(glyph, 0) >= 0)
+// The glyphs a composite glyph is made of, with the place of each one's
+// number; where its components end.
+struct Parts {
+    QList<std::pair<qsizetype, quint32>> glyphs;
+    qsizetype end = 0;
+    bool instructions = false;
+};
+Parts components(const QByteArray& glyph) {
+    Parts out;
+    if (glyph.size() < 10 || s16(glyph, 0) >= 0)
         return out;
     qsizetype at = 10;
     for (quint16 flags = 0x20; flags & 0x20;) {
+        if (at + 4 > glyph.size())
+            break;
         flags = u16(glyph, at);
-        out << u16(glyph, at + 2);
+        out.glyphs.append({at + 2, u16(glyph, at + 2)});
+        out.instructions = out.instructions || (flags & 0x100);
         at += 4 + ((flags & 0x1) ? 4 : 2);
         at += (flags & 0x8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0;
-        if (at >= glyph.size())
-            break;
+    }
+    out.end = std::min(at, glyph.size());
+    return out;
+}
+
+// A glyph without its hinting program, the glyphs it is made of renumbered
+// from base.
+QByteArray plain(const QByteArray& glyph, int base) {
+    if (glyph.size() < 12)
+        return glyph;
+    const int contours = s16(glyph, 0);
+    if (contours >= 0) {
+        const qsizetype at = 10 + 2 * qsizetype(contours);
+        const qsizetype program = u16(glyph, at);
+        if (at + 2 + program > glyph.size())
+            return QByteArray();
+        return glyph.left(at) + QByteArray(2, '\0') + glyph.mid(at + 2 + program);
+    }
+    const Parts parts = components(glyph);
+    QByteArray out = glyph.left(parts.end);
+    for (const auto& [place, g] : parts.glyphs) {
+        const quint16 n = quint16(g + quint32(base));
+        out[place] = char(n >> 8);
+        out[place + 1] = char(n & 0xFF);
+        out[place - 2] = char(quint8(out[place - 2]) & ~0x01); // no program follows
     }
     return out;
 }
@@ -84,94 +116,130 @@ QByteArray sfnt(const QMap<QByteArray, QByteArray>& tables) {
     return out + body;
 }
 
-} // namespace
-
-Subset subset(const QRawFont& font, const QList<quint32>& used, const QList<quint32>& twins) {
-    Subset out;
-    const QByteArray head = font.fontTable("head"), loca = font.fontTable("loca"),
-                     glyf = font.fontTable("glyf"), maxp = font.fontTable("maxp"),
-                     hhea = font.fontTable("hhea"), hmtx = font.fontTable("hmtx");
-    if (head.size() < 54 || loca.isEmpty() || glyf.isEmpty() || maxp.size() < 6 ||
-        hhea.size() < 36)
-        return out;
-    const bool longOffsets = s16(head, 50) == 1;
-    const int glyphs = u16(maxp, 4);
-    const auto offset = [&](int g) -> qsizetype {
-        return longOffsets ? qsizetype(u32(loca, 4 * g)) : qsizetype(u16(loca, 2 * g)) * 2;
-    };
-    const auto outline = [&](quint32 g) {
+// A font's tables as they are read.
+struct Tables {
+    QByteArray head, loca, glyf, maxp, hhea, hmtx;
+    int glyphs = 0, metrics = 0;
+    bool longOffsets = false;
+    explicit Tables(const QRawFont& font)
+        : head(font.fontTable("head")), loca(font.fontTable("loca")), glyf(font.fontTable("glyf")),
+          maxp(font.fontTable("maxp")), hhea(font.fontTable("hhea")), hmtx(font.fontTable("hmtx")) {
+        if (head.size() < 54 || loca.isEmpty() || glyf.isEmpty() || maxp.size() < 6 ||
+            hhea.size() < 36)
+            return;
+        longOffsets = s16(head, 50) == 1;
+        glyphs = u16(maxp, 4);
+        metrics = std::max(1, int(u16(hhea, 34)));
+    }
+    QByteArray outline(quint32 g) const {
         if (int(g) >= glyphs)
             return QByteArray();
-        const qsizetype from = offset(int(g)), to = offset(int(g) + 1);
+        const auto offset = [&](quint32 k) -> qsizetype {
+            return longOffsets ? qsizetype(u32(loca, 4 * k)) : qsizetype(u16(loca, 2 * k)) * 2;
+        };
+        const qsizetype from = offset(g), to = offset(g + 1);
         return to > from && to <= glyf.size() ? glyf.mid(from, to - from) : QByteArray();
-    };
-    // The glyphs drawn and all they are made of.
-    QSet<quint32> keep{0};
-    QList<quint32> todo = used + twins;
-    while (!todo.isEmpty()) {
-        const quint32 g = todo.takeLast();
-        if (g == 0 || keep.contains(g))
-            continue;
-        keep.insert(g);
-        todo += components(outline(g));
     }
-    QByteArray newGlyf, newLoca;
-    for (int g = 0; g < glyphs; ++g) {
-        put32(newLoca, quint32(newGlyf.size()));
-        if (keep.contains(quint32(g))) {
-            newGlyf += outline(quint32(g));
-            while (newGlyf.size() % 4)
-                newGlyf += '\0';
+    int advance(quint32 g) const { return u16(hmtx, 4 * std::min(int(g), metrics - 1)); }
+    int bearing(quint32 g) const {
+        const int k = int(g);
+        return k < metrics ? s16(hmtx, 4 * k + 2) : s16(hmtx, 4 * metrics + 2 * (k - metrics));
+    }
+};
+
+} // namespace
+
+QList<int> advances(const QRawFont& font) {
+    const Tables t(font);
+    QList<int> out;
+    for (int g = 0; g < t.glyphs; ++g)
+        out << t.advance(quint32(g));
+    return out;
+}
+
+int unitsPerEm(const QRawFont& font) {
+    return u16(font.fontTable("head"), 18);
+}
+
+Subset merge(const QList<QRawFont>& fonts, const QList<int>& bases,
+             const QMap<quint32, Source>& glyphs) {
+    Subset out;
+    QList<Tables> tables;
+    for (const QRawFont& f : fonts)
+        tables.append(Tables(f));
+    if (tables.isEmpty() || tables[0].glyphs == 0 || glyphs.isEmpty())
+        return out;
+    // What each glyph number shows: the glyphs drawn, and those they are made of.
+    QMap<quint32, Source> shown = glyphs;
+    QList<Source> todo = glyphs.values();
+    while (!todo.isEmpty()) {
+        const auto [k, g] = todo.takeLast();
+        for (const auto& part : components(tables[k].outline(g)).glyphs) {
+            const quint32 n = quint32(bases[k]) + part.second;
+            if (!shown.contains(n)) {
+                shown.insert(n, {k, part.second});
+                todo.append({k, part.second});
+            }
         }
     }
-    for (quint32 g : twins) {
-        put32(newLoca, quint32(newGlyf.size()));
-        newGlyf += outline(g);
-        while (newGlyf.size() % 4)
-            newGlyf += '\0';
+    const quint32 total = shown.lastKey() + 1;
+    QByteArray glyf, loca, hmtx;
+    for (quint32 n = 0; n < total; ++n) {
+        put32(loca, quint32(glyf.size()));
+        const auto it = shown.constFind(n);
+        if (it == shown.constEnd()) {
+            out.advances << 0;
+            put32(hmtx, 0);
+            continue;
+        }
+        const auto [k, g] = *it;
+        glyf += plain(tables[k].outline(g), bases[k]);
+        while (glyf.size() % 4)
+            glyf += '\0';
+        out.advances << tables[k].advance(g);
+        put16(hmtx, quint16(tables[k].advance(g)));
+        put16(hmtx, quint16(tables[k].bearing(g)));
     }
-    put32(newLoca, quint32(newGlyf.size()));
-    const int metrics = u16(hhea, 34);
-    for (int g = 0; g < glyphs; ++g)
-        out.advances << u16(hmtx, 4 * std::min(g, metrics - 1));
-    for (quint32 g : twins)
-        out.advances << out.advances.value(int(g));
-    // Every glyph with its own advance and side bearing.
-    QByteArray newHmtx;
-    const auto bearing = [&](int g) {
-        return g < metrics ? s16(hmtx, 4 * g + 2) : s16(hmtx, 4 * metrics + 2 * (g - metrics));
+    put32(loca, quint32(glyf.size()));
+    const Tables& first = tables[0];
+    QByteArray head = first.head, hhea = first.hhea, maxp = first.maxp;
+    head[50] = 0;
+    head[51] = 1;                            // long offsets in loca
+    head.replace(8, 4, QByteArray(4, '\0')); // the file's checksum: not kept
+    int ascent = 0, descent = 0;
+    for (const Tables& t : tables) {
+        ascent = std::max<int>(ascent, s16(t.hhea, 4));
+        descent = std::min<int>(descent, s16(t.hhea, 6));
+        // The largest of every maximum (points, contours, depth of components…).
+        for (qsizetype at = 6; at + 2 <= std::min(maxp.size(), t.maxp.size()); at += 2)
+            if (u16(t.maxp, at) > u16(maxp, at)) {
+                maxp[at] = t.maxp[at];
+                maxp[at + 1] = t.maxp[at + 1];
+            }
+    }
+    const auto set16 = [](QByteArray& b, qsizetype at, int v) {
+        b[at] = char((v >> 8) & 0xFF);
+        b[at + 1] = char(v & 0xFF);
     };
-    for (int g = 0; g < glyphs; ++g) {
-        put16(newHmtx, quint16(out.advances[g]));
-        put16(newHmtx, quint16(bearing(g)));
-    }
-    for (quint32 g : twins) {
-        put16(newHmtx, quint16(out.advances.value(int(g))));
-        put16(newHmtx, quint16(bearing(int(g))));
-    }
-    const int total = glyphs + int(twins.size());
-    QByteArray newHhea = hhea, newMaxp = maxp;
-    newHhea[34] = char(total >> 8);
-    newHhea[35] = char(total & 0xFF);
-    newMaxp[4] = char(total >> 8);
-    newMaxp[5] = char(total & 0xFF);
-    QByteArray newHead = head;
-    newHead[50] = 0;
-    newHead[51] = 1;                       // long offsets in loca
-    newHead.replace(8, 4, QByteArray(4, '\0')); // the file's checksum: not kept
-    QMap<QByteArray, QByteArray> tables{{"head", newHead},    {"hhea", newHhea},
-                                        {"maxp", newMaxp},    {"hmtx", newHmtx},
-                                        {"loca", newLoca},    {"glyf", newGlyf}};
-    for (const char* tag : {"cvt ", "fpgm", "prep", "OS/2", "post", "name", "cmap"})
-        if (const QByteArray t = font.fontTable(tag); !t.isEmpty())
-            tables.insert(tag, t);
-    out.file = sfnt(tables);
-    out.unitsPerEm = u16(head, 18);
+    set16(hhea, 4, ascent);
+    set16(hhea, 6, descent);
+    set16(hhea, 34, int(total));
+    set16(maxp, 4, int(total));
+    QByteArray post;
+    put32(post, 0x00030000); // no glyph names
+    post += fonts[0].fontTable("post").mid(4, 28).leftJustified(28, '\0');
+    QMap<QByteArray, QByteArray> file{{"head", head}, {"hhea", hhea}, {"maxp", maxp},
+                                      {"hmtx", hmtx}, {"loca", loca}, {"glyf", glyf},
+                                      {"post", post}};
+    for (const char* tag : {"OS/2", "name"})
+        if (const QByteArray t = fonts[0].fontTable(tag); !t.isEmpty())
+            file.insert(tag, t);
+    out.file = sfnt(file);
+    out.unitsPerEm = u16(first.head, 18);
     for (int k = 0; k < 4; ++k)
-        out.box[k] = s16(head, 36 + 2 * k);
-    out.ascent = s16(hhea, 4);
-    out.descent = s16(hhea, 6);
-    out.postscript = QString(font.familyName() + u'-' + font.styleName()).remove(u' ').toLatin1();
+        out.box[k] = s16(first.head, 36 + 2 * k);
+    out.ascent = ascent;
+    out.descent = descent;
     return out;
 }
 

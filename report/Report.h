@@ -53,10 +53,10 @@ struct Entry {
 
 struct Content {
     QString user;
-    bool president = true;               // the kind of election: presidential, or a council
-    QString date;                        // "۱ فروردین ۱۴۰۵"
-    QString time;                        // "۱۴:۰۵"
-    QString version;                     // the program's
+    bool president = true; // the kind of election: presidential, or a council
+    QString date;          // "۱ فروردین ۱۴۰۵"
+    QString time;          // "۱۴:۰۵"
+    QString version;       // the program's
     QDateTime made;
     QList<Criteria::Criterion> criteria; // heaviest first, as on the result page
     qint64 weights = 0;                  // their sum

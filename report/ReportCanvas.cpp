@@ -30,18 +30,21 @@ void PainterCanvas::image(const QRectF& r, const QImage& image) {
     p.restore();
 }
 
-void PainterCanvas::glyphs(const QRawFont& font, const QList<Glyph>& glyphs, const QColor& colour,
-                           bool) {
-    QGlyphRun run;
-    run.setRawFont(font);
-    QList<quint32> ids;
-    QList<QPointF> at;
-    for (const Glyph& g : glyphs) {
-        ids << g.id;
-        at << g.at;
-    }
-    run.setGlyphIndexes(ids);
-    run.setPositions(at);
+void PainterCanvas::glyphs(const QList<Glyph>& glyphs, const QColor& colour) {
     p.setPen(colour);
-    p.drawGlyphRun(QPointF(), run);
+    for (qsizetype from = 0; from < glyphs.size();) {
+        QGlyphRun run;
+        run.setRawFont(glyphs[from].font);
+        QList<quint32> ids;
+        QList<QPointF> at;
+        qsizetype to = from;
+        for (; to < glyphs.size() && glyphs[to].font == glyphs[from].font; ++to) {
+            ids << glyphs[to].id;
+            at << glyphs[to].at;
+        }
+        run.setGlyphIndexes(ids);
+        run.setPositions(at);
+        p.drawGlyphRun(QPointF(), run);
+        from = to;
+    }
 }

@@ -23,6 +23,7 @@ public:
     // shaped from: the first glyph of a cluster carries the cluster's text,
     // the others none.
     struct Glyph {
+        QRawFont font;
         quint32 id = 0;
         QPointF at;
         QString text;
@@ -40,9 +41,8 @@ public:
     // Lines of a pattern (Qt's hatches) over r.
     virtual void hatch(const QRectF& r, Qt::BrushStyle style, const QColor& colour) = 0;
     virtual void image(const QRectF& r, const QImage& image) = 0;
-    // Glyphs of one font, in the order a reader takes them in.
-    virtual void glyphs(const QRawFont& font, const QList<Glyph>& glyphs, const QColor& colour,
-                        bool leftToRight) = 0;
+    // The glyphs of a line, in the order of its text.
+    virtual void glyphs(const QList<Glyph>& glyphs, const QColor& colour) = 0;
     // What follows up to end() is part of a part of the page; alt: what a
     // figure shows, in words. Nothing on paper.
     virtual void begin(Part, const QString& alt = QString()) { Q_UNUSED(alt); }
@@ -60,8 +60,7 @@ public:
     void line(const QPointF& a, const QPointF& b, const QColor& colour, double width) override;
     void hatch(const QRectF& r, Qt::BrushStyle style, const QColor& colour) override;
     void image(const QRectF& r, const QImage& image) override;
-    void glyphs(const QRawFont& font, const QList<Glyph>& glyphs, const QColor& colour,
-                bool leftToRight) override;
+    void glyphs(const QList<Glyph>& glyphs, const QColor& colour) override;
 
 private:
     QPainter& p;

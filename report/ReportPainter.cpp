@@ -113,6 +113,16 @@ private:
     static bool rightToLeft(QChar c) {
         return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
     }
+    // text's characters in the opposite order, a surrogate pair kept whole.
+    static QString seenOrder(const QString& text) {
+        QString out;
+        for (qsizetype i = text.size(); i-- > 0;) {
+            const qsizetype n = text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate();
+            i -= n;
+            out += text.mid(i, n + 1);
+        }
+        return out;
+    }
     // A glyph drawn at a place, told apart from every other of the line.
     static QString glyphKey(const QGlyphRun& run, quint32 index, QPointF at) {
         return QStringLiteral("%1/%2/%3/%4/%5")
@@ -125,9 +135,7 @@ private:
     // characters that Qt's shaping made it from, on the cluster's first
     // glyph; a character that makes no glyph of its own joins the cluster
     // before it, a joiner drawn as an empty glyph stands as the font's own.
-    // Handed on in the order of the text, a run for each font, each run's
-    // glyphs from left to right as they are seen: a reader's own bidi then
-    // puts a right-to-left run in its order.
+    // Handed on in the order of the text.
     void draw(const QTextLayout& layout, const QPointF& at, const QColor& colour) {
         const QString text = layout.text();
         const QList<QGlyphRun> runs = layout.glyphRuns();
@@ -143,7 +151,7 @@ private:
             const QList<QPointF> positions = runs[r].positions();
             for (qsizetype k = 0; k < ids.size(); ++k) {
                 index.insert(glyphKey(runs[r], ids[k], positions[k]), drawn.size());
-                drawn.append({r, {ids[k], at + positions[k], QString()}});
+                drawn.append({r, {runs[r].rawFont(), ids[k], at + positions[k], QString()}});
             }
         }
         QStringList texts;
@@ -189,6 +197,11 @@ private:
             if (cluster < 0 || heads[cluster] != i)
                 continue;
             QString& t = drawn[i].glyph.text = texts[cluster];
+            // Readers take a right-to-left run as seen and turn its
+            // characters round one by one: a cluster of several (lam and
+            // alef in one glyph, a letter and its mark) is given as seen too.
+            if (t.size() > 1 && rightToLeft(t[0]))
+                t = seenOrder(t);
             const QRawFont font = runs[drawn[i].run].rawFont();
             if (t.size() == 1 && t[0].category() == QChar::Other_Format &&
                 font.supportsCharacter(t[0]))
@@ -197,45 +210,12 @@ private:
         const auto order = [&](const Drawn& d) { return d.cluster < 0 ? -1 : starts[d.cluster]; };
         std::stable_sort(drawn.begin(), drawn.end(),
                          [&](const Drawn& a, const Drawn& b) { return order(a) < order(b); });
-        for (qsizetype from = 0; from < drawn.size();) {
-            qsizetype to = from + 1;
-            while (to < drawn.size() &&
-                   runs[drawn[to].run].rawFont() == runs[drawn[from].run].rawFont())
-                ++to;
-            const QGlyphRun& run = runs[drawn[from].run];
-            // Each glyph where its middle is seen: a joiner of no width at
-            // the edge of a letter stands beside it, not over it.
-            QList<std::pair<double, ReportCanvas::Glyph>> seen;
-            for (qsizetype i = from; i < to; ++i) {
-                const ReportCanvas::Glyph& g = drawn[i].glyph;
-                const quint32 id = g.id;
-                const QList<QPointF> advance = run.rawFont().advancesForGlyphIndexes({id});
-                seen.append({g.at.x() + advance.value(0).x() / 2, g});
-            }
-            std::stable_sort(seen.begin(), seen.end(),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
-            // A joiner between right-to-left letters goes before the text of
-            // the letter seen on its right: readers turn the letters of a
-            // right-to-left run round one by one, and some drop a glyph that
-            // stands for a joiner alone.
-            QList<ReportCanvas::Glyph> glyphs;
-            QString joiner;
-            for (const auto& [middle, g] : seen) {
-                const bool alone = g.text.size() == 1 && g.text[0].category() == QChar::Other_Format;
-                if (alone && joiner.isEmpty()) {
-                    joiner = g.text;
-                    continue;
-                }
-                glyphs << g;
-                if (!joiner.isEmpty() && !g.text.isEmpty() && rightToLeft(g.text[0]))
-                    glyphs.last().text.prepend(joiner);
-                else if (!joiner.isEmpty())
-                    glyphs.insert(glyphs.size() - 1, {0, g.at, joiner});
-                joiner.clear();
-            }
-            c.glyphs(run.rawFont(), glyphs, colour, !run.flags().testFlag(QGlyphRun::RightToLeft));
-            from = to;
+        QList<ReportCanvas::Glyph> glyphs;
+        for (Drawn& d : drawn) {
+            d.glyph.font = runs[d.run].rawFont();
+            glyphs << d.glyph;
         }
+        c.glyphs(glyphs, colour);
     }
 
     ReportCanvas& c;
@@ -513,8 +493,8 @@ void drawHeader(Writer& w, ReportCanvas& p, double width, const Report::Content&
 
 void drawFooter(Writer& w, ReportCanvas& p, double width, double height, int page, int pages,
                 const Report::Content& c) {
-    p.line(QPointF(Margin, height - FooterRoom + 6), QPointF(width - Margin, height - FooterRoom + 6),
-           BaseColor, 1);
+    p.line(QPointF(Margin, height - FooterRoom + 6),
+           QPointF(width - Margin, height - FooterRoom + 6), BaseColor, 1);
     const QRectF room(Margin, height - FooterRoom + 10, width - 2 * Margin, 20);
     const QFont font = Fonts::yekan(13);
     w.line(room, QStringLiteral("نرم افزار گزیدار، نسخه %1").arg(Report::persianDigits(c.version)),

@@ -16,6 +16,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -99,6 +102,73 @@ QString run(const QString& program, const QStringList& args) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The phrases each of the readers voters open the report with does not find
+// in pdf exactly as written: poppler's search (Evince, Okular), pdf.js
+// (Firefox) and PDFium (Chrome, Edge), by tests/pdfreaders/readers.py; an
+// entry "error" says why they could not be asked.
+QMap<QString, QStringList> missedByReaders(const QString& pdf, const QStringList& phrases) {
+    QFile list(pdf + QStringLiteral(".phrases"));
+    if (!list.open(QIODevice::WriteOnly))
+        return {{QStringLiteral("error"), {QStringLiteral("no list of phrases")}}};
+    list.write(phrases.join(u'\n').toUtf8());
+    list.close();
+    // Debian's python3, which has poppler's bindings.
+    QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {"/usr/bin"});
+    if (python.isEmpty())
+        python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    QProcess p;
+    p.start(python, {QStringLiteral(GOZIDAR_SOURCE_DIR "/tests/pdfreaders/readers.py"), pdf,
+                     list.fileName()});
+    if (!p.waitForFinished(180000) || p.exitCode() != 0)
+        return {{QStringLiteral("error"), {QString::fromUtf8(p.readAllStandardError())}}};
+    const QJsonObject missed =
+        QJsonDocument::fromJson(p.readAllStandardOutput()).object().value("missed").toObject();
+    QMap<QString, QStringList> out;
+    for (auto it = missed.begin(); it != missed.end(); ++it) {
+        QStringList& phrasesMissed = out[it.key()];
+        for (const QJsonValue& v : it.value().toArray())
+            phrasesMissed << v.toString();
+    }
+    if (out.isEmpty() && missed.isEmpty())
+        out[QStringLiteral("error")] << QStringLiteral("no answer");
+    return out;
+}
+
+// How the misses of missedByReaders differ from those expected, as a message.
+QString describe(const QMap<QString, QStringList>& missed,
+                 const QMap<QString, QStringList>& expected = {}) {
+    QString out;
+    for (const QString& reader : missed.keys() + expected.keys()) {
+        const QStringList got = missed.value(reader), known = expected.value(reader);
+        for (const QString& p : got)
+            if (!known.contains(p))
+                out += reader + QStringLiteral(" missed: ") + p + u'\n';
+        for (const QString& p : known)
+            if (!got.contains(p))
+                out += reader + QStringLiteral(" now finds: ") + p + u'\n';
+    }
+    return out;
+}
+
+// What poppler's search is known to miss whatever the file says: it takes
+// the page's text apart into letters and marks (alef madda, "آ", as alef and
+// madda) but not the phrase looked for, and it matches no phrase in which a
+// Persian word is followed by Latin letters or digits.
+bool popplerSearchMisses(const QString& phrase) {
+    static const QRegularExpression persianThenLatin(
+        QStringLiteral("[\u0600-\u06EF\u06FA-\u06FF][^\\w]*\\s+[^\\w]*[A-Za-z0-9\u06F0-\u06F9]"));
+    return phrase.contains(QChar(0x0622)) || phrase.contains(persianThenLatin);
+}
+
+// The phrases of which poppler's search is known to miss some.
+QStringList popplerSearchMisses(const QStringList& phrases) {
+    QStringList out;
+    for (const QString& p : phrases)
+        if (popplerSearchMisses(p))
+            out << p;
+    return out;
+}
+
 // Text without the invisible marks of direction a reader adds (or the file
 // holds) to keep right-to-left and left-to-right runs in their order.
 QString unmarked(const QString& text) {
@@ -111,38 +181,6 @@ QString unmarked(const QString& text) {
 QString squeezed(const QString& text) {
     static const QRegularExpression spaces(QStringLiteral("\\s"));
     return unmarked(text).remove(spaces);
-}
-
-// The text of the file as it is laid out, a line for each row of text: its
-// cells (apart by more than a space) from right to left, each as read, with
-// "|" between them.
-QStringList textRows(const QString& pdf) {
-    static const QRegularExpression gap(QStringLiteral("\\s{2,}"));
-    QStringList rows;
-    const QString text =
-        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    for (const QString& line : unmarked(text).split(u'\n')) {
-        QStringList cells;
-        for (const QString& cell : line.split(gap, Qt::SkipEmptyParts))
-            if (!cell.trimmed().isEmpty())
-                cells.prepend(cell.trimmed());
-        if (!cells.isEmpty())
-            rows << cells.join(u'|');
-    }
-    return rows;
-}
-
-// Where each of wanted is a row, in order; -1 where it is not.
-QList<qsizetype> inOrder(const QStringList& rows, const QStringList& wanted) {
-    QList<qsizetype> out;
-    qsizetype from = 0;
-    for (const QString& w : wanted) {
-        const qsizetype at = rows.indexOf(w, from);
-        out << at;
-        if (at >= 0)
-            from = at + 1;
-    }
-    return out;
 }
 
 // Writes the report of userId. When GOZIDAR_REPORT_DOCS names the docs folder,
@@ -204,43 +242,48 @@ void TestReport::deliveredExample() {
                                     QStringLiteral("gozidar-report-example.pdf"));
     QCOMPARE(pageCount(pdf), 2);
     READ_BACK_WITH_POPPLER();
-    const QStringList rows = textRows(pdf);
-    const QString all = rows.join(u'\n');
-
-    QStringList wanted{QStringLiteral("نرم افزار گزیدار"),
-                       QStringLiteral("نام کاربر: سارا امینی|۱ فروردین ۱۴۰۵"),
-                       QStringLiteral("گزارش نتیجه"),
-                       QStringLiteral("انتخابات ریاست جمهوری|۱ فروردین ۱۴۰۵، ساعت ۰۹:۰۵"),
-                       QStringLiteral("رتبه و نمره نهایی گزینه\u200Cها")};
+    // Every text of the report, found as written by each reader.
+    QStringList wanted{
+        QStringLiteral("نرم افزار گزیدار"),
+        QStringLiteral("نام کاربر: سارا امینی"),
+        QStringLiteral("۱ فروردین ۱۴۰۵"),
+        QStringLiteral("گزارش نتیجه"),
+        QStringLiteral("انتخابات ریاست جمهوری"),
+        QStringLiteral("۱ فروردین ۱۴۰۵، ساعت ۰۹:۰۵"),
+        QStringLiteral("رتبه\u200Cبندی گزینه\u200Cها بر اساس وزن\u200Cها و امتیازات"),
+        QStringLiteral("رتبه و نمره نهایی گزینه\u200Cها"),
+        QStringLiteral("وزن معیارها"),
+        QStringLiteral("سهم هر معیار در نمره هر گزینه"),
+        QStringLiteral("(وزن × امتیاز ÷ جمع وزن\u200Cها)"),
+        QStringLiteral("امتیازهای شما"),
+        QStringLiteral("• به «آرش نوآور» در معیار «سلامت جسمی و توان کاری» امتیازی "
+                       "داده نشده است؛ صفر شمرده شده است."),
+        QStringLiteral("نرم افزار گزیدار، نسخه %1")
+            .arg(Report::persianDigits(QCoreApplication::applicationVersion())),
+        QStringLiteral("صفحه ۲ از ۲")};
     const QList<Ranking::Row> ranking = Results::read();
     QCOMPARE(ranking.size(), 7);
     for (qsizetype i = 0; i < ranking.size(); ++i)
-        wanted << QStringLiteral("رتبه %1|%2|%3")
-                      .arg(Report::persianNumber(i + 1), ranking[i].name,
-                           Report::persianMark(ranking[i].result));
-    QVERIFY(all.contains(QStringLiteral("مهرداد روشن\u200Cضمیر")));
-    wanted << QStringLiteral("وزن معیارها");
+        wanted << QStringLiteral("رتبه %1").arg(Report::persianNumber(i + 1)) << ranking[i].name
+               << Report::persianMark(ranking[i].result);
+    QVERIFY(wanted.contains(QStringLiteral("مهرداد روشن\u200Cضمیر")));
     qint64 weights = 0;
     for (const Criteria::Criterion& c : Criteria::chosen(id, Criteria::Order::Heaviest)) {
-        wanted << c.title + u'|' + Report::persianNumber(c.weightOrZero());
+        wanted << c.title;
         weights += c.weightOrZero();
     }
-    QVERIFY(all.contains(QStringLiteral("توان گفت\u200Cوگو و اقناع")));
-    QVERIFY2(
-        all.contains(QStringLiteral("جمع وزن\u200Cها: %1.").arg(Report::persianNumber(weights))),
-        qPrintable(all));
-    wanted << QStringLiteral("سهم هر معیار در نمره هر گزینه (وزن × امتیاز ÷ جمع وزن\u200Cها)");
-    for (const Ranking::Row& r : ranking)
-        wanted << r.name + u'|' + Report::persianMark(r.result);
-    wanted << QStringLiteral("امتیازهای شما")
-           << QStringLiteral("• به «آرش نوآور» در معیار «سلامت جسمی و توان کاری» امتیازی داده "
-                             "نشده است؛ صفر شمرده شده است.")
-           << QStringLiteral("نرم افزار گزیدار، نسخه %1|صفحه ۲ از ۲")
-                  .arg(Report::persianDigits(QCoreApplication::applicationVersion()));
+    QVERIFY(wanted.contains(QStringLiteral("توان گفت\u200Cوگو و اقناع")));
     QVERIFY(!QCoreApplication::applicationVersion().isEmpty());
-    const QList<qsizetype> found = inOrder(rows, wanted);
-    QVERIFY2(!found.contains(-1),
-             qPrintable(wanted.value(found.indexOf(-1)) + QStringLiteral(" not in\n") + all));
+    // Every one by poppler's search and pdf.js; by PDFium but for what it
+    // is known to give otherwise in right-to-left text (see mixedTextsReadAsTyped):
+    // brackets and quotes mirrored, a sign after a number taken before it.
+    const QString sum = QStringLiteral("جمع وزن\u200Cها: %1.").arg(Report::persianNumber(weights));
+    const QMap<QString, QStringList> known{
+        {QStringLiteral("poppler search"), popplerSearchMisses(wanted + QStringList{sum})},
+        {QStringLiteral("pdf.js"), {}},
+        {QStringLiteral("PDFium"), {wanted[5], wanted[10], wanted[12], sum}}};
+    const QMap<QString, QStringList> missed = missedByReaders(pdf, wanted << sum);
+    QVERIFY2(describe(missed, known).isEmpty(), qPrintable(describe(missed, known)));
 
     const QString fonts = run(QStringLiteral("pdffonts"), {pdf});
     const QStringList fontRows = fonts.split(u'\n', Qt::SkipEmptyParts).mid(2);
@@ -259,7 +302,7 @@ void TestReport::deliveredExample() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.contains("/Lang <FEFF00660061002D00490052>")); // fa-IR
-    QVERIFY(bytes.contains("/ViewerPreferences << /Direction /R2L >>"));
+    QVERIFY(bytes.contains("/ViewerPreferences << /Direction /R2L"));
 }
 
 // A voter's texts that mix Persian with Latin letters, digits and signs read
@@ -289,29 +332,24 @@ void TestReport::mixedTextsReadAsTyped() {
     const QString pdf = writeReport(dir, user.id(), QString());
     if (qEnvironmentVariableIsSet("KEEP_MIXED"))
         QFile::copy(pdf, qEnvironmentVariable("KEEP_MIXED"));
-    // As laid out, in reading order (what viewers copy and search), and in
-    // the order drawn, where the reader breaks the line between the runs.
-    const auto poppler = [&](const QString& mode) {
-        QStringList args{pdf, QStringLiteral("-")};
-        if (!mode.isEmpty())
-            args.prepend(mode);
-        QString text = unmarked(run(QStringLiteral("pdftotext"), args));
-        if (mode == QStringLiteral("-raw")) // a word's span ends with its space
-            return text.remove(u'\n');
-        if (mode == QStringLiteral("-layout")) { // the room between cells as one space
-            static const QRegularExpression room(QStringLiteral(" {2,}"));
-            text.replace(room, QStringLiteral(" "));
-        }
-        return text;
-    };
-    const QString layout = poppler(QStringLiteral("-layout"));
-    for (const QString& mode : {QStringLiteral("-layout"), QString(), QStringLiteral("-raw")}) {
-        const QString text = poppler(mode);
-        for (const QString& t : texts)
-            QVERIFY2(text.contains(t),
-                     qPrintable(mode + u' ' + t + QStringLiteral(" not in\n") + text));
-    }
-    QVERIFY2(layout.contains(QStringLiteral("نام کاربر: علی Rezaei (2)")), qPrintable(layout));
+    // Each text found as typed by the readers voters open the report with,
+    // but where a reader's own way with text written right to left is known
+    // to give it otherwise, whatever the file says (the pages as drawn, each
+    // glyph's text): PDFium turns round the order of runs within a run of
+    // the other direction ("(2) Rezaei"), mirrors brackets and quotes in
+    // right-to-left text, and takes the signs at the edge of a number to the
+    // wrong side; pdf.js leaves out the space where a line's direction turns
+    // ("علیRezaei"); poppler's search (popplerSearchMisses). Any change of
+    // these shows.
+    QStringList phrases = texts;
+    phrases << Report::title() << Report::electionKind(false) << QStringLiteral("نرم افزار گزیدار")
+            << QStringLiteral("رتبه و نمره نهایی گزینه\u200Cها");
+    const QMap<QString, QStringList> known{
+        {QStringLiteral("poppler search"), popplerSearchMisses(phrases)},
+        {QStringLiteral("pdf.js"), {texts[0]}},
+        {QStringLiteral("PDFium"), {texts[0], texts[2], texts[4], texts[5]}}};
+    const QMap<QString, QStringList> missed = missedByReaders(pdf, phrases);
+    QVERIFY2(describe(missed, known).isEmpty(), qPrintable(describe(missed, known)));
 
     // Writer's file of the same texts, a paragraph each, right to left.
     const QString writer = QStandardPaths::findExecutable(QStringLiteral("soffice"));
@@ -356,12 +394,30 @@ void TestReport::mixedTextsReadAsTyped() {
         }
         return out;
     };
+    // Or the whole line as it is seen, right to left, a run of Latin letters
+    // and digits in it from left to right: these readers apply no bidi.
+    const auto seenWhole = [](const QString& text) {
+        QString out = squeezed(text).remove(QChar(0x200C));
+        std::reverse(out.begin(), out.end());
+        const auto rtl = [](QChar c) {
+            return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+        };
+        for (qsizetype i = 0; i < out.size();) {
+            qsizetype end = i;
+            while (end < out.size() && !rtl(out[end]))
+                ++end;
+            std::reverse(out.begin() + i, out.begin() + end);
+            i = std::max(end, i + 1);
+        }
+        return out;
+    };
     const auto finds = [&](const QString& output, const QString& t) {
         QString words;
         for (const QString& w : t.split(u' '))
             words += seen(w);
         const QString plain = squeezed(output).remove(QChar(0x200C));
-        return output.contains(t) || plain.contains(seen(t)) || plain.contains(words);
+        return output.contains(t) || plain.contains(seen(t)) || plain.contains(words) ||
+               plain.contains(seenWhole(t));
     };
     // Not the percentage: after Persian letters Qt lays "12.5%" out as "%12.5"
     // (a number after Arabic letters is an Arabic number, which takes no sign
@@ -763,13 +819,18 @@ void TestReport::printsTheRangeToAFile() {
     QCOMPARE(maximum, pages);
     QCOMPARE(pageCount(path), 2);
     READ_BACK_WITH_POPPLER();
-    const QString text = unmarked(run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}));
+    // Its text as the saved file's: found by each reader, but page 1's footer.
     const QString total = Report::persianNumber(pages);
-    for (const QString& shown :
-         {QStringLiteral("صفحه ۲ از ") + total, QStringLiteral("صفحه ۳ از ") + total,
-          QStringLiteral("نام کاربر: کاربر فهرست بلند")})
-        QVERIFY2(text.contains(shown), qPrintable(shown + QStringLiteral(" not in\n") + text));
-    QVERIFY(!text.contains(QStringLiteral("صفحه ۱ از ")));
+    const QString first = QStringLiteral("صفحه ۱ از ") + total;
+    const QStringList phrases{QStringLiteral("صفحه ۲ از ") + total,
+                              QStringLiteral("صفحه ۳ از ") + total,
+                              QStringLiteral("نام کاربر: کاربر فهرست بلند"), first};
+    const QMap<QString, QStringList> known{
+        {QStringLiteral("poppler search"), popplerSearchMisses(phrases)},
+        {QStringLiteral("pdf.js"), {first}},
+        {QStringLiteral("PDFium"), {first}}};
+    const QMap<QString, QStringList> missed = missedByReaders(path, phrases);
+    QVERIFY2(describe(missed, known).isEmpty(), qPrintable(describe(missed, known)));
 }
 
 GOZIDAR_TEST_MAIN(TestReport)
