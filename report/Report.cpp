@@ -93,8 +93,12 @@ QString jalaliDate(QDate day) {
                              .arg(d.year));
 }
 
+QString isolated(const QString& text) {
+    return QChar(0x2068) + text + QChar(0x2069); // first strong isolate … pop
+}
+
 QString quoted(const QString& name) {
-    return QStringLiteral("«%1»").arg(name);
+    return QStringLiteral("«%1»").arg(isolated(name));
 }
 
 const QString& title() {

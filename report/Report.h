@@ -37,7 +37,10 @@ bool isJalaliLeap(int year);
 // day in the Iranian calendar, Persian digits: "۱ فروردین ۱۴۰۵".
 QString jalaliDate(QDate day);
 
-// «name»
+// A voter's own text set apart for the layout: the direction of its letters,
+// or a mark of direction he typed into it, runs no further than its end.
+QString isolated(const QString& text);
+// «name», name isolated.
 QString quoted(const QString& name);
 
 struct Entry {

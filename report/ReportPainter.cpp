@@ -113,6 +113,12 @@ private:
     static bool rightToLeft(QChar c) {
         return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
     }
+    // The marks and isolates of direction, which a line's layout follows.
+    static bool directionMark(QChar c) {
+        const char16_t u = c.unicode();
+        return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
+               (u >= 0x2066 && u <= 0x2069);
+    }
     // text's characters in the opposite order, a surrogate pair kept whole.
     static QString seenOrder(const QString& text) {
         QString out;
@@ -139,6 +145,7 @@ private:
     void draw(const QTextLayout& layout, const QPointF& at, const QColor& colour) {
         const QString text = layout.text();
         const QList<QGlyphRun> runs = layout.glyphRuns();
+        constexpr int MarkOnly = -2; // a glyph Qt drew for a mark of direction (an empty one)
         struct Drawn {
             qsizetype run = 0;
             ReportCanvas::Glyph glyph;
@@ -170,7 +177,13 @@ private:
                         i >= 0)
                         mine << i;
             }
-            if (mine.isEmpty()) {
+            if (directionMark(text[c])) {
+                // Kept out of the text and off the page: readers lay the runs
+                // out themselves.
+                for (qsizetype i : mine)
+                    if (drawn[i].cluster < 0)
+                        drawn[i].cluster = MarkOnly;
+            } else if (mine.isEmpty()) {
                 (last >= 0 ? texts[last] : before) += text.mid(c, n);
             } else {
                 int cluster = -1;
@@ -207,6 +220,7 @@ private:
                 font.supportsCharacter(t[0]))
                 drawn[i].glyph.id = font.glyphIndexesForString(t).value(0, drawn[i].glyph.id);
         }
+        drawn.removeIf([&](const Drawn& d) { return d.cluster == MarkOnly; });
         const auto order = [&](const Drawn& d) { return d.cluster < 0 ? -1 : starts[d.cluster]; };
         std::stable_sort(drawn.begin(), drawn.end(),
                          [&](const Drawn& a, const Drawn& b) { return order(a) < order(b); });
@@ -487,7 +501,7 @@ void drawHeader(Writer& w, ReportCanvas& p, double width, const Report::Content&
     const double half = (width - 2 * Margin) / 2;
     const QFont font = Fonts::yekan(16);
     w.line(QRectF(width - Margin - half, HeaderHeight + 4, half, 24),
-           QStringLiteral("نام کاربر: %1").arg(c.user), font, Qt::AlignRight);
+           QStringLiteral("نام کاربر: %1").arg(Report::isolated(c.user)), font, Qt::AlignRight);
     w.line(QRectF(Margin, HeaderHeight + 4, half - 10, 24), c.date, font, Qt::AlignLeft);
 }
 

@@ -213,6 +213,7 @@ class TestReport : public QObject {
 private slots:
     void deliveredExample();
     void mixedTextsReadAsTyped();
+    void markOfDirectionStaysInItsName();
     void longList_data();
     void longList();
     void letterPaper();
@@ -436,6 +437,33 @@ void TestReport::mixedTextsReadAsTyped() {
     QVERIFY(theirsFound > 0); // the comparison says something
 }
 
+// A mark that turns the direction of what follows (U+202E), typed into a
+// candidate's name, turns only the name: the sentence around it in the notes
+// reads as written, and no mark of direction is in the file's text.
+void TestReport::markOfDirectionStaysInItsName() {
+    READ_BACK_WITH_POPPLER();
+    TestDb db;
+    QTemporaryDir dir;
+    Seed user(QStringLiteral("کاربر"), 5);
+    for (const auto& k : Criteria::ofUser(user.id()))
+        user.leaveOut(k.id);
+    user.ownList();
+    const int k = user.criterion(QStringLiteral("سابقه"), 10);
+    for (const QString& name : {QStringLiteral("\u202Eعلی"), QStringLiteral("رضا 12")})
+        user.score(k, user.candidate(name), 12);
+    const QString pdf = writeReport(dir, user.id(), QString());
+    const QString tie = QStringLiteral("رتبه\u200Cهای ۱ و ۲ هم\u200Cنمره\u200Cاند (۱۲):");
+    const QString end = QStringLiteral("«رضا 12»؛ به ترتیب ثبت آمده\u200Cاند.");
+    const QMap<QString, QStringList> missed = missedByReaders(pdf, {tie, end});
+    // pdf.js, which finds both in a file that has the name isolated.
+    QVERIFY2(missed.contains(QStringLiteral("pdf.js")) &&
+                 missed.value(QStringLiteral("pdf.js")).isEmpty(),
+             qPrintable(describe(missed)));
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.readAll().contains("202E")); // in no glyph's text
+}
+
 void TestReport::longList_data() {
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("pages"); // at least
@@ -524,11 +552,15 @@ void TestReport::tiesAndMissingScoresInWords() {
                                    {QStringLiteral("z"), 10, 12},
                                    {QStringLiteral("w"), 0, 13}};
     const Report::Content c = Report::build(QStringLiteral("u"), false, Made, in, rows);
+    // The names and titles isolated in the sentence (Report::quoted).
+    const auto q = [](const char16_t* name) { return Report::quoted(QString::fromUtf16(name)); };
     QCOMPARE(c.notes,
-             (QStringList{QStringLiteral("رتبه\u200Cهای ۱ تا ۳ هم\u200Cنمره\u200Cاند (۱۰): «x»، "
-                                         "«y» و «z»؛ به ترتیب ثبت آمده\u200Cاند."),
-                          QStringLiteral("به «w» در معیارهای «الف»، «ب» امتیازی داده نشده است؛ "
-                                         "صفر شمرده شده است.")}));
+             (QStringList{QStringLiteral("رتبه\u200Cهای ۱ تا ۳ هم\u200Cنمره\u200Cاند (۱۰): %1، "
+                                         "%2 و %3؛ به ترتیب ثبت آمده\u200Cاند.")
+                              .arg(q(u"x"), q(u"y"), q(u"z")),
+                          QStringLiteral("به %1 در معیارهای %2، %3 امتیازی داده نشده است؛ "
+                                         "صفر شمرده شده است.")
+                              .arg(q(u"w"), q(u"الف"), q(u"ب"))}));
     QCOMPARE(c.entries[0].shares, (QList<double>{9, 1}));
     QCOMPARE(c.entries[3].mark, QStringLiteral("۰"));
     QCOMPARE(c.entries[3].scores, (QList<std::optional<int>>{std::nullopt, std::nullopt}));
@@ -565,8 +597,10 @@ void TestReport::barsFollowTheirCandidates() {
     QCOMPARE(c.entries[1].shares, (QList<double>{15.0 * 10 / 20, 5.0 * 8 / 20}));
     QCOMPARE(c.entries[2].name, QStringLiteral("اول"));
     QCOMPARE(c.entries[2].scores, (QList<std::optional<int>>{4, std::nullopt}));
-    QCOMPARE(c.notes, QStringList{QStringLiteral("به «اول» در معیار «ب» امتیازی داده نشده است؛ "
-                                                 "صفر شمرده شده است.")});
+    QCOMPARE(c.notes, QStringList{QStringLiteral("به %1 در معیار %2 امتیازی داده نشده است؛ "
+                                                 "صفر شمرده شده است.")
+                                      .arg(Report::quoted(QStringLiteral("اول")),
+                                           Report::quoted(QStringLiteral("ب")))});
 }
 
 // The legend's swatches, printed in grey, stay at least 20 levels apart.
