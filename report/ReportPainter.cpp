@@ -71,25 +71,63 @@ public:
     // Text wrapped to width at top; returns its height.
     double paragraph(const QPointF& at, double width, const QString& text, const QFont& font,
                      const QColor& colour = ReportInk) {
-        QTextLayout layout(text, font);
-        layout.setTextOption(option(Qt::AlignRight, QTextOption::WordWrap));
-        const double height = wrap(layout, width);
-        for (int i = 0; i < layout.lineCount(); ++i) {
-            const QTextLine l = layout.lineAt(i);
-            QTextLayout one(text.mid(l.textStart(), l.textLength()).trimmed(), font);
+        return lines(at, width, wrapped(text, font, width), font, colour);
+    }
+
+    // Lines one under another at top, each right-aligned in width; returns their height.
+    double lines(const QPointF& at, double width, const QStringList& lines, const QFont& font,
+                 const QColor& colour = ReportInk) {
+        const double height = lineHeight(font);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QTextLayout one(lines[i], font);
             one.setTextOption(option(Qt::AlignRight, QTextOption::NoWrap));
             one.beginLayout();
             one.createLine().setLineWidth(width);
             one.endLayout();
-            draw(one, at + QPointF(0, l.y()), colour);
+            draw(one, at + QPointF(0, double(i) * height), colour);
         }
-        return height;
+        return double(lines.size()) * height;
     }
 
     static double paragraphHeight(double width, const QString& text, const QFont& font) {
+        return double(wrapped(text, font, width).size()) * lineHeight(font);
+    }
+
+    static double lineHeight(const QFont& font) {
+        QTextLayout layout(QStringLiteral("x"), font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1000);
+        layout.endLayout();
+        return line.height();
+    }
+
+    // The text of each line of text wrapped to width.
+    static QStringList wrapped(const QString& text, const QFont& font, double width) {
         QTextLayout layout(text, font);
-        layout.setTextOption(option(Qt::AlignRight, QTextOption::WordWrap));
-        return wrap(layout, width);
+        layout.setTextOption(option(Qt::AlignRight, QTextOption::WrapAtWordBoundaryOrAnywhere));
+        wrap(layout, width);
+        QStringList out;
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine l = layout.lineAt(i);
+            out << text.mid(l.textStart(), l.textLength()).trimmed();
+        }
+        return out;
+    }
+
+    // text wrapped to width in at most count lines, the last cut with "…"
+    // where the text goes on.
+    static QStringList cut(const QString& text, const QFont& font, double width, int count) {
+        QStringList out = wrapped(text, font, width);
+        if (out.size() <= count)
+            return out;
+        out.resize(count);
+        const QFontMetricsF metrics(font);
+        QString& last = out.last();
+        while (!last.isEmpty() && metrics.horizontalAdvance(last + u'…') > width)
+            last.chop(1);
+        last += u'…';
+        return out;
     }
 
 private:
@@ -301,10 +339,26 @@ private:
         items.last().block.starts = true;
     }
     void text(const QString& text, const QFont& font) {
-        const double h = Writer::paragraphHeight(inner, text, font);
-        add(h + 4, false, [=, this](Writer& w, ReportCanvas&, double top) {
-            w.paragraph(QPointF(Margin, top), inner, text, font);
-        });
+        wrappedText(text, font, Margin, inner, 0, 4);
+    }
+    // text wrapped to width at x, in blocks of a few lines each, so that a
+    // text taller than a page runs on over pages; at least minimum high, pad
+    // below. beside is drawn next to its first lines.
+    void wrappedText(const QString& text, const QFont& font, double x, double width, double minimum,
+                     double pad, Draw beside = {}, double shift = 0) {
+        constexpr qsizetype Lines = 12;
+        const QStringList all = Writer::wrapped(text, font, width);
+        const double line = Writer::lineHeight(font);
+        for (qsizetype from = 0; from == 0 || from < all.size(); from += Lines) {
+            const QStringList part = all.mid(from, Lines);
+            const bool first = from == 0, last = from + Lines >= all.size();
+            const double h = std::max(first ? minimum : 0.0, double(part.size()) * line);
+            add(h + (last ? pad : 0), false, [=](Writer& w, ReportCanvas& p, double top) {
+                w.lines(QPointF(x, top + (first ? shift : 0)), width, part, font);
+                if (first && beside)
+                    beside(w, p, top);
+            });
+        }
     }
     void opening() {
         add(40, false, [=, this](Writer& w, ReportCanvas&, double top) {
@@ -330,26 +384,29 @@ private:
     }
     void ranks() {
         section(QStringLiteral("رتبه و نمره نهایی گزینه\u200Cها"));
+        // The name whole, wrapped, beside its rank and mark: the other tables cut it.
+        const double shift = 2 + (RowHeight - Writer::lineHeight(f.text)) / 2;
         for (const Report::Entry& e : content.entries)
-            add(RowHeight + 3, false, [=, this](Writer& w, ReportCanvas& p, double top) {
-                box(w, p, QRectF(right - 90, top + 2, 90, RowHeight), PaleGold, e.rank, f.text);
-                w.line(QRectF(Margin + 100, top + 2, inner - 200, RowHeight), e.name, f.text,
-                       Qt::AlignRight);
-                box(w, p, QRectF(Margin, top + 2, 90, RowHeight), Gold, e.mark, f.text);
-            });
+            wrappedText(
+                e.name, f.text, Margin + 100, inner - 200, RowHeight + 2, 1,
+                [=, this](Writer& w, ReportCanvas& p, double top) {
+                    box(w, p, QRectF(right - 90, top + 2, 90, RowHeight), PaleGold, e.rank, f.text);
+                    box(w, p, QRectF(Margin, top + 2, 90, RowHeight), Gold, e.mark, f.text);
+                },
+                shift);
     }
     // Each criterion's title whole, beside its weight.
     void weights() {
         section(QStringLiteral("وزن معیارها"));
         const double width = inner - 100;
-        for (const Criteria::Criterion& c : content.criteria) {
-            const double h = std::max(RowHeight, Writer::paragraphHeight(width, c.title, f.text));
-            add(h + 3, false, [=, this](Writer& w, ReportCanvas& p, double top) {
-                w.paragraph(QPointF(Margin + 100, top + 2), width, c.title, f.text);
-                box(w, p, QRectF(Margin, top + 2, 90, RowHeight), EditYellow,
-                    Report::persianNumber(c.weightOrZero()), f.text);
-            });
-        }
+        for (const Criteria::Criterion& c : content.criteria)
+            wrappedText(
+                c.title, f.text, Margin + 100, width, RowHeight, 3,
+                [=, this](Writer& w, ReportCanvas& p, double top) {
+                    box(w, p, QRectF(Margin, top + 2, 90, RowHeight), EditYellow,
+                        Report::persianNumber(c.weightOrZero()), f.text);
+                },
+                2);
         text(Report::markRule(content.weights), f.small);
     }
     void chart() {
@@ -395,7 +452,7 @@ private:
             const qsizetype end = std::min(k + 2, content.criteria.size());
             double h = 20;
             for (qsizetype j = k; j < end; ++j)
-                h = std::max(h, Writer::paragraphHeight(width, content.criteria[j].title, f.small) +
+                h = std::max(h, double(legendTitle(j, width).size()) * Writer::lineHeight(f.small) +
                                     2);
             out.append({{h, false, -1, false}, [=, this](Writer& w, ReportCanvas& p, double top) {
                             for (qsizetype j = k; j < end; ++j) {
@@ -403,12 +460,17 @@ private:
                                 w.line(QRectF(r - 18, top + 1, 18, 18),
                                        Report::persianNumber(j + 1), f.small, Qt::AlignHCenter);
                                 swatch(p, QRectF(r - 38, top + 3, 16, 14), j);
-                                w.paragraph(QPointF(r - 44 - width, top + 1), width,
-                                            content.criteria[j].title, f.small);
+                                w.lines(QPointF(r - 44 - width, top + 1), width,
+                                        legendTitle(j, width), f.small);
                             }
                         }});
         }
         return out;
+    }
+    // Criterion k's title in the legend, cut after three lines: it stands
+    // whole in the table of weights.
+    QStringList legendTitle(qsizetype k, double width) const {
+        return Writer::cut(content.criteria[k].title, f.small, width, 3);
     }
     // The marks of the scale over the bars, in quarters: 0, 5, 10, 15 and 20.
     void drawScale(Writer& w, ReportCanvas& p, double top) const {
@@ -446,12 +508,13 @@ private:
             section(title, RowHeight + 2, header);
             add(RowHeight + 2, true, header);
             for (const Report::Entry& e : content.entries) {
+                // Cut after two lines: it stands whole in the ranking.
+                const QStringList name = Writer::cut(e.name, f.small, nameWidth - 8, 2);
                 const double h =
-                    std::max(RowHeight, Writer::paragraphHeight(nameWidth - 8, e.name, f.small));
+                    std::max(RowHeight, double(name.size()) * Writer::lineHeight(f.small));
                 add(h + 2, false, [=, this](Writer& w, ReportCanvas& p, double top) {
                     p.line(QPointF(Margin, top), QPointF(right, top), ReportRule, 0.6);
-                    w.paragraph(QPointF(right - nameWidth, top + 2), nameWidth - 8, e.name,
-                                f.small);
+                    w.lines(QPointF(right - nameWidth, top + 2), nameWidth - 8, name, f.small);
                     for (qsizetype k = first; k < last; ++k) {
                         const double x = right - nameWidth - (k - first + 1) * cell;
                         const std::optional<int> s = e.scores.value(k);

@@ -214,6 +214,7 @@ private slots:
     void deliveredExample();
     void mixedTextsReadAsTyped();
     void markOfDirectionStaysInItsName();
+    void longTextsRunOnOverPages();
     void longList_data();
     void longList();
     void letterPaper();
@@ -462,6 +463,62 @@ void TestReport::markOfDirectionStaysInItsName() {
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(!file.readAll().contains("202E")); // in no glyph's text
+}
+
+// A criterion's title and a name each taller than a page run on over pages,
+// or are cut with "…" where they stand whole elsewhere: no word drawn over
+// another (a text over the footer), none off its page.
+void TestReport::longTextsRunOnOverPages() {
+    TestDb db;
+    QTemporaryDir dir;
+    Seed user(QStringLiteral("کاربر"), 5);
+    for (const auto& k : Criteria::ofUser(user.id()))
+        user.leaveOut(k.id);
+    user.ownList();
+    const QString title = QStringLiteral("معیاری با عنوانی بسیار بلند ").repeated(104).trimmed();
+    const QString name = QStringLiteral("نامزدی با نامی بلند ").repeated(500).left(10000);
+    QCOMPARE(title.size(), 2911);
+    const int k = user.criterion(title, 12), other = user.criterion(QStringLiteral("سابقه"), 8);
+    for (const QString& n : {name, QStringLiteral("رضا")}) {
+        const int c = user.candidate(n);
+        user.score(k, c, 14);
+        user.score(other, c, 9);
+    }
+    const QString pdf = writeReport(dir, user.id(), QStringLiteral("32-report-long"));
+    QVERIFY2(pageCount(pdf) >= 4, qPrintable(QString::number(pageCount(pdf))));
+    READ_BACK_WITH_POPPLER();
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)"));
+    const QString boxes =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QStringList pages = boxes.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1);
+    QCOMPARE(pages.size(), pageCount(pdf));
+    for (qsizetype n = 0; n < pages.size(); ++n) {
+        QList<QRectF> seen;
+        QStringList texts;
+        for (auto it = word.globalMatch(pages[n]); it.hasNext();) {
+            const auto m = it.next();
+            const QRectF r(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                           QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+            QVERIFY2(QRectF(0, 0, 595.3, 841.9).contains(r), qPrintable(m.captured(0)));
+            for (qsizetype i = 0; i < seen.size(); ++i) {
+                const QRectF both = seen[i].intersected(r);
+                QVERIFY2(
+                    both.width() * both.height() <
+                        0.3 * std::min(r.width() * r.height(), seen[i].width() * seen[i].height()),
+                    qPrintable(QStringLiteral("page %1: %2 over %3")
+                                   .arg(n + 1)
+                                   .arg(m.captured(5), texts[i])));
+            }
+            seen << r;
+            texts << m.captured(5);
+        }
+    }
+    // The title whole in the table of weights: as many of its words as typed.
+    const QString text = unmarked(run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+    QVERIFY2(text.count(QStringLiteral("بسیار")) >= 104,
+             qPrintable(QString::number(text.count(QStringLiteral("بسیار")))));
 }
 
 void TestReport::longList_data() {
