@@ -9,6 +9,8 @@
 #include "lib/Fonts.h"
 #include "lib/Lib.h"
 #include "lib/Vars.h"
+#include "pages/CriteriaEdit.h"
+#include "pages/Login.h"
 #include "pages/ResultList.h"
 #include "report/Report.h"
 #include "report/ReportPainter.h"
@@ -27,6 +29,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QToolTip>
 
 #include <numeric>
 
@@ -215,6 +218,8 @@ private slots:
     void mixedTextsReadAsTyped();
     void markOfDirectionStaysInItsName();
     void longTextsRunOnOverPages();
+    void textBoxesHaveLimits_data();
+    void textBoxesHaveLimits();
     void longList_data();
     void longList();
     void letterPaper();
@@ -519,6 +524,37 @@ void TestReport::longTextsRunOnOverPages() {
     const QString text = unmarked(run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
     QVERIFY2(text.count(QStringLiteral("بسیار")) >= 104,
              qPrintable(QString::number(text.count(QStringLiteral("بسیار")))));
+}
+
+void TestReport::textBoxesHaveLimits_data() {
+    QTest::addColumn<int>("page"); // 0 the sign-in, 1 the criteria, 2 the candidates
+    QTest::addColumn<int>("length");
+    QTest::newRow("the voter's name") << 0 << 60;
+    QTest::newRow("a criterion's title") << 1 << 150;
+    QTest::newRow("a candidate's name") << 2 << 100;
+}
+
+// The boxes whose texts the report shows take a sane length, and say so
+// when the voter types past it.
+void TestReport::textBoxesHaveLimits() {
+    QFETCH(int, page);
+    QFETCH(int, length);
+    TestDb db;
+    Host host;
+    if (page == 0) {
+        TLib::show<TLoginForm>(host.panel());
+    } else {
+        Voter(host, QStringLiteral("v"), Stage::Chosen); // on the candidate page
+        if (page == 1)
+            TLib::show<TCriteriaEditForm>(host.panel());
+    }
+    auto* box = host.page()->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
+    QVERIFY(box);
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("b").repeated(length + 5));
+    QCOMPARE(box->text().size(), length);
+    QVERIFY2(QToolTip::isVisible() && QToolTip::text().contains(Report::persianNumber(length)),
+             qPrintable(QToolTip::text()));
 }
 
 void TestReport::longList_data() {
