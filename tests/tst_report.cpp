@@ -8,6 +8,7 @@
 #include "lib/AMessageDlg.h"
 #include "lib/Fonts.h"
 #include "lib/Lib.h"
+#include "lib/Look.h"
 #include "lib/Vars.h"
 #include "pages/CriteriaEdit.h"
 #include "pages/Login.h"
@@ -31,6 +32,8 @@
 #include <QStandardPaths>
 #include <QToolTip>
 
+#include <array>
+#include <cmath>
 #include <numeric>
 
 // Set GOZIDAR_REPORT_DOCS to the source folder's docs/ to write the example
@@ -226,6 +229,7 @@ private slots:
     void tiesAndMissingScoresInWords();
     void barsFollowTheirCandidates();
     void greyLevelsApart();
+    void coloursApartForEveryEye();
     void nowruz_data();
     void nowruz();
     void paginate_data();
@@ -696,7 +700,8 @@ void TestReport::barsFollowTheirCandidates() {
                                            Report::quoted(QStringLiteral("ب")))});
 }
 
-// The legend's swatches, printed in grey, stay at least 20 levels apart.
+// The legend's swatches, printed in grey, stay at least 20 levels apart,
+// neighbours on a bar 40.
 void TestReport::greyLevelsApart() {
     READ_BACK_WITH_POPPLER();
     TestDb db;
@@ -738,6 +743,13 @@ void TestReport::greyLevelsApart() {
     }
     QCOMPARE(byNumber.keys(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
     const QList<int> levels = byNumber.values();
+    for (qsizetype i = 0; i < levels.size(); ++i) // neighbours on a bar, the last beside a ninth
+        QVERIFY2(std::abs(levels[i] - levels[(i + 1) % levels.size()]) >= 40,
+                 qPrintable(QStringLiteral("criteria %1 and %2: %3 and %4")
+                                .arg(i + 1)
+                                .arg((i + 1) % levels.size() + 1)
+                                .arg(levels[i])
+                                .arg(levels[(i + 1) % levels.size()])));
     for (qsizetype i = 0; i < levels.size(); ++i)
         for (qsizetype j = i + 1; j < levels.size(); ++j)
             QVERIFY2(std::abs(levels[i] - levels[j]) >= 20,
@@ -746,6 +758,61 @@ void TestReport::greyLevelsApart() {
                                     .arg(j + 1)
                                     .arg(levels[i])
                                     .arg(levels[j])));
+}
+
+// The chart's colours told apart with each common deficiency of colour
+// vision, simulated by the matrices of Machado, Oliveira and Fernandes (2009)
+// at full severity on linear RGB: every two at least ΔE 10 apart (CIE76, in
+// CIELAB under D65); past them the colours come round with a pattern.
+void TestReport::coloursApartForEveryEye() {
+    using Matrix = std::array<std::array<double, 3>, 3>;
+    const QList<std::pair<const char*, Matrix>> eyes{
+        {"normal", {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}},
+        {"protanopia",
+         {{{0.152286, 1.052583, -0.204868},
+           {0.114503, 0.786281, 0.099216},
+           {-0.003882, -0.048116, 1.051998}}}},
+        {"deuteranopia",
+         {{{0.367322, 0.860646, -0.227968},
+           {0.280085, 0.672501, 0.047413},
+           {-0.011820, 0.042940, 0.968881}}}},
+        {"tritanopia",
+         {{{1.255528, -0.076749, -0.178779},
+           {-0.078411, 0.930809, 0.147602},
+           {0.004733, 0.691367, 0.303900}}}}};
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const auto lab = [&](const QColor& colour, const Matrix& m) {
+        const double in[3] = {linear(colour.redF()), linear(colour.greenF()),
+                              linear(colour.blueF())};
+        double rgb[3];
+        for (int i = 0; i < 3; ++i)
+            rgb[i] = std::clamp(m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2], 0.0, 1.0);
+        const double x = (0.4124 * rgb[0] + 0.3576 * rgb[1] + 0.1805 * rgb[2]) / 0.95047,
+                     y = 0.2126 * rgb[0] + 0.7152 * rgb[1] + 0.0722 * rgb[2],
+                     z = (0.0193 * rgb[0] + 0.1192 * rgb[1] + 0.9505 * rgb[2]) / 1.08883;
+        const auto f = [](double t) {
+            return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116;
+        };
+        return std::array<double, 3>{116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+    };
+    constexpr qsizetype n = std::size(ChartColours);
+    for (const auto& [eye, m] : eyes)
+        for (qsizetype i = 0; i < n; ++i)
+            for (qsizetype j = i + 1; j < n; ++j) {
+                const auto a = lab(ReportPainter::criterionColour(i), m),
+                           b = lab(ReportPainter::criterionColour(j), m);
+                const double e = std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+                QVERIFY2(e >= 10, qPrintable(QStringLiteral("%1: criteria %2 and %3, ΔE %4")
+                                                 .arg(QLatin1String(eye))
+                                                 .arg(i + 1)
+                                                 .arg(j + 1)
+                                                 .arg(e, 0, 'f', 1)));
+            }
+    // Criterion n + 1 is drawn as the first with a pattern over it.
+    QCOMPARE(ReportPainter::criterionColour(n), ReportPainter::criterionColour(0));
+    QVERIFY(ReportPainter::criterionPattern(n) != ReportPainter::criterionPattern(0));
 }
 
 void TestReport::nowruz_data() {
