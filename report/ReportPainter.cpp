@@ -604,8 +604,9 @@ struct Document {
     int pages = 1;
 };
 
-QSizeF pixels(const QPageSize& size) {
-    return size.rect(QPageSize::Inch).size() * Dpi;
+QSizeF pixels(const QPageSize& size, QPageLayout::Orientation orientation) {
+    const QSizeF portrait = size.rect(QPageSize::Inch).size() * Dpi;
+    return orientation == QPageLayout::Landscape ? portrait.transposed() : portrait;
 }
 
 // The path in the program's separators, free to wrap after each of them.
@@ -617,8 +618,9 @@ QString breakable(const QString& path) {
 
 } // namespace
 
-int pageCount(const Report::Content& content, const QPageSize& size) {
-    return Document(content, pixels(size)).pages;
+int pageCount(const Report::Content& content, const QPageSize& size,
+              QPageLayout::Orientation orientation) {
+    return Document(content, pixels(size, orientation)).pages;
 }
 
 int paint(const Report::Content& content, ReportCanvas& canvas, QSizeF page, const Range& range) {
@@ -677,9 +679,11 @@ int paint(const Report::Content& content, QPagedPaintDevice& device, const Range
                  range);
 }
 
-QByteArray pdf(const Report::Content& content, const QPageSize& size, const Range& range) {
-    PdfFile file(size.size(QPageSize::Point));
-    paint(content, file, pixels(size), range);
+QByteArray pdf(const Report::Content& content, const QPageSize& size, const Range& range,
+               QPageLayout::Orientation orientation) {
+    const QSizeF points = size.size(QPageSize::Point);
+    PdfFile file(orientation == QPageLayout::Landscape ? points.transposed() : points);
+    paint(content, file, pixels(size, orientation), range);
     PdfFile::About about;
     about.title = QStringLiteral("%1: %2").arg(Report::title(), content.user);
     about.author = content.user;
@@ -690,8 +694,8 @@ QByteArray pdf(const Report::Content& content, const QPageSize& size, const Rang
 }
 
 bool writePdf(const Report::Content& content, const QString& path, QString* error,
-              const QPageSize& size, const Range& range) {
-    const QByteArray bytes = pdf(content, size, range);
+              const QPageSize& size, const Range& range, QPageLayout::Orientation orientation) {
+    const QByteArray bytes = pdf(content, size, range, orientation);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)

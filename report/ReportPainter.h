@@ -4,6 +4,7 @@
 #include "report/ReportCanvas.h"
 
 #include <QColor>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QString>
 
@@ -21,8 +22,9 @@ struct Range {
     bool contains(int page) const { return (from <= 0 || page >= from) && (to <= 0 || page <= to); }
 };
 
-// The pages content takes on paper of size.
-int pageCount(const Report::Content& content, const QPageSize& size);
+// The pages content takes on paper of size, upright or on its side.
+int pageCount(const Report::Content& content, const QPageSize& size,
+              QPageLayout::Orientation orientation = QPageLayout::Portrait);
 
 // Draws content on canvas, on pages of size (pixels at 96 dots per inch), a
 // new page where the last is full; only the pages of range. Returns the pages
@@ -34,13 +36,15 @@ int paint(const Report::Content& content, QPagedPaintDevice& device, const Range
 
 // The PDF file of content.
 QByteArray pdf(const Report::Content& content, const QPageSize& size = QPageSize(QPageSize::A4),
-               const Range& range = {});
+               const Range& range = {},
+               QPageLayout::Orientation orientation = QPageLayout::Portrait);
 
 // Writes content as a PDF file at path, its text searchable as written, its
 // title, author, language and reading direction in the file. On failure
 // returns false with the reason in Persian, naming the path.
 bool writePdf(const Report::Content& content, const QString& path, QString* error,
-              const QPageSize& size = QPageSize(QPageSize::A4), const Range& range = {});
+              const QPageSize& size = QPageSize(QPageSize::A4), const Range& range = {},
+              QPageLayout::Orientation orientation = QPageLayout::Portrait);
 
 // The colour of criterion k in the chart, and over it a pattern where the
 // colours have come round once.

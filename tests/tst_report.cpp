@@ -16,20 +16,25 @@
 #include "report/Report.h"
 #include "report/ReportPainter.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontInfo>
+#include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QToolTip>
 
 #include <array>
@@ -189,6 +194,21 @@ QString squeezed(const QString& text) {
     return unmarked(text).remove(spaces);
 }
 
+// Where no printer is installed, the question before the print dialog is
+// answered to go on to it ("چاپ در فایل"); returns whether it was asked.
+bool goOnWithoutPrinter() {
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        return false;
+    answerDialog([](QWidget* w) {
+        QCOMPARE(w->objectName(), QStringLiteral("NoPrinter"));
+        auto* onward = w->findChild<QPushButton*>(QStringLiteral("bitbtn1"));
+        QVERIFY(onward);
+        QCOMPARE(onward->text(), QStringLiteral("چاپ در فایل"));
+        onward->click();
+    });
+    return true;
+}
+
 // Writes the report of userId. When GOZIDAR_REPORT_DOCS names the docs folder,
 // pictures of its pages go to its screenshots as picture-N.png, and the file
 // beside them when it has a name.
@@ -239,6 +259,9 @@ private slots:
     void unwritableFile();
     void resultPageSavesAndOffers();
     void printsTheRangeToAFile();
+    void printDialogInPersian();
+    void noPrinterOffersToSave();
+    void landscapePaper();
 };
 
 // The ranking, the weights and the chart read back from the file in the
@@ -967,6 +990,7 @@ void TestReport::resultPageSavesAndOffers() {
 #ifdef Q_OS_WIN
     QSKIP("the print dialog of Windows is the system's own, which no test can answer");
 #endif
+    goOnWithoutPrinter();
     answerDialog([&](QWidget* w) {
         asked = QString::fromLatin1(w->metaObject()->className());
         QTest::keyClick(w, Qt::Key_Escape);
@@ -993,6 +1017,7 @@ void TestReport::printsTheRangeToAFile() {
     QVERIFY(pages >= 3);
     const QString path = dir.filePath(QStringLiteral("printed.pdf"));
     int maximum = 0;
+    goOnWithoutPrinter();
     answerDialog([&](QWidget* w) {
         auto* dialog = qobject_cast<QPrintDialog*>(w);
         QVERIFY(dialog);
@@ -1010,7 +1035,11 @@ void TestReport::printsTheRangeToAFile() {
     });
     QApplication::setActiveWindow(page->window());
     QTest::keyClick(page, Qt::Key_P, Qt::ControlModifier);
-    QCOMPARE(maximum, pages);
+    // The range reaches the last page on Letter paper too, on its side too.
+    const Report::Content content = Report::of(CurrentUserId, Made);
+    QVERIFY(maximum >= ReportPainter::pageCount(content, QPageSize(QPageSize::Letter)));
+    QVERIFY(maximum >=
+            ReportPainter::pageCount(content, QPageSize(QPageSize::A4), QPageLayout::Landscape));
     QCOMPARE(pageCount(path), 2);
     READ_BACK_WITH_POPPLER();
     // Its text as the saved file's: found by each reader, but page 1's footer.
@@ -1025,6 +1054,115 @@ void TestReport::printsTheRangeToAFile() {
         {QStringLiteral("PDFium"), {first}}};
     const QMap<QString, QStringList> missed = missedByReaders(path, phrases);
     QVERIFY2(describe(missed, known).isEmpty(), qPrintable(describe(missed, known)));
+}
+
+// Every text of the print dialog and of its properties in Persian: no word
+// of Latin letters but the names of formats and papers.
+void TestReport::printDialogInPersian() {
+#ifdef Q_OS_WIN
+    QSKIP("the print dialog of Windows is the system's own, in the system's language");
+#endif
+    TestDb db;
+    Host host;
+    CurrentUserId = longListUser(3);
+    QVERIFY(TLib::show<TResultListForm>(host.panel(), Step::Result));
+    QWidget* page = host.page();
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]{2,}"));
+    static const QRegularExpression names(
+        QStringLiteral("^(PDF|ANSI|Legal|Letter|Tabloid|Ledger|"
+                       "Executive|Folio|Quarto|Envelope|A\\d|B\\d|"
+                       "C\\d|DL|JIS|ISO|mm|in|pt)$"));
+    QStringList english;
+    const auto look = [&](QWidget* dialog) {
+        for (QWidget* w : dialog->findChildren<QWidget*>()) {
+            QStringList texts;
+            if (auto* l = qobject_cast<QLabel*>(w))
+                texts << l->text();
+            else if (auto* b = qobject_cast<QAbstractButton*>(w))
+                texts << b->text();
+            else if (auto* g = qobject_cast<QGroupBox*>(w))
+                texts << g->title();
+            else if (auto* t = qobject_cast<QTabWidget*>(w))
+                for (int i = 0; i < t->count(); ++i)
+                    texts << t->tabText(i);
+            for (const QString& text : texts)
+                for (auto it = latin.globalMatch(text); it.hasNext();)
+                    if (const QString word = it.next().captured(0); !names.match(word).hasMatch())
+                        english << text;
+        }
+    };
+    goOnWithoutPrinter();
+    answerDialog([&](QWidget* w) {
+        look(w);
+        auto* properties = w->findChild<QPushButton*>(QStringLiteral("properties"));
+        QVERIFY(properties);
+        answerDialog([&](QWidget* p) {
+            look(p);
+            p->close();
+        });
+        properties->click();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    QApplication::setActiveWindow(page->window());
+    QTest::keyClick(page, Qt::Key_P, Qt::ControlModifier);
+    QVERIFY2(english.isEmpty(), qPrintable(english.join(u'\n')));
+}
+
+// With no printer installed, printing says so and offers to save the file.
+void TestReport::noPrinterOffersToSave() {
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        QSKIP("a printer is installed here");
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    TestDb db;
+    QTemporaryDir dir;
+    Host host;
+    CurrentUserId = longListUser(3);
+    QVERIFY(TLib::show<TResultListForm>(host.panel(), Step::Result));
+    QWidget* page = host.page();
+    const QString path = dir.filePath(QStringLiteral("saved.pdf"));
+    QString said;
+    answerDialog([&](QWidget* w) {
+        said = w->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+        w->findChild<QPushButton*>(QStringLiteral("bitbtn2"))->click(); // "ذخیره"
+    });
+    answerDialog([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        QVERIFY(dialog);
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QApplication::setActiveWindow(page->window());
+    QTest::keyClick(page, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(said, QStringLiteral("چاپگری پیدا نشد. نتیجه به جای چاپ در فایل ذخیره شود؟"));
+    // Saved where the file dialog was told (the name it offers may stay).
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 1);
+}
+
+// Paper on its side: the pages laid out across it, fewer of them, none cut.
+void TestReport::landscapePaper() {
+    TestDb db;
+    QTemporaryDir dir;
+    const int id = longListUser(40);
+    Ranking::compute(id);
+    const Report::Content content = Report::of(id, Made);
+    const QPageSize a4(QPageSize::A4);
+    const int upright = ReportPainter::pageCount(content, a4),
+              across = ReportPainter::pageCount(content, a4, QPageLayout::Landscape);
+    QVERIFY2(across > upright, qPrintable(QStringLiteral("%1 %2").arg(across).arg(upright)));
+    const QString pdf = dir.filePath(QStringLiteral("landscape.pdf"));
+    QString error;
+    QVERIFY(ReportPainter::writePdf(content, pdf, &error, a4, {}, QPageLayout::Landscape));
+    QCOMPARE(pageCount(pdf), across);
+    READ_BACK_WITH_POPPLER();
+    QVERIFY(run(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("842 x 595 pts")));
+    const QString total = Report::persianNumber(across);
+    const QStringList phrases{
+        QStringLiteral("نامزد شماره ۴۰").replace(QStringLiteral("۴۰"), QStringLiteral("40")),
+        QStringLiteral("صفحه %1 از %2").arg(total, total)};
+    const QMap<QString, QStringList> missed = missedByReaders(pdf, phrases);
+    QVERIFY2(missed.value(QStringLiteral("pdf.js")).isEmpty() &&
+                 missed.value(QStringLiteral("PDFium")).isEmpty() && !missed.contains("error"),
+             qPrintable(describe(missed)));
 }
 
 GOZIDAR_TEST_MAIN(TestReport)
