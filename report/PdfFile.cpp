@@ -82,6 +82,8 @@ QString fontKey(const QRawFont& font) {
 
 const char* structType(ReportCanvas::Part part) {
     switch (part) {
+    case ReportCanvas::Part::Title:
+        return "H1";
     case ReportCanvas::Part::Heading:
         return "H2";
     case ReportCanvas::Part::Paragraph:
@@ -103,7 +105,7 @@ const char* structType(ReportCanvas::Part part) {
 } // namespace
 
 PdfFile::PdfFile(QSizeF pageSize) : size(pageSize) {
-    elements.append({Part::Paragraph, QString(), -1, {}}); // the document
+    elements.append({Part::Paragraph, QString(), -1, {}, {}}); // the document
 }
 
 QByteArray PdfFile::x(double px) const {
@@ -123,10 +125,10 @@ void PdfFile::newPage() {
     pages.append(Page());
 }
 
-void PdfFile::open(const QByteArray& extra) {
+void PdfFile::open(const QByteArray& extra, bool decoration) {
     Page& page = pages.last();
     const int part = openParts.isEmpty() ? -1 : openParts.last();
-    if (part < 0 || elements[part].part == Part::Artifact) {
+    if (decoration || part < 0 || elements[part].part == Part::Artifact) {
         page.contents += "/Artifact BMC\n";
         return;
     }
@@ -144,7 +146,7 @@ void PdfFile::close() {
 void PdfFile::begin(Part part, const QString& alt) {
     const int parent = openParts.isEmpty() ? 0 : openParts.last();
     const int n = int(elements.size());
-    elements.append({part, alt, parent, {}});
+    elements.append({part, alt, parent, {}, {}});
     if (part != Part::Artifact)
         elements[parent].kids.append({n, -1, -1});
     openParts << n;
@@ -159,7 +161,7 @@ void PdfFile::rect(const QRectF& r, const QColor& fill, const QColor& edge, doub
     if (!fill.isValid() && !edge.isValid())
         return;
     QByteArray& c = pages.last().contents;
-    open();
+    open(QByteArray(), true);
     c += "q\n";
     if (fill.isValid())
         c += colour(fill, false);
@@ -176,7 +178,7 @@ void PdfFile::rect(const QRectF& r, const QColor& fill, const QColor& edge, doub
 
 void PdfFile::line(const QPointF& a, const QPointF& b, const QColor& colour, double width) {
     QByteArray& c = pages.last().contents;
-    open();
+    open(QByteArray(), true);
     c += "q\n" + PdfFile::colour(colour, true) + number(width * Points) + " w\n" + x(a.x()) + ' ' +
          y(a.y()) + " m " + x(b.x()) + ' ' + y(b.y()) + " l S\nQ\n";
     close();
@@ -190,7 +192,7 @@ void PdfFile::hatch(const QRectF& r, Qt::BrushStyle style, const QColor& colour)
         return;
     constexpr double Step = 4;
     QByteArray& c = pages.last().contents;
-    open();
+    open(QByteArray(), true);
     c += "q\n" + x(r.left()) + ' ' + y(r.bottom()) + ' ' + number(r.width() * Points) + ' ' +
          number(r.height() * Points) + " re W n\n" + PdfFile::colour(colour, true) +
          number(0.6 * Points) + " w\n";
@@ -286,11 +288,17 @@ bool rightToLeft(QChar c) {
 // A line goes on in the order of its text, a run of glyphs for each font of
 // the file; each run's glyphs from left to right as they are seen, where a
 // reader's own bidi takes a right-to-left run back to the order of its text.
-void PdfFile::glyphs(const QList<Glyph>& glyphs, const QColor& colour) {
+void PdfFile::glyphs(const QList<Glyph>& glyphs, const QColor& colour, const QString& text) {
     // Text drawn outside every part is a paragraph of its own.
     const bool alone = openParts.isEmpty();
     if (alone)
         begin(Part::Paragraph, QString());
+    // The element's text as read, for a screen reader: a reader of the page
+    // takes the glyphs as they are seen.
+    QString& told = elements[openParts.last()].text;
+    if (!told.isEmpty())
+        told += u' ';
+    told += text;
     for (qsizetype from = 0; from < glyphs.size();) {
         Font* font = fontOf(glyphs[from].font).first;
         qsizetype to = from + 1;
@@ -473,6 +481,8 @@ QByteArray PdfFile::finish(const About& about) {
             " /P " + ref(e.parent < 0 ? structRoot : elementObjects[e.parent]) + " /K [" + k + "]";
         if (!e.alt.isEmpty())
             dict += " /Alt " + textString(e.alt);
+        if (!e.text.isEmpty() && e.part != Part::Artifact && i > 0)
+            dict += " /ActualText " + textString(e.text);
         objects[elementObjects[i] - 1] = dict + " >>";
     }
     QByteArray nums;

@@ -33,7 +33,7 @@ public:
     void line(const QPointF& a, const QPointF& b, const QColor& colour, double width) override;
     void hatch(const QRectF& r, Qt::BrushStyle style, const QColor& colour) override;
     void image(const QRectF& r, const QImage& image) override;
-    void glyphs(const QList<Glyph>& glyphs, const QColor& colour) override;
+    void glyphs(const QList<Glyph>& glyphs, const QColor& colour, const QString& text) override;
     void begin(Part part, const QString& alt) override;
     void end() override;
 
@@ -63,6 +63,7 @@ private:
         Part part;
         QString alt;
         int parent = -1;
+        QString text; // its lines' texts, in the order of reading
         QList<Kid> kids;
     };
     struct Page {
@@ -73,8 +74,9 @@ private:
     QByteArray x(double px) const;
     QByteArray y(double px) const;
     static QByteArray colour(const QColor& c, bool stroke);
-    // Content inside the open part (or as an artifact): opens and closes its marking.
-    void open(const QByteArray& extra = QByteArray());
+    // Content inside the open part, or as an artifact (a decoration, or out
+    // of every part): opens and closes its marking.
+    void open(const QByteArray& extra = QByteArray(), bool decoration = false);
     void close();
     // Glyphs of one font.
     void run(Font& font, QList<Glyph> glyphs, const QColor& colour);

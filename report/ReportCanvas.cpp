@@ -30,7 +30,7 @@ void PainterCanvas::image(const QRectF& r, const QImage& image) {
     p.restore();
 }
 
-void PainterCanvas::glyphs(const QList<Glyph>& glyphs, const QColor& colour) {
+void PainterCanvas::glyphs(const QList<Glyph>& glyphs, const QColor& colour, const QString&) {
     p.setPen(colour);
     for (qsizetype from = 0; from < glyphs.size();) {
         QGlyphRun run;

@@ -31,7 +31,7 @@ public:
 
     // The parts of a page a reader is told apart, for a screen reader's
     // order through the file.
-    enum class Part { Heading, Paragraph, Table, Row, Cell, Figure, Artifact };
+    enum class Part { Title, Heading, Paragraph, Table, Row, Cell, Figure, Artifact };
 
     virtual void newPage() = 0;
     // fill or edge invalid: none.
@@ -41,8 +41,8 @@ public:
     // Lines of a pattern (Qt's hatches) over r.
     virtual void hatch(const QRectF& r, Qt::BrushStyle style, const QColor& colour) = 0;
     virtual void image(const QRectF& r, const QImage& image) = 0;
-    // The glyphs of a line, in the order of its text.
-    virtual void glyphs(const QList<Glyph>& glyphs, const QColor& colour) = 0;
+    // The glyphs of a line, in the order of its text, which is text.
+    virtual void glyphs(const QList<Glyph>& glyphs, const QColor& colour, const QString& text) = 0;
     // What follows up to end() is part of a part of the page; alt: what a
     // figure shows, in words. Nothing on paper.
     virtual void begin(Part, const QString& alt = QString()) { Q_UNUSED(alt); }
@@ -60,7 +60,7 @@ public:
     void line(const QPointF& a, const QPointF& b, const QColor& colour, double width) override;
     void hatch(const QRectF& r, Qt::BrushStyle style, const QColor& colour) override;
     void image(const QRectF& r, const QImage& image) override;
-    void glyphs(const QList<Glyph>& glyphs, const QColor& colour) override;
+    void glyphs(const QList<Glyph>& glyphs, const QColor& colour, const QString& text) override;
 
 private:
     QPainter& p;

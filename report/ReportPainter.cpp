@@ -267,7 +267,9 @@ private:
             d.glyph.font = runs[d.run].rawFont();
             glyphs << d.glyph;
         }
-        c.glyphs(glyphs, colour);
+        QString told = text;
+        told.removeIf(directionMark);
+        c.glyphs(glyphs, colour, told);
     }
 
     ReportCanvas& c;
@@ -292,8 +294,10 @@ struct Section {
 };
 
 void drawHeading(Writer& w, ReportCanvas& p, double top, double width, const QString& text) {
+    p.begin(ReportCanvas::Part::Heading);
     w.line(QRectF(Margin, top + 8, width - 2 * Margin, 26), text, Fonts::yekan(19, true),
            Qt::AlignRight, DarkGold);
+    p.end();
     p.line(QPointF(Margin, top + 35), QPointF(width - Margin, top + 35), BaseColor, 1);
 }
 
@@ -311,6 +315,13 @@ public:
         right = pageWidth - Margin;
         inner = right - Margin;
         opening();
+        if (const QString why = emptyWhy(); !why.isEmpty()) {
+            text(why, f.text);
+            return;
+        }
+        text(QStringLiteral("رتبه\u200Cبندی گزینه\u200Cها بر اساس وزن\u200Cها و امتیازات مدنظر "
+                            "شما، به ترتیب زیر است:"),
+             f.text);
         ranks();
         weights();
         chart();
@@ -346,7 +357,7 @@ private:
     // below. beside is drawn next to its first lines.
     void wrappedText(const QString& text, const QFont& font, double x, double width, double minimum,
                      double pad, Draw beside = {}, double shift = 0) {
-        constexpr qsizetype Lines = 12;
+        const qsizetype Lines = BlockLines;
         const QStringList all = Writer::wrapped(text, font, width);
         const double line = Writer::lineHeight(font);
         for (qsizetype from = 0; from == 0 || from < all.size(); from += Lines) {
@@ -361,9 +372,11 @@ private:
         }
     }
     void opening() {
-        add(40, false, [=, this](Writer& w, ReportCanvas&, double top) {
+        add(40, false, [=, this](Writer& w, ReportCanvas& p, double top) {
+            p.begin(ReportCanvas::Part::Title);
             w.line(QRectF(Margin, top, inner, 34), Report::title(), f.title, Qt::AlignRight,
                    DarkGold);
+            p.end();
         });
         add(28, false, [=, this](Writer& w, ReportCanvas&, double top) {
             w.line(QRectF(Margin + inner / 2, top, inner / 2, 24),
@@ -372,9 +385,18 @@ private:
                    QStringLiteral("%1، ساعت %2").arg(content.date, content.time), f.text,
                    Qt::AlignLeft);
         });
-        text(QStringLiteral("رتبه\u200Cبندی گزینه\u200Cها بر اساس وزن\u200Cها و امتیازات مدنظر "
-                            "شما، به ترتیب زیر است:"),
-             f.text);
+    }
+    // Why there is no ranking to show, in words; empty when there is one.
+    QString emptyWhy() const {
+        QStringList why;
+        if (content.criteria.isEmpty())
+            why << QStringLiteral(
+                "هیچ معیاری انتخاب نشده است؛ گزینه\u200Cها بی معیار رتبه\u200Cبندی "
+                "نمی\u200Cشوند. معیارهای مدنظر خود را در گام اول انتخاب کنید.");
+        if (content.entries.isEmpty())
+            why << QStringLiteral("هیچ گزینه\u200Cای انتخاب نشده است. گزینه\u200Cهای مدنظر خود را "
+                                  "در گام اول انتخاب کنید.");
+        return why.join(u' ');
     }
     // A framed box with its text centred, as on the result page.
     static void box(Writer& w, ReportCanvas& p, const QRectF& r, const QColor& fill,
@@ -384,16 +406,40 @@ private:
     }
     void ranks() {
         section(QStringLiteral("رتبه و نمره نهایی گزینه\u200Cها"));
-        // The name whole, wrapped, beside its rank and mark: the other tables cut it.
+        // The name whole, wrapped, beside its rank and mark: the other tables
+        // cut it. A row of a table each, to a screen reader.
+        using Part = ReportCanvas::Part;
         const double shift = 2 + (RowHeight - Writer::lineHeight(f.text)) / 2;
-        for (const Report::Entry& e : content.entries)
-            wrappedText(
-                e.name, f.text, Margin + 100, inner - 200, RowHeight + 2, 1,
-                [=, this](Writer& w, ReportCanvas& p, double top) {
-                    box(w, p, QRectF(right - 90, top + 2, 90, RowHeight), PaleGold, e.rank, f.text);
-                    box(w, p, QRectF(Margin, top + 2, 90, RowHeight), Gold, e.mark, f.text);
-                },
-                shift);
+        add(0, true, [](Writer&, ReportCanvas& p, double) { p.begin(Part::Table); });
+        for (const Report::Entry& e : content.entries) {
+            const QStringList all = Writer::wrapped(e.name, f.text, inner - 200);
+            const double line = Writer::lineHeight(f.text);
+            for (qsizetype from = 0; from == 0 || from < all.size(); from += BlockLines) {
+                const QStringList part = all.mid(from, BlockLines);
+                const bool first = from == 0;
+                const double h = std::max(first ? RowHeight + 2 : 0.0, double(part.size()) * line);
+                add(h + 1, false, [=, this](Writer& w, ReportCanvas& p, double top) {
+                    p.begin(Part::Row);
+                    if (first) {
+                        p.begin(Part::Cell);
+                        box(w, p, QRectF(right - 90, top + 2, 90, RowHeight), PaleGold, e.rank,
+                            f.text);
+                        p.end();
+                    }
+                    p.begin(Part::Cell);
+                    w.lines(QPointF(Margin + 100, top + (first ? shift : 0)), inner - 200, part,
+                            f.text);
+                    p.end();
+                    if (first) {
+                        p.begin(Part::Cell);
+                        box(w, p, QRectF(Margin, top + 2, 90, RowHeight), Gold, e.mark, f.text);
+                        p.end();
+                    }
+                    p.end();
+                });
+            }
+        }
+        add(0, false, [](Writer&, ReportCanvas& p, double) { p.end(); });
     }
     // Each criterion's title whole, beside its weight.
     void weights() {
@@ -423,6 +469,15 @@ private:
         };
         section(QStringLiteral("سهم هر معیار در نمره هر گزینه (وزن × امتیاز ÷ جمع وزن\u200Cها)"),
                 keyHeight, drawKey);
+        // The chart is a figure, told in words to a screen reader.
+        QStringList told;
+        for (const Report::Entry& e : content.entries)
+            told << QStringLiteral("%1: %2").arg(Report::quoted(e.name), e.mark);
+        const QString alt = QStringLiteral("نمودار میله\u200Cای سهم هر معیار در نمره هر گزینه؛ "
+                                           "نمره\u200Cها: %1.")
+                                .arg(told.join(QStringLiteral("، ")));
+        add(0, true,
+            [alt](Writer&, ReportCanvas& p, double) { p.begin(ReportCanvas::Part::Figure, alt); });
         // The key goes on a page with the first bar, never parted.
         for (Item& i : key) {
             i.block.section = int(sections.size()) - 1;
@@ -443,6 +498,7 @@ private:
                 }
                 w.line(QRectF(x - 54, top + 3, 50, BarHeight), e.mark, f.small, Qt::AlignRight);
             });
+        add(0, false, [](Writer&, ReportCanvas& p, double) { p.end(); });
     }
     // A numbered swatch and the criterion's whole title, two to a line.
     QList<Item> legend() const {
@@ -534,6 +590,7 @@ private:
             text(QStringLiteral("• ") + n, f.text);
     }
     static constexpr double NameWidth = 170;
+    static constexpr qsizetype BlockLines = 12; // of a text that runs on over pages
     double barRight() const { return right - NameWidth; }
     double barWidth() const { return barRight() - Margin - 58; }
 
@@ -556,11 +613,13 @@ QImage headerArtwork(double width) {
 
 void drawHeader(Writer& w, ReportCanvas& p, double width, const Report::Content& c,
                 const QImage& artwork) {
-    p.begin(ReportCanvas::Part::Artifact);
     p.image(QRectF(0, 0, artwork.width() / 3.0, HeaderHeight), artwork);
-    p.end();
-    w.line(QRectF(Margin, 8, width - 2 * Margin, 36), QStringLiteral("نرم افزار گزیدار"),
-           Fonts::yekan(24, true), Qt::AlignRight, Cream);
+    // The program's name in a band of its own over the artwork's rules.
+    const QString name = QStringLiteral("نرم افزار گزیدار");
+    const QFont big = Fonts::yekan(24, true);
+    const double room = QFontMetricsF(big).horizontalAdvance(name) + 28;
+    p.rect(QRectF(width - Margin - room + 14, 7, room, 38), DarkGold);
+    w.line(QRectF(Margin, 8, width - 2 * Margin, 36), name, big, Qt::AlignRight, Cream);
     const double half = (width - 2 * Margin) / 2;
     const QFont font = Fonts::yekan(16);
     w.line(QRectF(width - Margin - half, HeaderHeight + 4, half, 24),
@@ -632,8 +691,11 @@ int paint(const Report::Content& content, ReportCanvas& canvas, QSizeF page, con
     bool drawing = false;
     double y = doc.top();
     const auto finish = [&] {
-        if (drawing)
+        if (drawing) {
+            canvas.begin(ReportCanvas::Part::Artifact); // the same on every page
             drawFooter(w, canvas, doc.width, doc.height, current, doc.pages, content);
+            canvas.end();
+        }
     };
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (doc.page[i] != current) {
@@ -644,7 +706,9 @@ int paint(const Report::Content& content, ReportCanvas& canvas, QSizeF page, con
             if (drawing) {
                 canvas.newPage();
                 ++drawn;
+                canvas.begin(ReportCanvas::Part::Artifact);
                 drawHeader(w, canvas, doc.width, content, artwork);
+                canvas.end();
             }
             const Report::Block& first = items[i].block;
             if (current > 0 && !first.starts && first.section >= 0) {

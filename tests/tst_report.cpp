@@ -239,6 +239,9 @@ class TestReport : public QObject {
 private slots:
     void deliveredExample();
     void mixedTextsReadAsTyped();
+    void taggedForScreenReaders();
+    void emptyReportSaysWhy_data();
+    void emptyReportSaysWhy();
     void markOfDirectionStaysInItsName();
     void longTextsRunOnOverPages();
     void textBoxesHaveLimits_data();
@@ -487,14 +490,13 @@ void TestReport::markOfDirectionStaysInItsName() {
     const QString pdf = writeReport(dir, user.id(), QString());
     const QString tie = QStringLiteral("رتبه\u200Cهای ۱ و ۲ هم\u200Cنمره\u200Cاند (۱۲):");
     const QString end = QStringLiteral("«رضا 12»؛ به ترتیب ثبت آمده\u200Cاند.");
-    const QMap<QString, QStringList> missed = missedByReaders(pdf, {tie, end});
-    // pdf.js, which finds both in a file that has the name isolated.
-    QVERIFY2(missed.contains(QStringLiteral("pdf.js")) &&
-                 missed.value(QStringLiteral("pdf.js")).isEmpty(),
+    const QString mark(QChar(0x202E));
+    const QMap<QString, QStringList> missed = missedByReaders(pdf, {tie, end, mark});
+    // pdf.js finds both in a file that has the name isolated; neither it nor
+    // PDFium finds the mark in the text.
+    QVERIFY2(missed.value(QStringLiteral("pdf.js")) == QStringList{mark} &&
+                 missed.value(QStringLiteral("PDFium")).contains(mark),
              qPrintable(describe(missed)));
-    QFile file(pdf);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(!file.readAll().contains("202E")); // in no glyph's text
 }
 
 // A criterion's title and a name each taller than a page run on over pages,
@@ -582,6 +584,101 @@ void TestReport::textBoxesHaveLimits() {
     QCOMPARE(box->text().size(), length);
     QVERIFY2(QToolTip::isVisible() && QToolTip::text().contains(Report::persianNumber(length)),
              qPrintable(QToolTip::text()));
+}
+
+// The file tagged for a screen reader: its title and headings, the ranking
+// as a table, the chart a figure told in words, the language of the whole
+// and of Latin runs, and what it is in XMP metadata.
+void TestReport::taggedForScreenReaders() {
+    TestDb db;
+    QTemporaryDir dir;
+    Seed user(QStringLiteral("سارا"), 5);
+    for (const auto& k : Criteria::ofUser(user.id()))
+        user.leaveOut(k.id);
+    user.ownList();
+    const int k = user.criterion(QStringLiteral("سابقه"), 10);
+    user.score(k, user.candidate(QStringLiteral("John Smith")), 12);
+    user.score(k, user.candidate(QStringLiteral("رضا")), 9);
+    const QString pdf = writeReport(dir, user.id(), QString());
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    for (const QByteArray& wanted :
+         {QByteArray("/MarkInfo << /Marked true >>"), QByteArray("/StructTreeRoot"),
+          QByteArray("/Lang <FEFF00660061002D00490052>"), QByteArray("/Type /Metadata"),
+          QByteArray("/S /Figure"), QByteArray("/Alt <FEFF")})
+        QVERIFY2(bytes.contains(wanted), wanted.constData());
+    // The chart in words: each candidate with his mark.
+    const auto utf16 = [](const QString& text) {
+        QByteArray out;
+        for (QChar c : text)
+            out += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+        return out;
+    };
+    QVERIFY(bytes.contains(utf16(QStringLiteral("John Smith\u2069»: ۱۲"))));
+    // A Latin run marked as English in the page's contents.
+    bool english = false;
+    static const QRegularExpression streams(QStringLiteral("stream\n"));
+    for (qsizetype at = bytes.indexOf("/Filter /FlateDecode /Length "); at >= 0;
+         at = bytes.indexOf("/Filter /FlateDecode /Length ", at + 1)) {
+        const qsizetype length = bytes.mid(at + 29, 12).split(' ').value(0).toLongLong();
+        const qsizetype data = bytes.indexOf("stream\n", at) + 7;
+        QByteArray zipped = bytes.mid(data, length);
+        zipped.prepend(QByteArray("\0\0\0\1", 4)); // qUncompress wants a size; it grows
+        english = english || qUncompress(zipped).contains("/Lang (en)");
+    }
+    QVERIFY(english);
+    READ_BACK_WITH_POPPLER();
+    QStringList tree;
+    for (const QString& line :
+         run(QStringLiteral("pdfinfo"), {QStringLiteral("-struct"), pdf}).split(u'\n'))
+        if (const QString tag = line.trimmed().section(u' ', 0, 0); !tag.isEmpty())
+            tree << tag;
+    for (const QString& tag : {QStringLiteral("Document"), QStringLiteral("H1"),
+                               QStringLiteral("H2"), QStringLiteral("Table"), QStringLiteral("TR"),
+                               QStringLiteral("TD"), QStringLiteral("Figure")})
+        QVERIFY2(tree.contains(tag), qPrintable(tag + u' ' + tree.join(u' ')));
+    QCOMPARE(tree.count(QStringLiteral("TR")), 2);
+    const QString meta = run(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf});
+    QVERIFY2(meta.contains(QStringLiteral("<rdf:li>fa-IR</rdf:li>")) &&
+                 meta.contains(QStringLiteral("گزارش نتیجه: سارا")),
+             qPrintable(meta));
+}
+
+void TestReport::emptyReportSaysWhy_data() {
+    QTest::addColumn<bool>("criteria");
+    QTest::addColumn<bool>("candidates");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("no criterion") << false << true << QStringLiteral("هیچ معیاری انتخاب نشده است");
+    QTest::newRow("no candidate") << true << false
+                                  << QStringLiteral("هیچ گزینه\u200Cای انتخاب نشده است");
+}
+
+// A report with nothing to rank says why, and draws no empty tables.
+void TestReport::emptyReportSaysWhy() {
+    QFETCH(bool, criteria);
+    QFETCH(bool, candidates);
+    QFETCH(QString, why);
+    Ranking::Inputs in;
+    if (criteria)
+        in.criteria = {criterion(1, QStringLiteral("الف"), 3)};
+    QList<Ranking::Row> rows;
+    if (candidates) {
+        in.candidates = {{10, QStringLiteral("x")}};
+        rows = {{QStringLiteral("x"), 0, 10}};
+    }
+    const Report::Content c = Report::build(QStringLiteral("u"), true, Made, in, rows);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("empty.pdf"));
+    QString error;
+    QVERIFY(ReportPainter::writePdf(c, pdf, &error));
+    QCOMPARE(pageCount(pdf), 1);
+    READ_BACK_WITH_POPPLER();
+    const QMap<QString, QStringList> missed =
+        missedByReaders(pdf, {why, QStringLiteral("وزن معیارها"), QStringLiteral("امتیازهای شما")});
+    QVERIFY2(missed.value(QStringLiteral("pdf.js")) ==
+                 (QStringList{QStringLiteral("وزن معیارها"), QStringLiteral("امتیازهای شما")}),
+             qPrintable(describe(missed)));
 }
 
 void TestReport::longList_data() {
