@@ -618,7 +618,6 @@ void TestReport::taggedForScreenReaders() {
     QVERIFY(bytes.contains(utf16(QStringLiteral("John Smith\u2069»: ۱۲"))));
     // A Latin run marked as English in the page's contents.
     bool english = false;
-    static const QRegularExpression streams(QStringLiteral("stream\n"));
     for (qsizetype at = bytes.indexOf("/Filter /FlateDecode /Length "); at >= 0;
          at = bytes.indexOf("/Filter /FlateDecode /Length ", at + 1)) {
         const qsizetype length = bytes.mid(at + 29, 12).split(' ').value(0).toLongLong();
