@@ -1,6 +1,7 @@
 #include "lib/Access.h"
 
 #include "data/Scale.h"
+#include "data/VoterText.h"
 #include "lib/BalloonHint.h"
 #include "lib/Look.h"
 #include "lib/Widgets.h"
@@ -522,14 +523,15 @@ void nameDialog(QWidget* dialog, const QString& title, const QString& message) {
 }
 
 void nameWeightBox(QWidget* box, const QString& criterion) {
-    box->setAccessibleName(QStringLiteral("وزن معیار ") + criterion);
+    box->setAccessibleName(QStringLiteral("وزن معیار ") + VoterText::isolated(criterion));
     box->setAccessibleDescription(Range);
 }
 
 void nameScoreBox(QWidget* box, const QString& candidate, const QString& criterion) {
-    box->setAccessibleName(
-        QStringLiteral("امتیاز ") + candidate +
-        (criterion.isEmpty() ? QString() : QStringLiteral(" در معیار ") + criterion));
+    box->setAccessibleName(QStringLiteral("امتیاز ") + VoterText::isolated(candidate) +
+                           (criterion.isEmpty()
+                                ? QString()
+                                : QStringLiteral(" در معیار ") + VoterText::isolated(criterion)));
     if (box->accessibleDescription().isEmpty())
         box->setAccessibleDescription(Range);
 }

@@ -1,12 +1,12 @@
 #include "lib/Page.h"
 
 #include "data/Connection.h"
-#include "data/Scale.h"
 #include "lib/Access.h"
 #include "lib/Application.h"
 #include "lib/Fonts.h"
 #include "lib/Lib.h"
 #include "lib/Look.h"
+#include "lib/Memory.h"
 #include "lib/NumericEdit.h"
 #include "lib/RowBlocks.h"
 #include "lib/TabOrder.h"
@@ -48,7 +48,10 @@ TPage::TPage(const QString& className) {
     });
 }
 
-TPage::~TPage() = default;
+// The page's own records are freed by now.
+TPage::~TPage() {
+    Memory::giveBackSoon();
+}
 
 bool TPage::guarded(const std::function<void()>& handler) {
     try {
@@ -105,7 +108,7 @@ bool TPage::storeTyped(NumericEdit* box) {
 
 // Said while the focus is still in the box, or once it is back there.
 void TPage::refuseNumber(NumericEdit* box) {
-    showMessage(Scale::refusal());
+    showMessage(box->refusal());
     if (!box->hasFocus())
         box->setFocus(Qt::OtherFocusReason);
     box->showKept();

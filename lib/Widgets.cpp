@@ -1,5 +1,6 @@
 #include "lib/Widgets.h"
 
+#include "data/VoterText.h"
 #include "lib/Fonts.h"
 #include "lib/Look.h"
 
@@ -19,6 +20,8 @@
 #include <QTextLayout>
 #include <QTextOption>
 #include <QToolTip>
+#include <QValidator>
+#include <utility>
 
 namespace {
 
@@ -124,10 +127,25 @@ void ClickLabel::keyPressEvent(QKeyEvent* event) {
     QLabel::keyPressEvent(event);
 }
 
+void ClickLabel::mousePressEvent(QMouseEvent* event) {
+    QLabel::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        m_pressed = true;
+}
+
+// The second press of a double-click comes as a press and then this: the
+// click it ends is not one of its own.
+void ClickLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        m_pressed = false;
+}
+
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-        isEnabled())
+    if (event->button() != Qt::LeftButton || !std::exchange(m_pressed, false))
+        return;
+    if (rect().contains(event->position().toPoint()) && isEnabled())
         emit clicked();
 }
 
@@ -322,6 +340,24 @@ void rightToLeft(QLineEdit* box) {
     box->setLayoutDirection(Qt::RightToLeft);
     // A line box aligns by its text's own direction: the right edge is named outright.
     box->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
+}
+
+namespace {
+
+class OneLine : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        input = VoterText::oneLine(input);
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+void voterLine(QLineEdit* box) {
+    rightToLeft(box);
+    box->setValidator(new OneLine(box));
 }
 
 void rightToLeft(QPlainTextEdit* box) {

@@ -9,9 +9,19 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QScrollBar>
+#include <QTextBlockFormat>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextOption>
 #include <QWheelEvent>
+
+namespace {
+
+// Said under an introduction cut at the bounds of the layout.
+const QString CutNote =
+    QStringLiteral("(ادامه متن معرفی بیش از اندازه بلند است و نشان داده نمی\u200Cشود.)");
+
+} // namespace
 
 TAboutForm::TAboutForm() : TPage(QStringLiteral("TAboutForm")) {
     buildChrome(Form::About);
@@ -45,9 +55,19 @@ TAboutForm::TAboutForm() : TPage(QStringLiteral("TAboutForm")) {
 }
 
 void TAboutForm::FormShow() {
-    // A missing or unreadable text leaves the area empty, without a word.
-    Rtf::readFile(QDir(Connection::folder()).filePath(QStringLiteral("text.data")),
-                  *RichView1->document());
+    // A missing or unreadable text leaves the area empty, without a word; one
+    // too long to lay out is shown as far as it goes, and says so.
+    QTextDocument* text = RichView1->document();
+    if (Rtf::readFile(QDir(Connection::folder()).filePath(QStringLiteral("text.data")), *text) ==
+        Rtf::Read::Cut) {
+        QTextCursor end(text);
+        end.movePosition(QTextCursor::End);
+        QTextBlockFormat note;
+        note.setLayoutDirection(Qt::RightToLeft);
+        note.setTopMargin(8);
+        end.insertBlock(note, QTextCharFormat());
+        end.insertText(CutNote);
+    }
     RichView1->moveCursor(QTextCursor::Start); // the caret at the first line, read first
 }
 

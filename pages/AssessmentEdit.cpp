@@ -3,12 +3,14 @@
 #include "data/Candidates.h"
 #include "data/Scale.h"
 #include "data/Scores.h"
+#include "data/VoterText.h"
 #include "lib/Access.h"
 #include "lib/Fonts.h"
 #include "lib/Look.h"
 #include "lib/NumericEdit.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
+#include "pages/CandidateCards.h"
 
 #include <QAbstractListModel>
 #include <QAccessible>
@@ -152,11 +154,16 @@ void TAssessmentEditForm::buildStaticControls() {
 }
 
 void TAssessmentEditForm::buildCandidateRows() {
-    candidates = Candidates::chosen(CurrentUserId);
+    const int user = CurrentUserId;
+    candidates.open(Candidates::keys(user, true), [user](const QList<int>& keys) {
+        return Candidates::withKeys(user, true, keys);
+    });
+    cards = new CandidateCards(CurrentUserId, this);
     lastCandidate = candidates.isEmpty() ? 0 : candidates.last().id;
     rows->plan(
         int((candidates.size() + 1) / 2), [this](int row) { buildCandidateRow(row); }, ScrollBox1);
     rows->finish();
+    candidates.readWhileIdle(this);
 }
 
 // Two candidates to a row, the first on the right.
@@ -166,7 +173,7 @@ void TAssessmentEditForm::buildCandidateRow(int j) {
     row->setFont(rowFont);
     for (qsizetype i = 2 * qsizetype(j); i < std::min(2 * qsizetype(j) + 2, candidates.size());
          ++i) {
-        const Candidates::Candidate& candidate = candidates.at(i);
+        const Candidates::Candidate candidate = candidates.at(i);
         auto* half = new QWidget(row);
         half->setGeometry(i % 2 == 0 ? 390 : 0, 0, 390, RowHeight);
         auto* box = new NumericEdit(half);
@@ -180,13 +187,14 @@ void TAssessmentEditForm::buildCandidateRow(int j) {
         QLabel* name = newLabel(half, nullptr, candidate.name);
         name->setGeometry(0, 13, 224, 41);
         name->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignTop);
+        cards->attach(candidate.id, box, name);
     }
 }
 
 int TAssessmentEditForm::candidateOf(const NumericEdit* box) const {
     const int row = rows->rowOf(box);
     const qsizetype inRow = rows->row(row)->findChildren<NumericEdit*>().indexOf(box);
-    return candidates.at(2 * qsizetype(row) + inRow).id;
+    return candidates.read().at(2 * qsizetype(row) + inRow).id; // read: its row is made
 }
 
 // The score of the criterion shown.
@@ -329,7 +337,7 @@ void TAssessmentEditForm::announceCriterion() {
     Access::announce(QStringLiteral("معیار %1 از %2: %3")
                          .arg(RzComboBox1->currentIndex() + 1)
                          .arg(RzComboBox1->count())
-                         .arg(RzComboBox1->currentText()));
+                         .arg(VoterText::isolated(RzComboBox1->currentText())));
 }
 
 // From the last criterion on to the result, once every candidate has a score

@@ -3,12 +3,14 @@
 #include "data/Candidates.h"
 #include "data/Criteria.h"
 #include "lib/Page.h"
+#include "lib/Records.h"
 #include "lib/RowBlocks.h"
 
 #include <memory>
 #include <QAbstractButton>
 #include <QHash>
 
+class CandidateCards;
 class NumericEdit;
 class QComboBox;
 class QScrollArea;
@@ -75,8 +77,9 @@ private:
     QScrollArea* ScrollBox1 = nullptr;
     QComboBox* RzComboBox1 = nullptr;
     std::unique_ptr<RowBlocks> rows;
-    QList<Criteria::Criterion> criteria;     // in the order of RzComboBox1
-    QList<Candidates::Candidate> candidates; // in the order of the boxes, two a row
-    QHash<int, int> shownScores;             // the criterion's shown, by candidate
-    int lastCandidate = 0;                   // of the last box; 0: none
+    CandidateCards* cards = nullptr;
+    QList<Criteria::Criterion> criteria;       // in the order of RzComboBox1
+    Records<Candidates::Candidate> candidates; // in the order of the boxes, two a row
+    QHash<int, int> shownScores;               // the criterion's shown, by candidate
+    int lastCandidate = 0;                     // of the last box; 0: none
 };

@@ -117,6 +117,17 @@ void Kit::click(QWidget* widget) {
     settle();
 }
 
+void Kit::doubleClick(QWidget* widget) {
+    if (!widget) {
+        QTest::qFail("no such control to double-click", __FILE__, __LINE__);
+        return;
+    }
+    QWidget* window = widget->window();
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
+                       widget->mapTo(window, widget->rect().center()));
+    settle();
+}
+
 QList<QCheckBox*> Kit::rowCheckBoxes(QWidget* page) {
     QList<QCheckBox*> list;
     for (int i = 0; page; ++i) {

@@ -235,6 +235,51 @@ private slots:
         }));
     }
 
+    // A title or a name of the voter's that opens an override and never
+    // closes it turns none of the program's words round in what is said:
+    // the criterion added, the rank rows.
+    void saidTextsTurnNothingRound_data() {
+        QTest::addColumn<QString>("text");
+        for (const auto& [kind, text] : overridingTexts())
+            QTest::newRow(kind) << text;
+    }
+    void saidTextsTurnNothingRound() {
+        QFETCH(QString, text);
+        const QString title = text + QStringLiteral("شفافیت");
+        const QString name = text + QStringLiteral("n");
+        const QStringList voters{title, QString(title).remove(QChar(0x2069)), name,
+                                 QString(name).remove(QChar(0x2069))};
+        TestDb db{QString()};
+        Seed user(QStringLiteral("u"), 5);
+        user.candidate(name);
+        user.candidate(QStringLiteral("m"));
+        user.criterion(QStringLiteral("c"), 10);
+        user.scoreAll(7);
+        TLib::show<TCriteriaEditForm>(host->panel());
+        settle();
+        QVERIFY(tabToName(Names::TitleBox));
+        paste(QApplication::focusWidget(), title);
+        press(Qt::Key_Tab);
+        heard();
+        press(Qt::Key_Return);
+        const QStringList said = heard();
+        QVERIFY(!said.isEmpty());
+        for (const QString& s : said)
+            QVERIFY2(turnedRound(s, voters).isEmpty(),
+                     qPrintable(turnedRound(s, voters).join(u'\n')));
+
+        TLib::show<TResultListForm>(host->panel(), Step::Result);
+        settle();
+        auto* column = page()->findChild<QWidget*>(QStringLiteral("RzPanel2"));
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(column);
+        QVERIFY(list && list->childCount() == 2);
+        for (int row = 0; row < 2; ++row) {
+            const QString rowName = list->child(row)->text(QAccessible::Name);
+            QVERIFY2(turnedRound(rowName, voters).isEmpty(),
+                     qPrintable(turnedRound(rowName, voters).join(u'\n')));
+        }
+    }
+
     // What changes by the voter's hand is said: the criterion added, the
     // criterion the wedges move to, the new ranking, the look.
     void changesAreSaid() {
@@ -252,7 +297,7 @@ private slots:
         press(Qt::Key_Tab);
         type(QStringLiteral("مالی"));
         press(Qt::Key_Return);
-        QVERIFY(heardAny(QStringLiteral("«شفافیت»")));
+        QVERIFY(heardAny(QStringLiteral("«\u2068شفافیت\u2069»")));
 
         TLib::show<TResultListForm>(host->panel());
         settle();

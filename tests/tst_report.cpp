@@ -277,7 +277,7 @@ void TestReport::deliveredExample() {
     const int id = deliveredUser(QStringLiteral("سارا امینی"));
     const QString pdf = writeReport(dir, id, QStringLiteral("32-report-example"),
                                     QStringLiteral("gozidar-report-example.pdf"));
-    QCOMPARE(pageCount(pdf), 2);
+    QCOMPARE(pageCount(pdf), 3); // the last: who the candidates are
     READ_BACK_WITH_POPPLER();
     // Every text of the report, found as written by each reader.
     QStringList wanted{
@@ -297,7 +297,9 @@ void TestReport::deliveredExample() {
                        "داده نشده است؛ صفر شمرده شده است."),
         QStringLiteral("نرم افزار گزیدار، نسخه %1")
             .arg(Report::persianDigits(QCoreApplication::applicationVersion())),
-        QStringLiteral("صفحه ۲ از ۲")};
+        QStringLiteral("صفحه ۲ از ۳"),
+        ReportProfiles::heading(),
+        QStringLiteral("صفحه ۳ از ۳")};
     const QList<Ranking::Row> ranking = Results::read();
     QCOMPARE(ranking.size(), 7);
     for (qsizetype i = 0; i < ranking.size(); ++i)

@@ -130,7 +130,8 @@ QStringList hintOn(QWidget* widget, std::optional<QPoint> at = std::nullopt) {
         return {QStringLiteral("(no hint)")};
     QTextDocument doc;
     doc.setHtml(balloon->shownText());
-    QStringList lines = doc.toPlainText().split(u'\n');
+    // The isolates around the voter's texts show nothing.
+    QStringList lines = doc.toPlainText().remove(QChar(0x2068)).remove(QChar(0x2069)).split(u'\n');
     for (QString& line : lines)
         line = line.trimmed();
     lines.removeAll(QString()); // the empty block after a table
@@ -705,13 +706,15 @@ void TestResultPage::rankRowsByKeyboard() {
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(column);
     QCOMPARE(list->role(), QAccessible::List);
     QCOMPARE(list->childCount(), 12);
-    QCOMPARE(list->child(1)->text(QAccessible::Name), QStringLiteral("رتبه 2، y، نمره 12.5"));
+    QCOMPARE(list->child(1)->text(QAccessible::Name),
+             QStringLiteral("رتبه 2، \u2068y\u2069، نمره 12.5"));
     QCOMPARE(list->child(1)->role(), QAccessible::ListItem);
     QCOMPARE(list->indexOfChild(list->child(1)), 1);
 
     column->setFocus(Qt::TabFocusReason);
     QCOMPARE(column->currentRow(), 0);
-    QCOMPARE(list->focusChild()->text(QAccessible::Name), QStringLiteral("رتبه 1، x، نمره 14"));
+    QCOMPARE(list->focusChild()->text(QAccessible::Name),
+             QStringLiteral("رتبه 1، \u2068x\u2069، نمره 14"));
     const auto inView = [column, area](int row) {
         const int top = column->mapTo(area->viewport(), column->rowRect(row).topLeft()).y();
         return top >= 0 && top + RankColumn::RowHeight <= area->viewport()->height();
@@ -867,8 +870,10 @@ void TestResultPage::failedRerankKeepsWeightAndRanking() {
     Query before(table);
     QVERIFY(before.next());
     const QString stored = before.at(0).toString();
-    exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ResultTable "
-                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    for (const char* write : {"INSERT", "UPDATE"}) // the ranking written anew, or its marks
+        exec(QStringLiteral("CREATE TRIGGER refuse%1 BEFORE %1 ON ResultTable "
+                            "BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                 .arg(QLatin1String(write)));
     NumericEdit* e = enterBox(page, data.a);
     retype(e, QStringLiteral("7"));
     QTest::keyClick(e, Qt::Key_Tab);

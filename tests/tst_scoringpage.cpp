@@ -14,6 +14,7 @@
 namespace {
 
 const QString scoreMessage = QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد.");
+const QString notWhole = QStringLiteral("وزن وارد شده باید عددی صحیح بین صفر تا 20 باشد.");
 const QString nextRefused = QStringLiteral("به همه گزینه ها امتیاز داده نشده است.");
 const QString arrowRefused = QStringLiteral("همه گزینه ها امتیازدهی نشده است.");
 
@@ -125,24 +126,26 @@ private slots:
         QTest::addColumn<bool>("pasted");
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("0") << "0" << false << QVariant(0) << "0" << false;
-        QTest::newRow("20") << "20" << false << QVariant(20) << "20" << false;
-        QTest::newRow("21") << "21" << false << QVariant(5) << "5" << true;
-        QTest::newRow("-1") << "-1" << false << QVariant(5) << "5" << true;
-        QTest::newRow("minus alone") << "-" << false << QVariant(5) << "5" << true;
-        QTest::newRow("ten digits") << "1000000005" << false << QVariant(5) << "5" << true;
-        QTest::newRow("emptied") << "" << false << QVariant(5) << "5" << false;
+        QTest::addColumn<QString>("said"); // the refusal, if any
+        QTest::newRow("0") << "0" << false << QVariant(0) << "0" << QString();
+        QTest::newRow("20") << "20" << false << QVariant(20) << "20" << QString();
+        QTest::newRow("21") << "21" << false << QVariant(5) << "5" << scoreMessage;
+        QTest::newRow("-1") << "-1" << false << QVariant(5) << "5" << scoreMessage;
+        QTest::newRow("minus alone") << "-" << false << QVariant(5) << "5" << scoreMessage;
+        QTest::newRow("ten digits") << "1000000005" << false << QVariant(5) << "5" << scoreMessage;
+        QTest::newRow("emptied") << "" << false << QVariant(5) << "5" << QString();
         QTest::newRow("persian digits")
-            << QStringLiteral("۱۹") << false << QVariant(19) << "19" << false;
-        QTest::newRow("pasted letters") << "1x3" << true << QVariant(5) << "5" << false;
+            << QStringLiteral("۱۹") << false << QVariant(19) << "19" << QString();
+        QTest::newRow("pasted letters") << "1x3" << true << QVariant(5) << "5" << notWhole;
+        addNotWholeRows();
     }
     void leavingABox() {
         QFETCH(QString, typed);
         QFETCH(bool, pasted);
         QFETCH(QVariant, stored);
         QFETCH(QString, shown);
-        QFETCH(bool, refused);
+        QFETCH(QString, said);
+        const bool refused = !said.isEmpty();
         TestDb db{QString()};
         user();
         const int c = criterion(QStringLiteral("c"));
@@ -163,7 +166,7 @@ private slots:
         QCOMPARE(scoreOf(c, first), stored);
         QCOMPARE(b->text(), shown);
         QCOMPARE(arrivals.widgets, refused ? QList<QWidget*>() : QList<QWidget*>{p.box(second)});
-        QCOMPARE(p.message(), refused ? scoreMessage : QString());
+        QCOMPARE(p.message(), said);
         QCOMPARE(scoreOf(c, second), QVariant());
         if (refused) {
             typeText(b, QStringLiteral("8"));
