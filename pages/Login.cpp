@@ -161,7 +161,6 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
     RzEdit1->setGeometry(126, 80, 230, 30);
     RzEdit1->setFont(Fonts::yekan(13));
     voterLine(RzEdit1);
-    limitLength(RzEdit1, 60);
     RzEdit1->setStyleSheet(QStringLiteral("background: %1;").arg(EditYellow.name()));
     RzEdit1->installEventFilter(this);
     // What the user puts in the box, typed, pasted or dropped, shows the

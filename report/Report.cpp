@@ -99,7 +99,7 @@ QString isolated(const QString& text) {
 }
 
 QString quoted(const QString& name) {
-    return QStringLiteral("«%1»").arg(isolated(name));
+    return QStringLiteral("«%1»").arg(name);
 }
 
 const QString& title() {
@@ -136,7 +136,7 @@ QStringList tieNotes(const QList<Ranking::Row>& rows) {
         if (end - i > 1) {
             QStringList group;
             for (qsizetype j = i; j < end; ++j)
-                group << quoted(rows[j].name);
+                group << quoted(isolated(rows[j].name));
             const QString ranks = (end - i == 2 ? QStringLiteral("رتبه\u200Cهای %1 و %2")
                                                 : QStringLiteral("رتبه\u200Cهای %1 تا %2"))
                                       .arg(persianNumber(i + 1), persianNumber(end));
@@ -158,11 +158,11 @@ QStringList unscoredNotes(const Ranking::Inputs& in, const QList<Ranking::Row>& 
         QStringList titles;
         for (qsizetype k = 0; c >= 0 && k < n; ++k)
             if (size_t(c * n + k) >= in.scored.size() || !in.scored[size_t(c * n + k)])
-                titles << quoted(in.criteria[k].title);
+                titles << quoted(isolated(in.criteria[k].title));
         if (titles.isEmpty())
             continue;
         out << QStringLiteral("به %1 در %2 %3 امتیازی داده نشده است؛ صفر شمرده شده است.")
-                   .arg(quoted(r.name),
+                   .arg(quoted(isolated(r.name)),
                         titles.size() == 1 ? QStringLiteral("معیار") : QStringLiteral("معیارهای"),
                         titles.join(QStringLiteral("، ")));
     }

@@ -475,7 +475,7 @@ private:
         // The chart is a figure, told in words to a screen reader.
         QStringList told;
         for (const Report::Entry& e : content.entries)
-            told << QStringLiteral("%1: %2").arg(Report::quoted(e.name), e.mark);
+            told << QStringLiteral("%1: %2").arg(Report::quoted(Report::isolated(e.name)), e.mark);
         const QString alt = QStringLiteral("نمودار میله\u200Cای سهم هر معیار در نمره هر گزینه؛ "
                                            "نمره\u200Cها: %1.")
                                 .arg(told.join(QStringLiteral("، ")));

@@ -11,7 +11,6 @@
 #include "lib/Look.h"
 #include "lib/Vars.h"
 #include "pages/CriteriaEdit.h"
-#include "pages/Login.h"
 #include "pages/ResultList.h"
 #include "report/Report.h"
 #include "report/ReportPainter.h"
@@ -558,9 +557,8 @@ void TestReport::longTextsRunOnOverPages() {
 }
 
 void TestReport::textBoxesHaveLimits_data() {
-    QTest::addColumn<int>("page"); // 0 the sign-in, 1 the criteria, 2 the candidates
+    QTest::addColumn<int>("page"); // 1 the criteria, 2 the candidates
     QTest::addColumn<int>("length");
-    QTest::newRow("the voter's name") << 0 << 60;
     QTest::newRow("a criterion's title") << 1 << 150;
     QTest::newRow("a candidate's name") << 2 << 100;
 }
@@ -572,13 +570,9 @@ void TestReport::textBoxesHaveLimits() {
     QFETCH(int, length);
     TestDb db;
     Host host;
-    if (page == 0) {
-        TLib::show<TLoginForm>(host.panel());
-    } else {
-        Voter(host, QStringLiteral("v"), Stage::Chosen); // on the candidate page
-        if (page == 1)
-            TLib::show<TCriteriaEditForm>(host.panel());
-    }
+    Voter(host, QStringLiteral("v"), Stage::Chosen); // on the candidate page
+    if (page == 1)
+        TLib::show<TCriteriaEditForm>(host.panel());
     auto* box = host.page()->findChild<QLineEdit*>(QStringLiteral("RzEdit1"));
     QVERIFY(box);
     box->setFocus();
@@ -770,8 +764,10 @@ void TestReport::tiesAndMissingScoresInWords() {
                                    {QStringLiteral("z"), 10, 12},
                                    {QStringLiteral("w"), 0, 13}};
     const Report::Content c = Report::build(QStringLiteral("u"), false, Made, in, rows);
-    // The names and titles isolated in the sentence (Report::quoted).
-    const auto q = [](const char16_t* name) { return Report::quoted(QString::fromUtf16(name)); };
+    // The names and titles isolated in the sentence.
+    const auto q = [](const char16_t* name) {
+        return Report::quoted(Report::isolated(QString::fromUtf16(name)));
+    };
     QCOMPARE(c.notes,
              (QStringList{QStringLiteral("رتبه\u200Cهای ۱ تا ۳ هم\u200Cنمره\u200Cاند (۱۰): %1، "
                                          "%2 و %3؛ به ترتیب ثبت آمده\u200Cاند.")
@@ -817,8 +813,8 @@ void TestReport::barsFollowTheirCandidates() {
     QCOMPARE(c.entries[2].scores, (QList<std::optional<int>>{4, std::nullopt}));
     QCOMPARE(c.notes, QStringList{QStringLiteral("به %1 در معیار %2 امتیازی داده نشده است؛ "
                                                  "صفر شمرده شده است.")
-                                      .arg(Report::quoted(QStringLiteral("اول")),
-                                           Report::quoted(QStringLiteral("ب")))});
+                                      .arg(Report::quoted(Report::isolated(QStringLiteral("اول"))),
+                                           Report::quoted(Report::isolated(QStringLiteral("ب"))))});
 }
 
 // The legend's swatches, printed in grey, stay at least 20 levels apart,
