@@ -24,13 +24,24 @@
 
 namespace ResultReport {
 
+namespace {
+
+// A question of two answers, its buttons named yes and no; the answer
+// (Yes, No, or none for Escape).
+int ask(const QString& question, IMsgType type, const QString& name, const QString& yes,
+        const QString& no) {
+    TAMessageDlgForm dialog(question, type, IMsgButton::YesNo);
+    dialog.setObjectName(name);
+    dialog.findChild<QPushButton*>(QStringLiteral("bitbtn2"))->setText(yes);
+    dialog.findChild<QPushButton*>(QStringLiteral("bitbtn1"))->setText(no);
+    return dialog.exec();
+}
+
+} // namespace
+
 void offer(TPage* page) {
-    TAMessageDlgForm choice(QStringLiteral("نتیجه ذخیره شود یا چاپ؟"), IMsgType::Information,
-                            IMsgButton::YesNo);
-    choice.setObjectName(QStringLiteral("ReportChoice"));
-    choice.findChild<QPushButton*>(QStringLiteral("bitbtn2"))->setText(QStringLiteral("ذخیره"));
-    choice.findChild<QPushButton*>(QStringLiteral("bitbtn1"))->setText(QStringLiteral("چاپ"));
-    switch (choice.exec()) {
+    switch (ask(QStringLiteral("نتیجه ذخیره شود یا چاپ؟"), IMsgType::Information,
+                QStringLiteral("ReportChoice"), QStringLiteral("ذخیره"), QStringLiteral("چاپ"))) {
     case TAMessageDlgForm::Yes:
         save(page);
         break;
@@ -125,12 +136,9 @@ protected:
 bool printerOrSaved(TPage* page) {
     if (!QPrinterInfo::availablePrinters().isEmpty())
         return true;
-    TAMessageDlgForm ask(QStringLiteral("چاپگری پیدا نشد. نتیجه به جای چاپ در فایل ذخیره شود؟"),
-                         IMsgType::Warning, IMsgButton::YesNo);
-    ask.setObjectName(QStringLiteral("NoPrinter"));
-    ask.findChild<QPushButton*>(QStringLiteral("bitbtn2"))->setText(QStringLiteral("ذخیره"));
-    ask.findChild<QPushButton*>(QStringLiteral("bitbtn1"))->setText(QStringLiteral("چاپ در فایل"));
-    switch (ask.exec()) {
+    switch (ask(QStringLiteral("چاپگری پیدا نشد. نتیجه به جای چاپ در فایل ذخیره شود؟"),
+                IMsgType::Warning, QStringLiteral("NoPrinter"), QStringLiteral("ذخیره"),
+                QStringLiteral("چاپ در فایل"))) {
     case TAMessageDlgForm::Yes:
         save(page);
         return false;

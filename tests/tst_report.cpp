@@ -48,6 +48,13 @@ namespace {
 const QDate NewYear1405(2026, 3, 21); // 1 Farvardin 1405
 const QDateTime Made(NewYear1405, QTime(9, 5));
 
+// user's list his own, with none of the delivered criteria.
+void ownListOnly(Seed& user) {
+    for (const auto& k : Criteria::ofUser(user.id()))
+        user.leaveOut(k.id);
+    user.ownList();
+}
+
 // A new user with the delivered suggestions, all chosen, weighted (the one
 // without a weight gets 9) and scored on every criterion but the last
 // candidate on the last criterion; at step 5.
@@ -69,9 +76,7 @@ int deliveredUser(const QString& name) {
 // first two with equal scores.
 int longListUser(int count) {
     Seed user(QStringLiteral("کاربر فهرست بلند"), 5);
-    for (const auto& k : Criteria::ofUser(user.id()))
-        user.leaveOut(k.id);
-    user.ownList();
+    ownListOnly(user);
     const QStringList titles{QStringLiteral("سابقه"), QStringLiteral("برنامه"),
                              QStringLiteral("صداقت"), QStringLiteral("توان گفت\u200Cوگو")};
     QList<int> criteria, candidates;
@@ -358,9 +363,7 @@ void TestReport::mixedTextsReadAsTyped() {
     TestDb db;
     QTemporaryDir dir;
     Seed user(texts[0], 5);
-    for (const auto& k : Criteria::ofUser(user.id()))
-        user.leaveOut(k.id);
-    user.ownList();
+    ownListOnly(user);
     const int a = user.criterion(texts[1], 12), b = user.criterion(texts[3], 7);
     for (qsizetype i = 2; i < texts.size(); ++i) {
         const int c = user.candidate(texts[i]);
@@ -482,9 +485,7 @@ void TestReport::markOfDirectionStaysInItsName() {
     TestDb db;
     QTemporaryDir dir;
     Seed user(QStringLiteral("کاربر"), 5);
-    for (const auto& k : Criteria::ofUser(user.id()))
-        user.leaveOut(k.id);
-    user.ownList();
+    ownListOnly(user);
     const int k = user.criterion(QStringLiteral("سابقه"), 10);
     for (const QString& name : {QStringLiteral("\u202Eعلی"), QStringLiteral("رضا 12")})
         user.score(k, user.candidate(name), 12);
@@ -507,9 +508,7 @@ void TestReport::longTextsRunOnOverPages() {
     TestDb db;
     QTemporaryDir dir;
     Seed user(QStringLiteral("کاربر"), 5);
-    for (const auto& k : Criteria::ofUser(user.id()))
-        user.leaveOut(k.id);
-    user.ownList();
+    ownListOnly(user);
     const QString title = QStringLiteral("معیاری با عنوانی بسیار بلند ").repeated(104).trimmed();
     const QString name = QStringLiteral("نامزدی با نامی بلند ").repeated(500).left(10000);
     QCOMPARE(title.size(), 2911);
@@ -589,9 +588,7 @@ void TestReport::taggedForScreenReaders() {
     TestDb db;
     QTemporaryDir dir;
     Seed user(QStringLiteral("سارا"), 5);
-    for (const auto& k : Criteria::ofUser(user.id()))
-        user.leaveOut(k.id);
-    user.ownList();
+    ownListOnly(user);
     const int k = user.criterion(QStringLiteral("سابقه"), 10);
     user.score(k, user.candidate(QStringLiteral("John Smith")), 12);
     user.score(k, user.candidate(QStringLiteral("رضا")), 9);
@@ -789,9 +786,7 @@ void TestReport::tiesAndMissingScoresInWords() {
 void TestReport::barsFollowTheirCandidates() {
     TestDb db;
     Seed user(QStringLiteral("u"), 5);
-    for (const auto& k : Criteria::ofUser(user.id()))
-        user.leaveOut(k.id);
-    user.ownList();
+    ownListOnly(user);
     const int heavy = user.criterion(QStringLiteral("الف"), 15),
               light = user.criterion(QStringLiteral("ب"), 5);
     const int first = user.candidate(QStringLiteral("اول")),
@@ -824,9 +819,7 @@ void TestReport::greyLevelsApart() {
     TestDb db;
     QTemporaryDir dir;
     Seed user(QStringLiteral("u"), 5);
-    for (const auto& k : Criteria::ofUser(user.id()))
-        user.leaveOut(k.id);
-    user.ownList();
+    ownListOnly(user);
     QList<int> criteria;
     for (int k = 0; k < 8; ++k)
         criteria << user.criterion(QStringLiteral("معیار %1").arg(QChar(0x0627 + k)), 20 - k);
