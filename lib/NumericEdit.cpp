@@ -73,7 +73,7 @@ void NumericEdit::paintEvent(QPaintEvent* event) {
 }
 
 bool NumericEdit::plainLook() const {
-    return !hasFocus() && !hasSelectedText() && !underMouse() &&
+    return onWholePixels(this) && !hasFocus() && !hasSelectedText() && !underMouse() &&
            (!text().isEmpty() || placeholderText().isEmpty());
 }
 

@@ -387,6 +387,18 @@ void fillGround(QPainter& p, const QRegion& region, const QColor& colour) {
                        colour);
 }
 
+bool onWholePixels(const QWidget* w) {
+    const qreal ratio = w->devicePixelRatioF();
+    const auto whole = [ratio](int logical) {
+        const qreal device = logical * ratio;
+        return std::abs(device - std::round(device)) < 1e-6;
+    };
+    if (whole(1))
+        return true;
+    const QPoint at = w->mapTo(w->window(), QPoint());
+    return whole(at.x()) && whole(at.y()) && whole(w->width()) && whole(w->height());
+}
+
 QPixmap keptPixels(const QString& key, QSize size, qreal ratio, const QColor& ground,
                    const std::function<void(QPainter&)>& draw) {
     QPixmap kept;

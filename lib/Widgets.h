@@ -24,6 +24,11 @@ void fillGround(QPainter& p, const QRegion& region, const QColor& colour);
 // The pixels kept in the program's pixmap cache under key, which names all
 // they depend on: when none are kept, draw paints them once on a pixmap of
 // size (at ratio device pixels a pixel) filled with ground.
+// True when w covers whole device pixels of its window: at a fractional
+// scale a widget that does not is painted across pixel edges, and pixels kept
+// of it would show its edges doubled or missing.
+bool onWholePixels(const QWidget* w);
+
 QPixmap keptPixels(const QString& key, QSize size, qreal ratio, const QColor& ground,
                    const std::function<void(QPainter&)>& draw);
 

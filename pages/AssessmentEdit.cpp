@@ -8,6 +8,7 @@
 #include "lib/Fonts.h"
 #include "lib/Look.h"
 #include "lib/NumericEdit.h"
+#include "lib/TabOrder.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
 #include "pages/CandidateCards.h"
@@ -222,6 +223,22 @@ void TAssessmentEditForm::loadCriteriaList() {
 void TAssessmentEditForm::FormShow() {
     RzComboBox1Change();
     Label3->setEnabled(isLastCriterion());
+    focusFirstBox();
+}
+
+// The first box of the criterion shown takes the focus, its score selected:
+// the voter's first digits go there, on arrival and after each wedge.
+void TAssessmentEditForm::focusFirstBox() {
+    if (!hasCriterion() || rows->count() == 0)
+        return;
+    const QList<QWidget*> stops = TabOrder::stopsOfRow(rows->row(0));
+    auto* first = stops.isEmpty() ? nullptr : qobject_cast<NumericEdit*>(stops.first());
+    if (!first)
+        return;
+    Access::showInView(first);
+    first->setFocus(Qt::TabFocusReason);
+    first->selectAll();
+    Access::showInView(first);
 }
 
 bool TAssessmentEditForm::hasCriterion() const {
@@ -314,12 +331,13 @@ void TAssessmentEditForm::nextButtonClick() {
     if (!leavePage())
         return;
     if (!allCandidatesScored(currentCriterionId())) {
-        showMessage(QStringLiteral("به همه گزینه ها امتیاز داده نشده است."));
+        refuse(QStringLiteral("به همه گزینه ها امتیاز داده نشده است."));
         return;
     }
     RzComboBox1->setCurrentIndex(RzComboBox1->currentIndex() + 1);
     RzComboBox1Change();
     Label3->setEnabled(isLastCriterion());
+    focusFirstBox();
     announceCriterion();
 }
 
@@ -329,6 +347,7 @@ void TAssessmentEditForm::backButtonClick() {
     RzComboBox1->setCurrentIndex(RzComboBox1->currentIndex() - 1);
     Label3->setEnabled(isLastCriterion());
     RzComboBox1Change();
+    focusFirstBox();
     announceCriterion();
 }
 
@@ -344,8 +363,15 @@ void TAssessmentEditForm::announceCriterion() {
 // on the criterion shown; the route sets the step first.
 bool TAssessmentEditForm::Label3Click() {
     if (hasCriterion() && !allCandidatesScored(currentCriterionId())) {
-        showMessage(QStringLiteral("همه گزینه ها امتیازدهی نشده است."));
+        refuse(QStringLiteral("همه گزینه ها امتیازدهی نشده است."));
         return false;
     }
     return true;
+}
+
+// Before the last criterion the next page's key moves on as the wedge does,
+// with its checks.
+void TAssessmentEditForm::arrowShut(ClickLabel* arrow) {
+    if (arrow == Label3 && hasCriterion() && !isLastCriterion())
+        nextButtonClick();
 }

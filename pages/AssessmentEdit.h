@@ -42,6 +42,7 @@ public:
 
 protected:
     bool Label3Click() override;
+    void arrowShut(ClickLabel* arrow) override;
     bool focusNextPrevChild(bool next) override;
     void storeNumber(NumericEdit* box, int score) override;
 
@@ -57,6 +58,7 @@ private:
     void nextButtonClick();
     void backButtonClick();
     void announceCriterion();
+    void focusFirstBox();
     bool hasCriterion() const;
     int currentCriterionId() const;
     bool isLastCriterion() const;

@@ -185,6 +185,7 @@ void TCandidaEditForm::insertUserCandida() {
     ScrollBox1->endRows();
     RzEdit1->clear();
     ScrollBox1->scrollToStrip();
+    Access::announce(QStringLiteral("گزینه «%1» افزوده شد").arg(added.name));
 }
 
 void TCandidaEditForm::Label10Click() {

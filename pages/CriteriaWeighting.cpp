@@ -114,6 +114,6 @@ void TCriteriaWeightingForm::storeNumber(NumericEdit* box, int weight) {
 bool TCriteriaWeightingForm::Label3Click() {
     if (allCriteriaWeighted())
         return true;
-    showMessage(QStringLiteral("همه معیارها وزن دهی نشده است."));
+    refuse(QStringLiteral("همه معیارها وزن دهی نشده است."));
     return false;
 }

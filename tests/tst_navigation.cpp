@@ -17,6 +17,7 @@
 #include "pages/MainMenu.h"
 #include "pages/ResultList.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -48,7 +49,7 @@ class TestNavigation : public QObject {
 
     // Shows the page of that class in the host.
     static bool open(Host& host, const QString& name) {
-        for (int p = 0; p <= int(Form::Result); ++p)
+        for (int p = 0; p < Route::count(); ++p)
             if (Kit::className(Form(p)) == name)
                 return TLib::show(Form(p), host.panel());
         return false;
@@ -297,7 +298,7 @@ private slots:
                               qPrintable(control), step)
                     << int(from) << control << step;
         };
-        for (int p = int(Form::MainMenu); p <= int(Form::Result); ++p) {
+        for (int p = int(Form::MainMenu); p < Route::count(); ++p) {
             const Stop& stop = Route::of(Form(p));
             if (stop.back)
                 rows(Form(p), Names::BackLink, *stop.back);
@@ -541,7 +542,15 @@ private slots:
         settle();
         QVERIFY(!left);
         if (covered) {
-            QCOMPARE(page.regions.size(), 1);
+            // Whole once; then at most the control that took the focus, as it
+            // shows it (the first score box).
+            QWidget* focus = QApplication::focusWidget();
+            const QRegion own = focus && focus != next && next->isAncestorOf(focus)
+                                    ? QRegion(QRect(focus->mapTo(next, QPoint()), focus->size()))
+                                    : QRegion();
+            QCOMPARE(std::count_if(page.regions.cbegin(), page.regions.cend(),
+                                   [&](const QRegion& r) { return !(r - own).isEmpty(); }),
+                     1);
         } else {
             // Drawn by the panel where the page left was, once it has gone.
             QVERIFY(!panel.regions.isEmpty());

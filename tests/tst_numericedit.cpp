@@ -3,6 +3,7 @@
 #include "lib/Look.h"
 #include "lib/NumericEdit.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPixmapCache>
@@ -257,6 +258,51 @@ private slots:
         const QImage kept = shown->grab().toImage();
         QPixmapCache::clear();
         QCOMPARE(kept, shown->grab().toImage());
+    }
+    // What a screen reader reads of a box holding 18, selected as Tab leaves
+    // it: the whole number, from whatever offset it asks, the caret's at the
+    // end included, and one run of attributes over it (a run asked for at an
+    // offset that ends there has the reader drop the last digit).
+    void readByScreenReader() {
+        Boxes b;
+        b.first->setValue(18);
+        b.first->selectAll();
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(b.first);
+        QVERIFY(box);
+        QCOMPARE(box->role(), QAccessible::EditableText);
+        QVERIFY(box->state().editable);
+        QAccessibleTextInterface* text = box->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), 2);
+        QCOMPARE(text->cursorPosition(), 2);
+        int start = -1, end = -1;
+        text->selection(0, &start, &end);
+        QCOMPARE(QPair(start, end), QPair(0, 2));
+        for (int offset = 0; offset <= 2; ++offset) {
+            text->attributes(offset, &start, &end);
+            QVERIFY2(
+                start <= offset && (end > offset || offset == 2) && end == 2,
+                qPrintable(QStringLiteral("run at %1: %2-%3").arg(offset).arg(start).arg(end)));
+            for (const auto type : {QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+                                    QAccessible::LineBoundary, QAccessible::ParagraphBoundary})
+                QCOMPARE(text->textAtOffset(offset, type, &start, &end), QStringLiteral("18"));
+        }
+        QCOMPARE(text->textAtOffset(1, QAccessible::CharBoundary, &start, &end),
+                 QStringLiteral("8"));
+        QCOMPARE(text->textAtOffset(2, QAccessible::CharBoundary, &start, &end), QString());
+        QCOMPARE(text->textBeforeOffset(2, QAccessible::CharBoundary, &start, &end),
+                 QStringLiteral("8"));
+        QCOMPARE(text->textAfterOffset(0, QAccessible::LineBoundary, &start, &end), QString());
+        QVERIFY(text->characterRect(0).isValid());
+
+        // Edited from outside, it takes what typing takes.
+        QAccessibleEditableTextInterface* edit = box->editableTextInterface();
+        QVERIFY(edit);
+        edit->insertText(2, QStringLiteral("a"));
+        QCOMPARE(b.first->text(), QStringLiteral("18a")); // refused as the box is left
+        QVERIFY(b.first->refuses());
+        edit->replaceText(0, 3, QStringLiteral("۷"));
+        QCOMPARE(b.first->text(), QStringLiteral("7"));
     }
 };
 

@@ -220,6 +220,7 @@ private slots:
     void rowsLookAsBoxesAndLabel_data();
     void rowsLookAsBoxesAndLabel();
     void failedRerankKeepsWeightAndRanking();
+    void newRankingFromTheTop();
     void scrollBarShowsWhereItStands();
 };
 
@@ -572,7 +573,8 @@ void TestResultPage::refusedValue() {
     auto* message = page->findChild<QLabel*>(QStringLiteral("Label16"));
     QVERIFY(message->isVisible());
     QCOMPARE(message->text(), OutOfRange);
-    QVERIFY(page->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+    // A refusal stands until the next key, not for the five seconds of a message.
+    QVERIFY(!page->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
     QCOMPARE(arrivals.widgets, QList<QWidget*>()); // the focus never went on and back
     QVERIFY(e && e->hasFocus());
     QCOMPARE(e->text(), QStringLiteral("4")); // the stored weight, to be typed over
@@ -581,6 +583,7 @@ void TestResultPage::refusedValue() {
     QCOMPARE(ranks(page), ranked);
     typeText(e, QStringLiteral("9"));
     QCOMPARE(e->text(), QStringLiteral("9"));
+    QVERIFY(!message->isVisible());
 }
 
 // The report's link with a weight still typed: the weight is stored and the
@@ -727,7 +730,8 @@ void TestResultPage::rankRowsByKeyboard() {
     QVERIFY(!list->child(0)->state().focused);
     QVERIFY(list->child(11)->state().focused);
     QTest::keyClick(column, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("ReportLink"));
+    // The weights come next, as the page reads, the footer after them.
+    QVERIFY(qobject_cast<NumericEdit*>(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QVERIFY(column->hasFocus());
     QCOMPARE(column->currentRow(), 11);
@@ -884,6 +888,25 @@ void TestResultPage::failedRerankKeepsWeightAndRanking() {
     Query after(table);
     QVERIFY(after.next());
     QCOMPARE(after.at(0).toString(), stored);
+}
+
+// A weight changed with the ranks scrolled down: the new ranking shows from
+// its first place.
+void TestResultPage::newRankingFromTheTop() {
+    TestDb db{QString()};
+    Data data;
+    Host host;
+    openResult(host);
+    QScrollBar* bar =
+        host.page()->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"))->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    NumericEdit* e = enterBox(host.page(), data.a);
+    retype(e, QStringLiteral("9"));
+    QTest::keyClick(e, Qt::Key_Tab);
+    settle();
+    QCOMPARE(Data::weight(data.a), QVariant(9));
+    QCOMPARE(bar->value(), 0);
 }
 
 // A column's scroll bar, painted from pixels kept of its earlier places and

@@ -155,7 +155,9 @@ private slots:
         Page p;
         NumericEdit* b = p.box(first);
         QCOMPARE(b->text(), QStringLiteral("5"));
-        QTest::mouseClick(b, Qt::LeftButton);
+        // The first box has the focus as the page opens, its score selected.
+        QVERIFY(b->hasFocus());
+        QCOMPARE(b->selectedText(), QStringLiteral("5"));
         QTest::keyClick(b, Qt::Key_Backspace);
         if (pasted)
             paste(b, typed);
@@ -333,8 +335,8 @@ private slots:
     }
 
     // Two scores typed by keys alone, then Enter on the wedge and the next two
-    // on the criterion it moves to: Tab from there reaches the first box with
-    // its text selected, on the last criterion as on any other.
+    // on the criterion it moves to: the wedge gives the focus to its first box
+    // with its text selected, on the last criterion as on any other.
     void keysAcrossTheWedge_data() {
         QTest::addColumn<int>("criteria");
         QTest::newRow("to a middle criterion") << 3;
@@ -360,10 +362,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), p.get(QStringLiteral("nextButton")));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(p.criterion(), QStringLiteral("c2"));
-        QVERIFY(qobject_cast<QAbstractButton*>(QApplication::focusWidget())); // still a wedge
-        for (int i = 0; i < 3 && !qobject_cast<NumericEdit*>(QApplication::focusWidget()); ++i)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), p.box(a));
+        QCOMPARE(QApplication::focusWidget(), p.box(a)); // the criterion's first box
         QCOMPARE(p.box(a)->selectedText(), p.box(a)->text());
         for (const char* keys : {"3", "4"}) {
             typeText(QApplication::focusWidget(), keys);
