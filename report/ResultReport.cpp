@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
@@ -64,9 +65,15 @@ QString shown(const QString& path) {
     return QStringLiteral("\u202A%1\u202C").arg(QDir::toNativeSeparators(path));
 }
 
-// The page's message line says where the file went.
+// The page's message line names the file saved until the voter's next key
+// or click; its hint holds the whole path.
 void saved(TPage* page, const QString& path) {
-    page->showMessage(QStringLiteral("نتیجه ذخیره شد: %1").arg(shown(path)));
+    const QString text = QStringLiteral("نتیجه در فایل «%1» ذخیره شد.")
+                             .arg(Report::isolated(QFileInfo(path).fileName()));
+    page->refuse(text);
+    for (QLabel* line : page->findChildren<QLabel*>())
+        if (line->text() == text)
+            line->setToolTip(QStringLiteral("نتیجه در این فایل ذخیره شد: %1").arg(shown(path)));
 }
 
 } // namespace

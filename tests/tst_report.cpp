@@ -1060,8 +1060,11 @@ void TestReport::resultPageSavesAndOffers() {
     // The message line says where it went; the focus is back on the link.
     auto* message = page->findChild<QLabel*>(Names::ResultMessage);
     QVERIFY(message && message->isVisible());
-    QCOMPARE(message->text(),
-             QStringLiteral("نتیجه ذخیره شد: \u202A%1\u202C").arg(QDir::toNativeSeparators(path)));
+    // The file's name, until the next key or click; the whole path in its hint.
+    QCOMPARE(message->text(), QStringLiteral("نتیجه در فایل «%1» ذخیره شد.")
+                                  .arg(Report::isolated(QFileInfo(path).fileName())));
+    QVERIFY2(message->toolTip().contains(QDir::toNativeSeparators(path)),
+             qPrintable(message->toolTip()));
     QCOMPARE(page->window()->focusWidget(), link);
 
     QString asked;
