@@ -80,23 +80,23 @@ QString fontKey(const QRawFont& font) {
     return QStringLiteral("%1/%2/%3").arg(font.familyName(), font.styleName()).arg(font.weight());
 }
 
-const char* structType(ReportCanvas::Part part) {
+const char* structType(ReportCanvas::Tag part) {
     switch (part) {
-    case ReportCanvas::Part::Title:
+    case ReportCanvas::Tag::Title:
         return "H1";
-    case ReportCanvas::Part::Heading:
+    case ReportCanvas::Tag::Heading:
         return "H2";
-    case ReportCanvas::Part::Paragraph:
+    case ReportCanvas::Tag::Paragraph:
         return "P";
-    case ReportCanvas::Part::Table:
+    case ReportCanvas::Tag::Table:
         return "Table";
-    case ReportCanvas::Part::Row:
+    case ReportCanvas::Tag::Row:
         return "TR";
-    case ReportCanvas::Part::Cell:
+    case ReportCanvas::Tag::Cell:
         return "TD";
-    case ReportCanvas::Part::Figure:
+    case ReportCanvas::Tag::Figure:
         return "Figure";
-    case ReportCanvas::Part::Artifact:
+    case ReportCanvas::Tag::Artifact:
         break;
     }
     return "Artifact";
@@ -105,7 +105,7 @@ const char* structType(ReportCanvas::Part part) {
 } // namespace
 
 PdfFile::PdfFile(QSizeF pageSize) : size(pageSize) {
-    elements.append({Part::Paragraph, QString(), -1, {}, {}}); // the document
+    elements.append({Tag::Paragraph, QString(), -1, {}, {}}); // the document
 }
 
 QByteArray PdfFile::x(double px) const {
@@ -128,7 +128,7 @@ void PdfFile::newPage() {
 void PdfFile::open(const QByteArray& extra, bool decoration) {
     Page& page = pages.last();
     const int part = openParts.isEmpty() ? -1 : openParts.last();
-    if (decoration || part < 0 || elements[part].part == Part::Artifact) {
+    if (decoration || part < 0 || elements[part].part == Tag::Artifact) {
         page.contents += "/Artifact BMC\n";
         return;
     }
@@ -143,11 +143,11 @@ void PdfFile::close() {
     pages.last().contents += "EMC\n";
 }
 
-void PdfFile::begin(Part part, const QString& alt) {
+void PdfFile::begin(Tag part, const QString& alt) {
     const int parent = openParts.isEmpty() ? 0 : openParts.last();
     const int n = int(elements.size());
     elements.append({part, alt, parent, {}, {}});
-    if (part != Part::Artifact)
+    if (part != Tag::Artifact)
         elements[parent].kids.append({n, -1, -1});
     openParts << n;
 }
@@ -292,7 +292,7 @@ void PdfFile::glyphs(const QList<Glyph>& glyphs, const QColor& colour, const QSt
     // Text drawn outside every part is a paragraph of its own.
     const bool alone = openParts.isEmpty();
     if (alone)
-        begin(Part::Paragraph, QString());
+        begin(Tag::Paragraph, QString());
     // The element's text as read, for a screen reader: a reader of the page
     // takes the glyphs as they are seen.
     QString& told = elements[openParts.last()].text;
@@ -481,7 +481,7 @@ QByteArray PdfFile::finish(const About& about) {
             " /P " + ref(e.parent < 0 ? structRoot : elementObjects[e.parent]) + " /K [" + k + "]";
         if (!e.alt.isEmpty())
             dict += " /Alt " + textString(e.alt);
-        if (!e.text.isEmpty() && e.part != Part::Artifact && i > 0)
+        if (!e.text.isEmpty() && e.part != Tag::Artifact && i > 0)
             dict += " /ActualText " + textString(e.text);
         objects[elementObjects[i] - 1] = dict + " >>";
     }

@@ -34,7 +34,7 @@ public:
     void hatch(const QRectF& r, Qt::BrushStyle style, const QColor& colour) override;
     void image(const QRectF& r, const QImage& image) override;
     void glyphs(const QList<Glyph>& glyphs, const QColor& colour, const QString& text) override;
-    void begin(Part part, const QString& alt) override;
+    void begin(Tag part, const QString& alt) override;
     void end() override;
 
     // The whole file.
@@ -60,7 +60,7 @@ private:
         int page = -1, mcid = -1; // marked content on a page
     };
     struct Element {
-        Part part;
+        Tag part;
         QString alt;
         int parent = -1;
         QString text; // its lines' texts, in the order of reading

@@ -31,7 +31,7 @@ public:
 
     // The parts of a page a reader is told apart, for a screen reader's
     // order through the file.
-    enum class Part { Title, Heading, Paragraph, Table, Row, Cell, Figure, Artifact };
+    enum class Tag { Title, Heading, Paragraph, Table, Row, Cell, Figure, Artifact };
 
     virtual void newPage() = 0;
     // fill or edge invalid: none.
@@ -45,7 +45,7 @@ public:
     virtual void glyphs(const QList<Glyph>& glyphs, const QColor& colour, const QString& text) = 0;
     // What follows up to end() is part of a part of the page; alt: what a
     // figure shows, in words. Nothing on paper.
-    virtual void begin(Part, const QString& alt = QString()) { Q_UNUSED(alt); }
+    virtual void begin(Tag, const QString& alt = QString()) { Q_UNUSED(alt); }
     virtual void end() {}
 };
 

@@ -294,7 +294,7 @@ struct Section {
 };
 
 void drawHeading(Writer& w, ReportCanvas& p, double top, double width, const QString& text) {
-    p.begin(ReportCanvas::Part::Heading);
+    p.begin(ReportCanvas::Tag::Heading);
     w.line(QRectF(Margin, top + 8, width - 2 * Margin, 26), text, Fonts::yekan(19, true),
            Qt::AlignRight, DarkGold);
     p.end();
@@ -376,7 +376,7 @@ private:
     }
     void opening() {
         add(40, false, [=, this](Writer& w, ReportCanvas& p, double top) {
-            p.begin(ReportCanvas::Part::Title);
+            p.begin(ReportCanvas::Tag::Title);
             w.line(QRectF(Margin, top, inner, 34), Report::title(), f.title, Qt::AlignRight,
                    DarkGold);
             p.end();
@@ -411,9 +411,9 @@ private:
         section(QStringLiteral("رتبه و نمره نهایی گزینه\u200Cها"));
         // The name whole, wrapped, beside its rank and mark: the other tables
         // cut it. A row of a table each, to a screen reader.
-        using Part = ReportCanvas::Part;
+        using Tag = ReportCanvas::Tag;
         const double shift = 2 + (RowHeight - Writer::lineHeight(f.text)) / 2;
-        add(0, true, [](Writer&, ReportCanvas& p, double) { p.begin(Part::Table); });
+        add(0, true, [](Writer&, ReportCanvas& p, double) { p.begin(Tag::Table); });
         for (const Report::Entry& e : content.entries) {
             const QStringList all = Writer::wrapped(e.name, f.text, inner - 200);
             const double line = Writer::lineHeight(f.text);
@@ -422,19 +422,19 @@ private:
                 const bool first = from == 0;
                 const double h = std::max(first ? RowHeight + 2 : 0.0, double(part.size()) * line);
                 add(h + 1, false, [=, this](Writer& w, ReportCanvas& p, double top) {
-                    p.begin(Part::Row);
+                    p.begin(Tag::Row);
                     if (first) {
-                        p.begin(Part::Cell);
+                        p.begin(Tag::Cell);
                         box(w, p, QRectF(right - 90, top + 2, 90, RowHeight), PaleGold, e.rank,
                             f.text);
                         p.end();
                     }
-                    p.begin(Part::Cell);
+                    p.begin(Tag::Cell);
                     w.lines(QPointF(Margin + 100, top + (first ? shift : 0)), inner - 200, part,
                             f.text);
                     p.end();
                     if (first) {
-                        p.begin(Part::Cell);
+                        p.begin(Tag::Cell);
                         box(w, p, QRectF(Margin, top + 2, 90, RowHeight), Gold, e.mark, f.text);
                         p.end();
                     }
@@ -480,7 +480,7 @@ private:
                                            "نمره\u200Cها: %1.")
                                 .arg(told.join(QStringLiteral("، ")));
         add(0, true,
-            [alt](Writer&, ReportCanvas& p, double) { p.begin(ReportCanvas::Part::Figure, alt); });
+            [alt](Writer&, ReportCanvas& p, double) { p.begin(ReportCanvas::Tag::Figure, alt); });
         // The key goes on a page with the first bar, never parted.
         for (Item& i : key) {
             i.block.section = int(sections.size()) - 1;
@@ -715,7 +715,7 @@ int paint(const Report::Content& content, ReportCanvas& canvas, QSizeF page, con
     double y = doc.top();
     const auto finish = [&] {
         if (drawing) {
-            canvas.begin(ReportCanvas::Part::Artifact); // the same on every page
+            canvas.begin(ReportCanvas::Tag::Artifact); // the same on every page
             drawFooter(w, canvas, doc.width, doc.height, current, doc.pages, content);
             canvas.end();
         }
@@ -729,7 +729,7 @@ int paint(const Report::Content& content, ReportCanvas& canvas, QSizeF page, con
             if (drawing) {
                 canvas.newPage();
                 ++drawn;
-                canvas.begin(ReportCanvas::Part::Artifact);
+                canvas.begin(ReportCanvas::Tag::Artifact);
                 drawHeader(w, canvas, doc.width, content, artwork);
                 canvas.end();
             }

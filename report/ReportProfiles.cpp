@@ -109,7 +109,7 @@ QList<Block> blocks(const QList<Shown>& profiles, double left, double width, con
                              QRectF at(QPointF(), QSizeF(Portrait::fitted(s.picture.size(),
                                                                           PictureBox.toSize())));
                              at.moveCenter(box.center());
-                             p.begin(ReportCanvas::Part::Figure, s.name);
+                             p.begin(ReportCanvas::Tag::Figure, s.name);
                              p.image(at, s.picture);
                              p.end();
                          }
