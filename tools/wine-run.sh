@@ -4,7 +4,7 @@
 # WINEPATH; the Wine prefix lives in the cache folder, made on first use.
 set -euo pipefail
 cache=${GOZIDAR_CACHE:-/var/cache/gozidar}
-qt=$cache/qt-6.4.2-mingw
+qt=$cache/qt-6.4.2-mingw-dw
 export WINEPREFIX=${WINEPREFIX:-$cache/wine}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
