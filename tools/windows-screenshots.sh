@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build-windows}")
 out=$PWD/docs/screenshots
-template=${GOZIDAR_CACHE:-/var/cache/gozidar}/wine
+. tools/wine-prefix.sh
 work=$(mktemp -d)
 xvfb=
 finish() {
@@ -17,9 +17,9 @@ finish() {
     rm -rf "$work"
 }
 trap finish EXIT
-cp -a "$template" "$work/prefix"
+copy_wine_prefix "$work/prefix"
 cp -a "$build"/gozidar-*-windows/ "$work/Gozidar"
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$work/prefix WINEDEBUG=-all
 Xvfb -displayfd 4 -screen 0 800x610x24 -nolisten tcp 4>"$work/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
