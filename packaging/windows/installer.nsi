@@ -26,8 +26,12 @@ ManifestSupportedOS Win10
 !define PUBLISHER "Gozidar"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Gozidar"
 !define APP_KEY "Software\${APP}"
-; Windows 10 1703, the oldest the program starts on.
+; Windows 10 1703, the oldest the program starts on. The refusal is shown from
+; .onInit, before NSIS has taken up the language chosen there: its texts are
+; defines rather than language strings.
 !define OLDEST_BUILD 15063
+!define OLD_WINDOWS_FA "گزیدار به ویندوز ۱۰ (نسخه ۱۷۰۳ یا تازه‌تر) یا ویندوز ۱۱، هر دو ۶۴ بیتی، نیاز دارد و روی این ویندوز باز نمی‌شود. چیزی نصب نشد.$\r$\n$\r$\nمی‌توانید ویندوز این رایانه را به ویندوز ۱۰ یا ۱۱ به‌روز کنید، یا گزیدار را روی رایانه دیگری با ویندوز ۱۰ یا ۱۱ ۶۴ بیتی یا با لینوکس نصب کنید."
+!define OLD_WINDOWS_EN "Gozidar needs Windows 10 (version 1703 or newer) or Windows 11, 64-bit, and does not start on this Windows. Nothing was installed.$\r$\n$\r$\nYou can update this computer to Windows 10 or 11, or install Gozidar on another computer with 64-bit Windows 10 or 11, or with Linux."
 
 Name "$(name)"
 Caption "$(name) ${VERSION}"
@@ -103,8 +107,6 @@ LangString retry ${LANG_FARSI} "تلاش دوباره"
 LangString retry ${LANG_ENGLISH} "Try again"
 LangString stillRunning ${LANG_FARSI} "گزیدار هنوز باز است، پس چیزی تغییر نکرد. آن را ببندید و این برنامه را دوباره اجرا کنید."
 LangString stillRunning ${LANG_ENGLISH} "Gozidar is still running, so nothing was changed. Close it and run this program again."
-LangString oldWindows ${LANG_FARSI} "گزیدار به ویندوز ۱۰ (نسخه ۱۷۰۳ یا تازه‌تر) یا ویندوز ۱۱، هر دو ۶۴ بیتی، نیاز دارد و روی این ویندوز باز نمی‌شود. چیزی نصب نشد.$\r$\n$\r$\nمی‌توانید ویندوز این رایانه را به ویندوز ۱۰ یا ۱۱ به‌روز کنید، یا گزیدار را روی رایانه دیگری با ویندوز ۱۰ یا ۱۱ ۶۴ بیتی یا با لینوکس نصب کنید."
-LangString oldWindows ${LANG_ENGLISH} "Gozidar needs Windows 10 (version 1703 or newer) or Windows 11, 64-bit, and does not start on this Windows. Nothing was installed.$\r$\n$\r$\nYou can update this computer to Windows 10 or 11, or install Gozidar on another computer with 64-bit Windows 10 or 11, or with Linux."
 LangString unConfirm ${LANG_FARSI} "گزیدار از پوشه زیر حذف می‌شود. پوشه DB با داده‌های شما (کاربران، معیارها، امتیازها و متن معرفی) می‌ماند؛ اگر آن را نمی‌خواهید، پس از حذف خودتان پاکش کنید."
 LangString unConfirm ${LANG_ENGLISH} "Gozidar will be removed from the folder below. The folder DB with your data (users, criteria, scores and the introduction text) stays; delete it yourself afterwards if you do not want it."
 LangString unDoneTitle ${LANG_FARSI} "گزیدار حذف شد"
@@ -134,7 +136,11 @@ Function .onInit
     ; Refused before anything is written; exit code 4.
     ${IfNot} ${AtLeastWin10}
     ${OrIfNot} ${AtLeastBuild} ${OLDEST_BUILD}
-        MessageBox MB_OK|MB_ICONSTOP "$(oldWindows)" /SD IDOK
+        ${If} $LANGUAGE == ${LANG_ENGLISH}
+            MessageBox MB_OK|MB_ICONSTOP "${OLD_WINDOWS_EN}" /SD IDOK
+        ${Else}
+            MessageBox MB_OK|MB_ICONSTOP|MB_RTLREADING|MB_RIGHT "${OLD_WINDOWS_FA}" /SD IDOK
+        ${EndIf}
         SetErrorLevel 4
         Quit
     ${EndIf}
