@@ -3,6 +3,7 @@
 #include "app/Safekeeping.h"
 #include "data/Connection.h"
 #include "lib/Application.h"
+#include "pages/ElectionOpen.h"
 #include "pages/Pages.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
         return 0;
     copy.bringToFrontOnRequest(&mainForm);
     keepSafe(QDate::currentDate());
+    // An election file given (opened from the file manager) is offered once
+    // the login page shows; else a newer one shipped with the program.
+    const QStringList args = QCoreApplication::arguments();
+    ElectionOpen::atStart(args.size() > 1 ? args.at(1) : QString());
     mainForm.FormShow();
     return app.exec();
 }

@@ -99,6 +99,16 @@ TAMessageDlgForm::TAMessageDlgForm(const QString& msg, IMsgType type, IMsgButton
     }
     setTabOrder(yes, no);
 
+    // A longer message makes the box taller, never cut off.
+    const int extra = qMax(0, label->heightForWidth(label->width()) - label->height());
+    if (extra > 0) {
+        setFixedSize(width(), height() + extra);
+        frame->setGeometry(rect());
+        label->resize(label->width(), label->height() + extra);
+        for (QPushButton* b : {yes, no})
+            b->move(b->x(), b->y() + extra);
+    }
+
     // Centred on the screen of the program's window, to the pixel: placed
     // here, the platform's guess at a frame plays no part.
     const QWidget* active = QApplication::activeWindow();

@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextOption>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -20,6 +21,9 @@ const int Point = 10;   // height of the balloon's point
 const int Margin = 6;   // text to frame
 const int Radius = 8;   // corners
 const int WrapAt = 200; // text width
+const int CardWrapAt = 360;
+const int ShownFor = 10000; // ms
+const int CardShownFor = 30000;
 
 QPointer<BalloonHint> theHint; // the one hint window
 
@@ -65,8 +69,21 @@ QString BalloonHint::shownText() const {
     return isVisible() ? m_shown : QString();
 }
 
+const QString BalloonHint::PictureUrl = QStringLiteral("card:picture");
+
 void BalloonHint::showHint(const QString& text, const QPoint& pointer, QWidget* owner,
                            const QRect& area) {
+    present(text, pointer, owner, area, WrapAt, ShownFor);
+}
+
+void BalloonHint::showCard(const QString& html, const QImage& picture, const QPoint& pointer,
+                           QWidget* owner, const QRect& area) {
+    m_text->addResource(QTextDocument::ImageResource, QUrl(PictureUrl), picture);
+    present(html, pointer, owner, area, CardWrapAt, CardShownFor);
+}
+
+void BalloonHint::present(const QString& text, const QPoint& pointer, QWidget* owner,
+                          const QRect& area, int wrapAt, int shownFor) {
     m_owner = owner;
     m_area = area.isEmpty() ? QRect() : QRect(owner->mapToGlobal(area.topLeft()), area.size());
     m_shown = text;
@@ -75,7 +92,7 @@ void BalloonHint::showHint(const QString& text, const QPoint& pointer, QWidget* 
     else
         m_text->setPlainText(text);
     m_text->setTextWidth(-1);
-    m_text->setTextWidth(qMin(qreal(WrapAt), m_text->idealWidth()));
+    m_text->setTextWidth(qMin(qreal(wrapAt), m_text->idealWidth()));
     const QSize textSize = m_text->size().toSize();
     resize(textSize.width() + 2 * Margin + 2, textSize.height() + 2 * Margin + Point + 2);
 
@@ -101,7 +118,7 @@ void BalloonHint::showHint(const QString& text, const QPoint& pointer, QWidget* 
     show();
     raise();
     update();
-    m_timer->start(10000);
+    m_timer->start(shownFor);
     if (!m_area.isEmpty())
         m_watch->start();
 }

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QImage;
 class QTextDocument;
 class QTimer;
 
@@ -25,6 +26,11 @@ public:
     // coordinates), the hint goes as soon as the pointer leaves it.
     void showHint(const QString& text, const QPoint& pointer, QWidget* owner,
                   const QRect& area = QRect());
+    // A card: rich text that may show the picture as <img src="card:picture">,
+    // wrapped wider than a hint and shown longer.
+    static const QString PictureUrl;
+    void showCard(const QString& html, const QImage& picture, const QPoint& pointer, QWidget* owner,
+                  const QRect& area = QRect());
     void hideHint();
 
 protected:
@@ -33,6 +39,8 @@ protected:
 
 private:
     BalloonHint();
+    void present(const QString& text, const QPoint& pointer, QWidget* owner, const QRect& area,
+                 int wrapAt, int shownFor);
     QPainterPath outline() const;
 
     QTextDocument* m_text;

@@ -138,14 +138,7 @@ void NumericEdit::changeEvent(QEvent* event) {
 }
 
 QString NumericEdit::asciiDigits(QString text) {
-    for (QChar& c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0x06F0 && u <= 0x06F9)
-            c = QChar(u'0' + (u - 0x06F0));
-        else if (u >= 0x0660 && u <= 0x0669)
-            c = QChar(u'0' + (u - 0x0660));
-    }
-    return text;
+    return Scale::asciiDigits(std::move(text));
 }
 
 std::optional<qint64> NumericEdit::value() const {

@@ -9,6 +9,7 @@
 #include "lib/NumericEdit.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
+#include "pages/CandidateCards.h"
 
 #include <QAbstractListModel>
 #include <QAccessible>
@@ -153,6 +154,7 @@ void TAssessmentEditForm::buildStaticControls() {
 
 void TAssessmentEditForm::buildCandidateRows() {
     candidates = Candidates::chosen(CurrentUserId);
+    cards = new CandidateCards(CurrentUserId, this);
     lastCandidate = candidates.isEmpty() ? 0 : candidates.last().id;
     rows->plan(
         int((candidates.size() + 1) / 2), [this](int row) { buildCandidateRow(row); }, ScrollBox1);
@@ -180,6 +182,7 @@ void TAssessmentEditForm::buildCandidateRow(int j) {
         QLabel* name = newLabel(half, nullptr, candidate.name);
         name->setGeometry(0, 13, 224, 41);
         name->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignTop);
+        cards->attach(candidate.id, box, name);
     }
 }
 

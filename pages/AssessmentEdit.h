@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QHash>
 
+class CandidateCards;
 class NumericEdit;
 class QComboBox;
 class QScrollArea;
@@ -75,6 +76,7 @@ private:
     QScrollArea* ScrollBox1 = nullptr;
     QComboBox* RzComboBox1 = nullptr;
     std::unique_ptr<RowBlocks> rows;
+    CandidateCards* cards = nullptr;
     QList<Criteria::Criterion> criteria;     // in the order of RzComboBox1
     QList<Candidates::Candidate> candidates; // in the order of the boxes, two a row
     QHash<int, int> shownScores;             // the criterion's shown, by candidate

@@ -7,6 +7,7 @@
 #include "lib/Look.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
+#include "pages/CandidateCards.h"
 #include "pages/RowCheckBox.h"
 #include "pages/StepOne.h"
 
@@ -42,7 +43,8 @@ void setUnderline(QLabel* label, bool underline) {
 
 } // namespace
 
-TCandidaEditForm::TCandidaEditForm() : TPage(QStringLiteral("TCandidaEditForm")) {
+TCandidaEditForm::TCandidaEditForm()
+    : TPage(QStringLiteral("TCandidaEditForm")), cards(new CandidateCards(CurrentUserId, this)) {
     buildChrome(Form::Candidates);
     QWidget* panel = addContentPanel();
     StepOne::styleContentPanel(
@@ -140,6 +142,7 @@ RowCheckBox* TCandidaEditForm::buildBox(QWidget* half, const Candidates::Candida
     auto* box = new RowCheckBox(candidate.name, candidate.id, false, half);
     box->setGeometry(3, 3, HalfWidth - 3 - 30, RowHeight - 3 - 3);
     box->setChecked(candidate.chosen);
+    cards->attach(candidate.id, box);
     const int key = candidate.id;
     on(box, &QCheckBox::clicked, [this, box, key] { updateUserCandida(box, key); });
     return box;

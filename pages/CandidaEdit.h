@@ -3,6 +3,7 @@
 #include "data/Candidates.h"
 #include "lib/Page.h"
 
+class CandidateCards;
 class ClickLabel;
 class QLabel;
 class QLineEdit;
@@ -46,5 +47,6 @@ private:
     QLineEdit* RzEdit1 = nullptr;
     ClickLabel* Label10 = nullptr;
     ClickLabel* Label11 = nullptr;
+    CandidateCards* cards;
     QList<Candidates::Candidate> candidates; // in the order of the rows, two a row
 };

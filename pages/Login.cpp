@@ -9,6 +9,7 @@
 #include "lib/Look.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
+#include "pages/ElectionOpen.h"
 
 #include <algorithm>
 #include <QAbstractListModel>
@@ -197,10 +198,17 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
     RzListBox1->setAccessibleName(QStringLiteral("نام\u200Cهای پیشنهادی"));
     messageLine->setWordWrap(true);
     messageLine->raise();
+    ElectionOpen::addLink(this, box, {10, 146, 190, 22});
 }
 
 void TLoginForm::FormShow() {
     RzEdit1->setFocus();
+    // A file the program was started with, or a newer one shipped with it,
+    // is offered once the page stands, on a database that can be read.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_unreadable)
+            ElectionOpen::offerStarting();
+    });
     // A database that cannot be read is said as the page opens, not on the
     // first key of a name (a message box then would take the keys after it).
     try {
@@ -332,6 +340,8 @@ void TLoginForm::signIn() {
     if (found.id == -1) {
         CurrentUserId = Users::create(name);
         CurrentUserPresident = true;
+    } else {
+        ElectionOpen::offerToUser(found.id);
     }
     go(*Route::of(Form::Login).next);
 }

@@ -3,6 +3,8 @@
 #include "lib/Access.h"
 #include "lib/Fonts.h"
 #include "lib/Look.h"
+#include "lib/Vars.h"
+#include "pages/ElectionOpen.h"
 
 #include <QApplication>
 
@@ -95,12 +97,29 @@ TMainMenuForm::TMainMenuForm() : TPage(QStringLiteral("TMainMenuForm")) {
     for (int i : {1, 0, 2, 3})
         made[i]->raise();
     preStep = made[1];
+
+    // The election the suggestions come from, over the tiles, and the way to
+    // open the file of another one.
+    ElectionTitle = newLabel(Panel1, "ElectionTitle", QString(), Fonts::yekan(15), Cream);
+    ElectionTitle->setGeometry(140, 49, 520, 24);
+    ElectionTitle->setAlignment(Qt::AlignCenter);
+    // The voter who brought the list is asked at once whether to take it.
+    ElectionOpen::addLink(this, Panel1, {3, 578, 200, 24}, Cream, [this] {
+        showElection();
+        ElectionOpen::offerToUser(CurrentUserId);
+    });
+}
+
+void TMainMenuForm::showElection() {
+    ElectionTitle->setText(ElectionOpen::currentTitle());
+    fitToWidth(ElectionTitle);
 }
 
 // Signed in, the focus is on a control that takes it, the first tile: the
 // login box goes with its page, and would leave the focus nowhere. Reached
 // otherwise, the menu has it itself, and the first Tab takes the first tile.
 void TMainMenuForm::FormShow() {
+    showElection();
     for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
         if (w->objectName() == QLatin1String("TLoginForm")) {
             preStep->setFocus(Qt::OtherFocusReason);

@@ -38,6 +38,8 @@ private:
     void PanelsMouseEnter(MenuTile* tile);
     void PanelsMouseLeave(MenuTile* tile);
     static void setTileLook(MenuTile* tile, bool highlighted);
+    void showElection();
 
     MenuTile* preStep = nullptr;
+    QLabel* ElectionTitle = nullptr;
 };

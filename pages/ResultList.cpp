@@ -1,5 +1,6 @@
 #include "pages/ResultList.h"
 
+#include "data/Profiles.h"
 #include "lib/Access.h"
 #include "lib/BalloonHint.h"
 #include "lib/Fonts.h"
@@ -12,6 +13,7 @@
 #include "ranking/Explain.h"
 #include "ranking/Hints.h"
 #include "report/Report.h"
+#include "report/ReportProfiles.h"
 #include "report/ResultReport.h"
 
 #include <algorithm>
@@ -409,6 +411,10 @@ void TResultListForm::FormCreate() {
     inputs = Ranking::compute(CurrentUserId); // with the chosen criteria, heaviest first
     // a change of weight leaves it as it is
     unscored = Ranking::unscored(inputs);
+    const QHash<int, Profiles::Profile> profiles = Profiles::ofUser(CurrentUserId);
+    for (auto p = profiles.cbegin(); p != profiles.cend(); ++p)
+        if (const QString line = ReportProfiles::education(*p); !line.isEmpty())
+            educations.insert(p.key(), line);
     buildWeights(inputs.criteria);
     buildRanks(inputs.ranks);
     qsizetype pairs = 0;
@@ -582,7 +588,7 @@ QString TResultListForm::rankHint(int row, Format format) {
     const int id = RzPanel2->candidate(row);
     for (qsizetype place = 0; place < ordered->size(); ++place)
         if (inputs.candidates[(*ordered)[place]].id == id)
-            return format(inputs, *ordered, place, unscored.value(id));
+            return format(inputs, *ordered, place, unscored.value(id), educations.value(id));
     return QString();
 }
 

@@ -34,7 +34,7 @@ QString quoted(const QString& name) {
 // A score the candidate was never given (missing: those criteria's keys)
 // counts as 0 and is marked so.
 QString breakdown(const Ranking::Inputs& in, const QList<qsizetype>& order, qsizetype place,
-                  const QList<int>& missing) {
+                  const QList<int>& missing, const QString& about) {
     const Explain::Breakdown b = Explain::breakdown(in, order, place);
     // The parts stand heaviest first, equal weights as in the inputs.
     QList<qsizetype> byWeight(in.criteria.size());
@@ -61,18 +61,22 @@ QString breakdown(const Ranking::Inputs& in, const QList<qsizetype>& order, qsiz
                 : QStringLiteral("هم\u200Cنمره با رتبه بعد (%1)، ولی زودتر ثبت شده است.").arg(name);
     }
     return HintStart +
-           QStringLiteral("<b>نمره %1 از %2</b>"
-                          "<table align=\"right\" cellspacing=\"0\" cellpadding=\"1\">%3</table>"
-                          "%4%5</div>")
-               .arg(number(b.mark), QString::number(Scale::Max), rows, next,
+           QStringLiteral("<b>نمره %1 از %2</b>%3"
+                          "<table align=\"right\" cellspacing=\"0\" cellpadding=\"1\">%4</table>"
+                          "%5%6</div>")
+               .arg(number(b.mark), QString::number(Scale::Max),
+                    about.isEmpty() ? QString() : QStringLiteral("<br>") + about.toHtmlEscaped(),
+                    rows, next,
                     missing.isEmpty() ? QString() : QStringLiteral("<br>* ") + NotScored);
 }
 
 // The same breakdown as one text for a screen reader, criterion by criterion.
 QString breakdownText(const Ranking::Inputs& in, const QList<qsizetype>& order, qsizetype place,
-                      const QList<int>& missing) {
+                      const QList<int>& missing, const QString& about) {
     const Explain::Breakdown b = Explain::breakdown(in, order, place);
     QStringList parts{QStringLiteral("نمره %1 از %2").arg(number(b.mark)).arg(Scale::Max)};
+    if (!about.isEmpty())
+        parts << about;
     for (const Explain::Part& p : b.parts)
         parts << QStringLiteral("%1: وزن %2، امتیاز %3")
                      .arg(p.criteria, QString::number(p.weight), QString::number(p.score));

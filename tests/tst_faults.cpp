@@ -234,9 +234,10 @@ private slots:
         QCOMPARE(q.text("Name"), stored);
         QVERIFY(!q.next());
         QCOMPARE(Users::find(shown).id, id);
+        // The seven tables and the four of the election, none dropped.
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
                                        "AND name <> 'sqlite_sequence'")),
-                 7);
+                 11);
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM UserCriteria WHERE UserId = ?"), {id}),
                  scalar(QStringLiteral("SELECT COUNT(*) FROM DefaultCriteria")));
     }

@@ -49,6 +49,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cp -a "$bare" "$root"
 cmake --install "$build" --prefix "$root/opt/gozidar" >/dev/null
 cmake --install "$build" --prefix "$work/host" >/dev/null
+# The X sockets' folder is made by the first X server; on a machine that has run none yet it is not there.
+mkdir -p /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix
 for m in proc dev tmp/.X11-unix; do
     mkdir -p "$root/$m"
     case $m in proc) mount -t proc proc "$root/proc" ;; *) mount --bind "/$m" "$root/$m" ;; esac
@@ -110,7 +112,8 @@ in_root test -f $entry || fail "no menu entry in /usr/share/applications"
 icon=$(in_root sed -n 's/^Icon=//p' $entry)
 in_root test -f "$icon" || fail "the menu entry's icon $icon is not there"
 in_root test -f /usr/share/icons/hicolor/scalable/apps/gozidar.svg || fail "no icon in the icon theme"
-exec_line=$(in_root sed -n 's/^Exec=//p' $entry | tr -d '"')
+# Started from the menu with no file: the launcher drops the file's field code.
+exec_line=$(in_root sed -n 's/^Exec=//p' $entry | tr -d '"' | sed 's/ %[fFuU]$//')
 chroot "$root" useradd -m -u 4242 voter
 chroot --userspec=4242:4242 "$root" /usr/bin/env -i DISPLAY="$DISPLAY" HOME=/home/voter \
     $exec_line >"$work/log" 2>&1 &

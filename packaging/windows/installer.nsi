@@ -340,6 +340,7 @@ SectionEnd
 Section "$(desktop)" SecDesktop
     CreateShortcut "$DESKTOP\${APP_FA}.lnk" "$INSTDIR\gozidar.exe"
 SectionEnd
+!include "${__FILEDIR__}/association.nsh"
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
     !insertmacro MUI_DESCRIPTION_TEXT ${SecProgram} "$(programInfo)"
