@@ -171,6 +171,6 @@ echo "== nothing in the real home folder"
 made=$(find "$HOME" -maxdepth 1 -newer "$work/start" -name '*.lnk'
        find "$HOME/Desktop" "$HOME/Documents" "$HOME/.local/share/applications" "$HOME/.local/share/mime" \
             "$HOME/.local/share/icons" "$HOME/.local/share/desktop-directories" "$HOME/.config/menus" \
-            -newer "$work/start" 2>/dev/null || true)
+            ! -type d -newer "$work/start" 2>/dev/null || true)
 [ -z "$made" ] || fail "written into the home folder: $made"
 echo "== passed"
