@@ -220,7 +220,8 @@ int main(int argc, char** argv) {
         return writePortraits(out, args.at(2));
     }
     if (args.size() < 2) {
-        std::fputs("usage: artwork OUTDIR [--font FILE]... [--ico SVG] [--bmp SVG] SVG...\n", stderr);
+        std::fputs("usage: artwork OUTDIR [--font FILE]... [--ico SVG] [--bmp SVG] SVG...\n",
+                   stderr);
         return 2;
     }
     const QDir out(args.takeFirst());
@@ -248,8 +249,8 @@ int main(int argc, char** argv) {
         QSvgRenderer svg(file);
         const QString name = QFileInfo(file).completeBaseName();
         if (!svg.isValid() || !render(svg, svg.viewBox().size() * 2)
-                                    .convertToFormat(QImage::Format_RGB888)
-                                    .save(out.filePath(name + QStringLiteral(".bmp")), "BMP")) {
+                                   .convertToFormat(QImage::Format_RGB888)
+                                   .save(out.filePath(name + QStringLiteral(".bmp")), "BMP")) {
             std::fprintf(stderr, "artwork: cannot draw the bitmap of %s\n", qPrintable(file));
             return 1;
         }
