@@ -2,7 +2,6 @@
 
 #include "app/Splash.h"
 #include "data/Connection.h"
-#include "data/DbFolder.h"
 #include "lib/Lib.h"
 #include "lib/Look.h"
 
@@ -21,7 +20,8 @@ TMainForm::TMainForm() : QWidget(nullptr, Qt::FramelessWindowHint) {
 
     // The DB folder beside the executable, whatever the working folder, or
     // the voter's own where that one is not his to write.
-    Connection::setFolder(DbFolder::choose(QCoreApplication::applicationDirPath()));
+    m_dataFolder = DbFolder::choose(QCoreApplication::applicationDirPath());
+    Connection::setFolder(m_dataFolder.folder);
 
     // Where the screen, at the platform's scale, is smaller than the page, the
     // page scrolls: all of it stays within reach, by the keyboard too.

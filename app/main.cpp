@@ -1,3 +1,4 @@
+#include "app/Ending.h"
 #include "app/MainForm.h"
 #include "app/OneCopy.h"
 #include "app/Safekeeping.h"
@@ -14,11 +15,17 @@ int main(int argc, char** argv) {
     if (!copy.claim())
         return 0;
     copy.bringToFrontOnRequest(&mainForm);
-    keepSafe(QDate::currentDate());
+    tellWhereDataLives(mainForm.dataFolder());
+    keepSafe(QDateTime::currentDateTime());
     // An election file given (opened from the file manager) is offered once
     // the login page shows; else a newer one shipped with the program.
     const QStringList args = QCoreApplication::arguments();
     ElectionOpen::atStart(args.size() > 1 ? args.at(1) : QString());
+    keepCopiesOfWork();
+    endWithTheSession(); // from the first page on
     mainForm.FormShow();
-    return app.exec();
+    const int code = app.exec();
+    // What the pages stored as the program ended is in the copy.
+    copyOnClosing();
+    return code;
 }

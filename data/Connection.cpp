@@ -146,6 +146,11 @@ void close() {
     conn.shut();
 }
 
+void releaseMemory() {
+    if (conn.db)
+        sqlite3_db_release_memory(conn.db);
+}
+
 } // namespace Connection
 
 namespace Link {

@@ -30,4 +30,8 @@ QString databasePath();
 // Closes the connection; the next statement opens it again.
 void close();
 
+// Gives back the memory of the page cache that no statement holds: after a
+// long list is left, its pages are read from the file again when needed.
+void releaseMemory();
+
 } // namespace Connection

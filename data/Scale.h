@@ -33,4 +33,10 @@ inline QString refusal() {
     return QStringLiteral("وزن وارد شده باید بین صفر تا %1 باشد.").arg(Max);
 }
 
+// What a page says when what is typed is not a whole number at all: a
+// fraction, a letter, a sign of another script.
+inline QString notWhole() {
+    return QStringLiteral("وزن وارد شده باید عددی صحیح بین صفر تا %1 باشد.").arg(Max);
+}
+
 } // namespace Scale

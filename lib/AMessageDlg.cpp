@@ -46,11 +46,9 @@ TAMessageDlgForm::TAMessageDlgForm(const QString& msg, IMsgType type, IMsgButton
     setModal(true);
     setFixedSize(286, 119);
     setFont(Fonts::px(QStringLiteral("Tahoma"), 11));
-    Access::nameDialog(this,
-                       type == IMsgType::Error     ? QStringLiteral("خطا")
-                       : type == IMsgType::Warning ? QStringLiteral("هشدار")
-                                                   : QStringLiteral("پیام"),
-                       msg);
+    Access::nameDialog(this, type == IMsgType::Error     ? QStringLiteral("خطا")
+                             : type == IMsgType::Warning ? QStringLiteral("هشدار")
+                                                         : QStringLiteral("پیام"));
     setAutoFillBackground(true);
     setColour(this, QPalette::Window, BaseColor);
 

@@ -2,6 +2,7 @@
 
 #include "data/Candidates.h"
 #include "lib/Page.h"
+#include "lib/Records.h"
 
 class CandidateCards;
 class ClickLabel;
@@ -48,5 +49,5 @@ private:
     ClickLabel* Label10 = nullptr;
     ClickLabel* Label11 = nullptr;
     CandidateCards* cards;
-    QList<Candidates::Candidate> candidates; // in the order of the rows, two a row
+    Records<Candidates::Candidate> candidates; // in the order of the rows, two a row
 };

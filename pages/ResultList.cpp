@@ -27,6 +27,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <vector>
@@ -485,7 +486,7 @@ void TResultListForm::storeNumber(NumericEdit* box, int weight) {
     if (weight == defaultInt)
         return;
     const int key = static_cast<WeightRow*>(box->parentWidget())->key;
-    rebuild(key, Ranking::reweigh(CurrentUserId, key, weight));
+    rebuild(key, Ranking::reweigh(inputs, key, weight));
 }
 
 // Both columns again, from the stored weights and the new ranking. All is read
@@ -506,6 +507,7 @@ void TResultListForm::rebuild(int changedId, Ranking::Inputs in) {
     BalloonHint::instance()->hideHint(); // it told of the figures before
     placeWeights(inputs.criteria, changedId);
     buildRanks(inputs.ranks);
+    ScrollBox1->verticalScrollBar()->setValue(0); // the new ranking from its first place
     announceRanking(before);
     if (!target->hasFocus())
         target->setFocus(Qt::TabFocusReason);
@@ -555,7 +557,13 @@ bool TResultListForm::filterEvent(QObject* watched, QEvent* event) {
 // meanwhile: the hint is never written while the columns are built again. One
 // wait at a time: the focus arriving somewhere else starts it again.
 void TResultListForm::focusHint(QWidget*, QWidget* now) {
-    if (!now || !RzPanel1->isAncestorOf(now) || !Access::keyboardMode())
+    if (!now || !RzPanel1->isAncestorOf(now))
+        return;
+    // What a sighted voter reads in the hint, a screen reader hears with the box.
+    if (auto* weight = qobject_cast<NumericEdit*>(now); weight && RzPanel3->isAncestorOf(weight))
+        Access::describeBox(weight,
+                            QTextDocumentFragment::fromHtml(weightHint(*weight)).toPlainText());
+    if (!Access::keyboardMode())
         return;
     const int row = now == RzPanel2 ? RzPanel2->currentRow() : -1;
     auto* box = qobject_cast<NumericEdit*>(now);
@@ -575,10 +583,11 @@ void TResultListForm::showFocusHint() {
     const QString text = row >= 0 ? rankHint(row, Hints::breakdown) : weightHint(*box);
     if (text.isEmpty())
         return;
-    const QRect item = row >= 0 ? RzPanel2->rowRect(row) : box->rect();
-    BalloonHint::instance()->showHint(
-        text, focused->mapToGlobal(item.topLeft() + QPoint(item.width() - 20, item.height() - 8)),
-        row >= 0 ? static_cast<QWidget*>(RzPanel2) : RzPanel3, QRect());
+    // Beside the row or box and its ring, never over them.
+    const QRect item = Access::withMark(row >= 0 ? RzPanel2->rowRect(row) : box->rect());
+    BalloonHint::instance()->showHintBeside(
+        text, QRect(focused->mapToGlobal(item.topLeft()), item.size()),
+        row >= 0 ? static_cast<QWidget*>(RzPanel2) : RzPanel3);
 }
 
 // The breakdown of the candidate in that rank row, written by format.
@@ -610,6 +619,7 @@ void TResultListForm::addReportLink() {
     link->setGeometry(330, 568, 150, 24);
     link->setAlignment(Qt::AlignCenter);
     fitToWidth(link);
+    Access::setTabGroup(link, 2); // in the footer: after the ranks and the weights
     // The focus comes back to the control that asked for the report (the
     // link, or the box Ctrl+S or Ctrl+P was pressed in), whatever the dialogs
     // did with it; a platform's own file dialog is no widget to follow.

@@ -1,6 +1,7 @@
 #include "ranking/Hints.h"
 
 #include "data/Scale.h"
+#include "data/VoterText.h"
 #include "ranking/Explain.h"
 
 #include <algorithm>
@@ -20,8 +21,14 @@ QString number(double mark) {
 // A hint's lines are never broken: the hint is as wide as its longest line.
 const QString HintStart = QStringLiteral("<div dir=\"rtl\" style=\"white-space: nowrap\">");
 
+// A name or a title of the voter's in the rich text, isolated from the words
+// and numbers around it.
+QString voters(const QString& text) {
+    return VoterText::isolated(text).toHtmlEscaped();
+}
+
 QString quoted(const QString& name) {
-    return QStringLiteral("«%1»").arg(name.toHtmlEscaped());
+    return u'«' + voters(name) + u'»';
 }
 
 } // namespace
@@ -50,7 +57,7 @@ QString breakdown(const Ranking::Inputs& in, const QList<qsizetype>& order, qsiz
         rows += QStringLiteral("<tr><td align=\"center\">%1</td><td align=\"center\">%2</td>"
                                "<td>%3</td></tr>")
                     .arg(QString::number(p.score) + (none ? QStringLiteral("*") : QString()),
-                         QString::number(p.weight), p.criteria.toHtmlEscaped());
+                         QString::number(p.weight), voters(p.criteria));
     }
     QString next;
     if (b.next >= 0) {
@@ -79,16 +86,18 @@ QString breakdownText(const Ranking::Inputs& in, const QList<qsizetype>& order, 
         parts << about;
     for (const Explain::Part& p : b.parts)
         parts << QStringLiteral("%1: وزن %2، امتیاز %3")
-                     .arg(p.criteria, QString::number(p.weight), QString::number(p.score));
+                     .arg(VoterText::isolated(p.criteria), QString::number(p.weight),
+                          QString::number(p.score));
     if (b.next >= 0)
-        parts << (b.gap > 0 ? QStringLiteral("فاصله تا رتبه بعد، %1: %2 نمره")
-                                  .arg(in.candidates[b.next].name, number(b.gap))
-                            : QStringLiteral("هم\u200Cنمره با رتبه بعد، %1، ولی زودتر ثبت شده است.")
-                                  .arg(in.candidates[b.next].name));
+        parts << (b.gap > 0
+                      ? QStringLiteral("فاصله تا رتبه بعد، %1: %2 نمره")
+                            .arg(VoterText::isolated(in.candidates[b.next].name), number(b.gap))
+                      : QStringLiteral("هم\u200Cنمره با رتبه بعد، %1، ولی زودتر ثبت شده است.")
+                            .arg(VoterText::isolated(in.candidates[b.next].name)));
     QStringList none;
     for (const Criteria::Criterion& k : in.criteria)
         if (missing.contains(k.id))
-            none << k.title;
+            none << VoterText::isolated(k.title);
     if (!none.isEmpty())
         parts
             << QStringLiteral("بی امتیاز و صفر حساب شده: %1").arg(none.join(QStringLiteral("، ")));

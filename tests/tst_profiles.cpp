@@ -246,6 +246,7 @@ private slots:
         // On the scoring page the score box is the candidate's.
         BalloonHint::instance()->hideHint();
         QVERIFY(ScoringDriver(host).walkTo(Form::Scoring));
+        host.page()->setFocus(); // the page opens on its first box: Tab comes to it again
         QVERIFY(tabTo(host.page(), scoreBox(host.page(), First)));
         QTRY_COMPARE(shownLines().first(), First);
     }

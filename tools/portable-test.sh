@@ -120,6 +120,9 @@ chroot --userspec=4242:4242 "$root" /usr/bin/env -i DISPLAY="$DISPLAY" HOME=/hom
 app=$!
 timeout 60 xdotool search --sync --onlyvisible --class gozidar >/dev/null || { cat "$work/log"; fail "no window"; }
 sleep 2
+# His first start says, once, that his data lives in his own folder.
+xdotool key Return
+sleep 2
 xdotool type --delay 40 "Nima"
 xdotool key Return
 user_row "$root/home/voter/.local/share/gozidar/DB/gozidar.db" Nima ||
