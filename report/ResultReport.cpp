@@ -86,7 +86,10 @@ void save(TPage* page) {
     const QString path = QFileDialog::getSaveFileName(
         page, QStringLiteral("ذخیره نتیجه"),
         QDir(folder).filePath(Report::fileName(Users::shown(Users::name(CurrentUserId)), today)),
-        QStringLiteral("PDF (*.pdf)"));
+        QStringLiteral("PDF (*.pdf)"), nullptr,
+        QLocale(QLocale::system().uiLanguages().value(0)).language() == QLocale::Persian
+            ? QFileDialog::Options()
+            : QFileDialog::DontUseNativeDialog);
     if (path.isEmpty())
         return;
     QString error;
