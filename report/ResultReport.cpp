@@ -86,10 +86,7 @@ void save(TPage* page) {
     const QString path = QFileDialog::getSaveFileName(
         page, QStringLiteral("ذخیره نتیجه"),
         QDir(folder).filePath(Report::fileName(Users::shown(Users::name(CurrentUserId)), today)),
-        QStringLiteral("PDF (*.pdf)"), nullptr,
-        QLocale(QLocale::system().uiLanguages().value(0)).language() == QLocale::Persian
-            ? QFileDialog::Options()
-            : QFileDialog::DontUseNativeDialog);
+        QStringLiteral("PDF (*.pdf)"), nullptr, TLib::fileDialogOptions());
     if (path.isEmpty())
         return;
     QString error;
