@@ -26,7 +26,10 @@ packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-
           libgl1-mesa-dev fonts-noto-core fonts-dejavu-core libsqlite3-dev)
 [ "$mode" != run ] && [ "$mode" != election ] && packages+=(xvfb xauth clang libclang-rt-14-dev sqlite3 poppler-utils
                                  mupdf-tools python3-pdfminer libreoffice-writer-nogui
-                                 python3-gi gir1.2-poppler-0.18 nodejs npm)
+                                 python3-gi gir1.2-poppler-0.18)
+# The PDF readers of the browsers run on Node.js: Debian's, unless one with its npm is there.
+[ "$mode" != run ] && [ "$mode" != election ] && ! { command -v node && command -v npm; } >/dev/null &&
+    packages+=(nodejs npm)
 [ "$mode" = test-portable ] && packages+=(debootstrap xdotool imagemagick dpkg-dev)
 . tools/packages.sh
 install_missing "${packages[@]}"
