@@ -7,7 +7,11 @@
 # ./gozidar.sh windows        cross-builds for Windows in build-windows: the program folder
 #                             as gozidar-VERSION-windows.zip and gozidar-VERSION-setup.exe
 # ./gozidar.sh test-windows   the same build, and its tests under Wine on an Xvfb screen
-# The Windows build needs a Qt cross-built once into $GOZIDAR_CACHE (/var/cache/gozidar).
+# ./gozidar.sh web            builds the program for a browser: the site in build-web/site
+# ./gozidar.sh serve-web      the same, served on 127.0.0.1 (port $GOZIDAR_PORT, 8035)
+# ./gozidar.sh test-web       the same, and its test in Debian's Chromium
+# The Windows and browser builds need a Qt cross-built once into $GOZIDAR_CACHE
+# (/var/cache/gozidar).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -15,7 +19,8 @@ mode=${1:-run}
 case "$mode" in
 run | test | test-sanitize | test-portable) ;;
 windows | test-windows) exec tools/windows.sh "$mode" ;;
-*) echo "usage: $0 run|test|test-sanitize|test-portable|windows|test-windows" >&2; exit 2 ;;
+web | serve-web | test-web) exec tools/web.sh "$mode" ;;
+*) echo "usage: $0 run|test|test-sanitize|test-portable|windows|test-windows|web|serve-web|test-web" >&2; exit 2 ;;
 esac
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n

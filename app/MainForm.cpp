@@ -2,9 +2,9 @@
 
 #include "app/Splash.h"
 #include "data/Connection.h"
-#include "data/DbFolder.h"
 #include "lib/Lib.h"
 #include "lib/Look.h"
+#include "lib/Platform.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -20,8 +20,8 @@ TMainForm::TMainForm() : QWidget(nullptr, Qt::FramelessWindowHint) {
     setColour(this, QPalette::Window, BaseColor);
 
     // The DB folder beside the executable, whatever the working folder, or
-    // the voter's own where that one is not his to write.
-    Connection::setFolder(DbFolder::choose(QCoreApplication::applicationDirPath()));
+    // the voter's own where that one is not his to write (a browser's storage).
+    Connection::setFolder(Platform::dbFolder(QCoreApplication::applicationDirPath()));
 
     // Where the screen, at the platform's scale, is smaller than the page, the
     // page scrolls: all of it stays within reach, by the keyboard too.

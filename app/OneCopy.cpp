@@ -1,6 +1,7 @@
 #include "app/OneCopy.h"
 
 #include "lib/Lib.h"
+#include "lib/Platform.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -38,6 +39,15 @@ OneCopy::OneCopy(const QString& folder)
 }
 
 bool OneCopy::claim() {
+    switch (Platform::claimCopy()) {
+    case Platform::Copy::Held:
+        return true;
+    case Platform::Copy::OpenElsewhere:
+        TLib::Message(alreadyOpen(), IMsgType::Information, IMsgButton::Ok);
+        return false;
+    case Platform::Copy::ByLockFile:
+        break;
+    }
     if (m_lock.tryLock(0)) {
         // The lock is ours: a name left by a copy that died is ours too.
         QLocalServer::removeServer(m_name);
@@ -80,6 +90,5 @@ void OneCopy::bringToFrontOnRequest(QWidget* window) {
 }
 
 QString OneCopy::alreadyOpen() {
-    // Two short lines: all the message dialog holds.
-    return QStringLiteral("نرم افزار گزیدار هم\u200Cاکنون باز است؛ همان پنجره را به کار ببرید.");
+    return Platform::openElsewhere();
 }

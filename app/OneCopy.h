@@ -10,7 +10,8 @@ class QWidget;
 // the folder (taken over when the copy that held it has died) and listens for
 // the copies started after it; a later copy asks it to come to the front and
 // ends, or, when it cannot reach it, says so in the message dialog and ends.
-// A copy on another DB folder is not affected.
+// A copy on another DB folder is not affected. Where the platform keeps one
+// copy itself (a browser's tab), its word is taken instead.
 class OneCopy {
 public:
     explicit OneCopy(const QString& folder);

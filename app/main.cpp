@@ -3,6 +3,7 @@
 #include "app/Safekeeping.h"
 #include "data/Connection.h"
 #include "lib/Application.h"
+#include "lib/Platform.h"
 #include "pages/Pages.h"
 
 int main(int argc, char** argv) {
@@ -13,7 +14,9 @@ int main(int argc, char** argv) {
     if (!copy.claim())
         return 0;
     copy.bringToFrontOnRequest(&mainForm);
+    Connection::setAfterChange(Platform::keep);
     keepSafe(QDate::currentDate());
+    Platform::keep(); // the day's backup
     mainForm.FormShow();
     return app.exec();
 }

@@ -30,4 +30,9 @@ QString databasePath();
 // Closes the connection; the next statement opens it again.
 void close();
 
+// Called once a change is in the file: after a statement outside a
+// transaction or a transaction's commit that changed rows. Where the file
+// lives in memory (a browser), the hook puts it into lasting storage.
+void setAfterChange(void (*hook)());
+
 } // namespace Connection

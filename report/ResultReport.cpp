@@ -4,16 +4,15 @@
 #include "lib/AMessageDlg.h"
 #include "lib/Lib.h"
 #include "lib/Page.h"
+#include "lib/Platform.h"
 #include "lib/Vars.h"
 #include "report/Report.h"
 #include "report/ReportPainter.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QStandardPaths>
 
 namespace ResultReport {
 
@@ -49,25 +48,30 @@ QString shown(const QString& path) {
 } // namespace
 
 void save(TPage* page) {
-    const QDate today = QDate::currentDate();
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    const QString path = QFileDialog::getSaveFileName(
-        page, QStringLiteral("ذخیره نتیجه"),
-        QDir(folder).filePath(Report::fileName(Users::shown(Users::name(CurrentUserId)), today)),
-        QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty())
-        return;
+    const QString name =
+        Report::fileName(Users::shown(Users::name(CurrentUserId)), QDate::currentDate());
     QString error;
-    if (!ReportPainter::writePdf(now(), path, &error))
+    const QString path = Platform::saveFile(
+        page, QStringLiteral("ذخیره نتیجه"), name, QStringLiteral("PDF (*.pdf)"),
+        [](const QString& to, QString* why) { return ReportPainter::writePdf(now(), to, why); },
+        &error);
+    if (!error.isEmpty())
         TLib::Message(error, IMsgType::Error, IMsgButton::Ok);
-    else
+    else if (!path.isEmpty())
         page->showMessage(QStringLiteral("نتیجه ذخیره شد: %1").arg(shown(path)));
 }
 
 void print(TPage* page) {
     const Report::Content content = now();
+    if (Platform::printsAsPdf()) {
+        // The browser's own print, from the PDF save writes, in a tab of its own.
+        QString error;
+        if (!Platform::printPdf([&content](const QString& to,
+                                           QString* why) { return ReportPainter::writePdf(content, to, why); },
+                                &error))
+            TLib::Message(error, IMsgType::Error, IMsgButton::Ok);
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setPageSize(QPageSize(QPageSize::A4)); // unless the dialog says otherwise

@@ -1,0 +1,120 @@
+#include "lib/Platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <emscripten.h>
+
+// The page (web/index.html) mounts the site's storage at /gozidar before the
+// program starts, with what earlier visits kept in it, and puts the
+// delivered files under /delivered. It takes the site's lock too: a tab that
+// did not get it is told so and changes nothing.
+
+namespace {
+
+const char* const Files[] = {"gozidar.db", "text.data"};
+
+EM_JS(int, gozidar_lock_held, (), { return Module.gozidarLockHeld ? 1 : 0; });
+
+// Writes what changed under /gozidar into the site's storage, all files in
+// one transaction, and waits for it: a change is stored before the program
+// goes on. Where the program already waits in a dialog (the engine can wait
+// in one place only) the write is started and not waited for.
+EM_JS(void, gozidar_store_js, (), {
+    const store = function(done) {
+        FS.syncfs(false, function(err) {
+            if (err)
+                console.error("gozidar: the site's storage refused the database", err);
+            done();
+        });
+    };
+    if (Asyncify.state === Asyncify.State.Normal && Asyncify.currData) {
+        store(function() {});
+        return;
+    }
+    return Asyncify.handleSleep(store);
+});
+
+// Offers bytes as a PDF in a new tab, where the browser prints it.
+EM_JS(void, gozidar_show_pdf, (const char* data, int size), {
+    const blob = new Blob([HEAPU8.slice(data, data + size)], {type : "application/pdf"});
+    const url = URL.createObjectURL(blob);
+    if (!window.open(url, "_blank"))
+        location.assign(url);
+    setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+});
+
+bool held() {
+    return gozidar_lock_held() != 0;
+}
+
+// Writes with write into a file in memory and reads it back whole.
+QByteArray written(const Platform::WriteFile& write, const QString& name, QString* error) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (!write(path, error))
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return {};
+    }
+    return file.readAll();
+}
+
+} // namespace
+
+namespace Platform {
+
+QString dbFolder(const QString&) {
+    const QDir mine(QStringLiteral("/gozidar/DB"));
+    if (!held())
+        return mine.path(); // read as it is, never written
+    QDir().mkpath(mine.path());
+    bool made = false;
+    for (const char* file : Files) {
+        const QString name = QString::fromLatin1(file);
+        if (!QFile::exists(mine.filePath(name)))
+            made |= QFile::copy(QDir(QStringLiteral("/delivered")).filePath(name), mine.filePath(name));
+    }
+    if (made)
+        keep();
+    return mine.path();
+}
+
+Copy claimCopy() {
+    return held() ? Copy::Held : Copy::OpenElsewhere;
+}
+
+QString openElsewhere() {
+    return QStringLiteral("نرم افزار گزیدار در زبانه دیگری باز است؛ همان زبانه را به کار ببرید.");
+}
+
+void keep() {
+    if (held())
+        gozidar_store_js();
+}
+
+QString saveFile(QWidget*, const QString&, const QString& name, const QString&,
+                 const WriteFile& write, QString* error) {
+    const QByteArray bytes = written(write, name, error);
+    if (bytes.isEmpty())
+        return {};
+    QFileDialog::saveFileContent(bytes, name);
+    return name;
+}
+
+bool printsAsPdf() {
+    return true;
+}
+
+bool printPdf(const WriteFile& write, QString* error) {
+    const QByteArray bytes = written(write, QStringLiteral("gozidar.pdf"), error);
+    if (bytes.isEmpty())
+        return false;
+    gozidar_show_pdf(bytes.constData(), int(bytes.size()));
+    return true;
+}
+
+} // namespace Platform
