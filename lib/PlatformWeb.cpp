@@ -1,10 +1,19 @@
 #include "lib/Platform.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <emscripten.h>
+#include <emscripten/bind.h>
 
 // The page (web/index.html) mounts the site's storage at /gozidar before the
 // program starts, with what earlier visits kept in it, and puts the
@@ -61,6 +70,43 @@ QByteArray written(const Platform::WriteFile& write, const QString& name, QStrin
         return {};
     }
     return file.readAll();
+}
+
+// The visible controls with their names, texts and places in the page, for the
+// page's own test to find them as a voter sees them (Module.controls()).
+std::string controls() {
+    QJsonArray list;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        QList<QWidget*> all = top->findChildren<QWidget*>();
+        all.prepend(top);
+        for (QWidget* w : std::as_const(all)) {
+            if (!w->isVisible())
+                continue;
+            const QPoint at = w->mapToGlobal(QPoint(0, 0));
+            QJsonObject c{{"name", w->objectName()},
+                          {"class", QString::fromLatin1(w->metaObject()->className())},
+                          {"x", at.x()},
+                          {"y", at.y()},
+                          {"w", w->width()},
+                          {"h", w->height()}};
+            if (const auto* b = qobject_cast<QAbstractButton*>(w)) {
+                c.insert("checked", b->isChecked());
+                c.insert("text", b->text());
+            }
+            if (const auto* e = qobject_cast<QLineEdit*>(w))
+                c.insert("text", e->text());
+            else if (const auto* l = qobject_cast<QLabel*>(w))
+                c.insert("text", l->text());
+            list.append(c);
+        }
+    }
+    return QJsonDocument(list).toJson(QJsonDocument::Compact).toStdString();
+}
+
+EMSCRIPTEN_BINDINGS(gozidar) {
+    emscripten::function("controls", &controls);
 }
 
 } // namespace

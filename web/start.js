@@ -113,7 +113,7 @@
       ["gozidar.wasm", "DB/gozidar.db", "DB/text.data", "translations/qtbase_fa.qm"]);
     await loadScript("gozidar.js");
     line.textContent = "نرم افزار گزیدار آغاز می‌شود…";
-    await createQtAppInstance({
+    window.gozidar = await createQtAppInstance({
       thisProgram: "/gozidar",
       wasmBinary: wasm.buffer,
       qtContainerElements: [document.getElementById("screen")],
