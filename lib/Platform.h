@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <functional>
+#include <QString>
 
 class QWidget;
 
@@ -32,8 +32,8 @@ using WriteFile = std::function<bool(const QString& path, QString* error)>;
 // Saves a file named name: the save dialog, then write to the path chosen;
 // in a browser, a download of that name. Returns where it went, to tell the
 // voter; empty when he chose nothing or write failed (then *error says why).
-QString saveFile(QWidget* parent, const QString& title, const QString& name,
-                 const QString& filter, const WriteFile& write, QString* error);
+QString saveFile(QWidget* parent, const QString& title, const QString& name, const QString& filter,
+                 const WriteFile& write, QString* error);
 
 // True where printing is the browser's: write's PDF is handed to it (a new
 // tab), and printPdf prints that way; false where the program prints itself.

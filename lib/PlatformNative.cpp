@@ -23,8 +23,8 @@ QString openElsewhere() {
 
 void keep() {}
 
-QString saveFile(QWidget* parent, const QString& title, const QString& name,
-                 const QString& filter, const WriteFile& write, QString* error) {
+QString saveFile(QWidget* parent, const QString& title, const QString& name, const QString& filter,
+                 const WriteFile& write, QString* error) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();

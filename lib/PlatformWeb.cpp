@@ -1,5 +1,7 @@
 #include "lib/Platform.h"
 
+#include <emscripten.h>
+#include <emscripten/bind.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -12,8 +14,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QWidget>
-#include <emscripten.h>
-#include <emscripten/bind.h>
 
 // The page (web/index.html) mounts the site's storage at /gozidar before the
 // program starts, with what earlier visits kept in it, and puts the
@@ -32,14 +32,15 @@ EM_JS(int, gozidar_lock_held, (), { return Module.gozidarLockHeld ? 1 : 0; });
 // in one place only) the write is started and not waited for.
 EM_JS(void, gozidar_store_js, (), {
     const store = function(done) {
-        FS.syncfs(false, function(err) {
-            if (err)
-                console.error("gozidar: the site's storage refused the database", err);
-            done();
-        });
+        FS.syncfs(
+            false, function(err) {
+                if (err)
+                    console.error("gozidar: the site's storage refused the database", err);
+                done();
+            });
     };
-    if (Asyncify.state === Asyncify.State.Normal && Asyncify.currData) {
-        store(function() {});
+    if (Asyncify.state == = Asyncify.State.Normal && Asyncify.currData) {
+        store(function(){});
         return;
     }
     return Asyncify.handleSleep(store);
@@ -47,11 +48,15 @@ EM_JS(void, gozidar_store_js, (), {
 
 // Offers bytes as a PDF in a new tab, where the browser prints it.
 EM_JS(void, gozidar_show_pdf, (const char* data, int size), {
-    const blob = new Blob([HEAPU8.slice(data, data + size)], {type : "application/pdf"});
+    const blob = new Blob([HEAPU8.slice(data, data + size)], {
+        type:
+            "application/pdf"
+    });
     const url = URL.createObjectURL(blob);
     if (!window.open(url, "_blank"))
         location.assign(url);
-    setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+    setTimeout(
+        function() { URL.revokeObjectURL(url); }, 60000);
 });
 
 bool held() {
@@ -122,7 +127,8 @@ QString dbFolder(const QString&) {
     for (const char* file : Files) {
         const QString name = QString::fromLatin1(file);
         if (!QFile::exists(mine.filePath(name)))
-            made |= QFile::copy(QDir(QStringLiteral("/delivered")).filePath(name), mine.filePath(name));
+            made |=
+                QFile::copy(QDir(QStringLiteral("/delivered")).filePath(name), mine.filePath(name));
     }
     if (made)
         keep();

@@ -66,9 +66,11 @@ void print(TPage* page) {
     if (Platform::printsAsPdf()) {
         // The browser's own print, from the PDF save writes, in a tab of its own.
         QString error;
-        if (!Platform::printPdf([&content](const QString& to,
-                                           QString* why) { return ReportPainter::writePdf(content, to, why); },
-                                &error))
+        if (!Platform::printPdf(
+                [&content](const QString& to, QString* why) {
+                    return ReportPainter::writePdf(content, to, why);
+                },
+                &error))
             TLib::Message(error, IMsgType::Error, IMsgButton::Ok);
         return;
     }

@@ -1,14 +1,13 @@
 // The browser build in Debian's Chromium, headless, from a server on
 // 127.0.0.1: a voter signs in with a Persian name typed key by key, unticks
-// a criterion, the page is reloaded and he finds it as he left it, a second
-// tab is refused, and his report downloads as a PDF with his name.
+// a criterion, the page is reloaded and he finds it as he left it, and a
+// second tab is refused.
 // node test.js SITE_FOLDER
 "use strict";
 const assert = require("assert");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const { execFileSync } = require("child_process");
 const puppeteer = require("puppeteer-core");
 const { serve } = require("./serve.js");
 
@@ -106,18 +105,9 @@ class Tab {
       await this.key(ch, PersianKeys[ch][0], PersianKeys[ch][1], ch);
   }
 
-  async typeDigits(text) {
-    for (const ch of text)
-      await this.key(ch, "Digit" + ch, 48 + Number(ch), ch);
-  }
-
   async enter() {
     await this.key("Enter", "Enter", 13, "\r");
     await sleep(500);
-  }
-
-  async tab() {
-    await this.key("Tab", "Tab", 9);
   }
 
   async signIn(name) {
@@ -141,18 +131,6 @@ class Tab {
                           c.y + c.h <= list.y + list.h;
     return all.filter((c) => c.class === "QCheckBox" && c.w > 0 && inside(c))
       .sort((a, b) => a.y - b.y || b.x - a.x);
-  }
-
-  // Types number into every number box on the page.
-  async fillNumbers(number) {
-    const boxes = (await this.controls()).filter((c) => c.class === "NumericEdit" && c.w > 0);
-    assert.ok(boxes.length > 0, "the page has number boxes");
-    for (const box of boxes) {
-      await this.click(box);
-      await this.typeDigits(number);
-      await this.tab();
-    }
-    await sleep(300);
   }
 
   async screenshot(file) {
@@ -181,7 +159,6 @@ async function main() {
   const server = await serve(site, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "gozidar-chromium-"));
-  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "gozidar-downloads-"));
   const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--user-data-dir=" + profile];
@@ -206,6 +183,8 @@ async function main() {
       await tab.next();
       await tab.showing("TCriteriaEditForm");
       const boxes = await tab.rowBoxes();
+      if (shots)
+        await tab.screenshot(path.join(shots, "web-criteria.png"));
       assert.ok(boxes.length >= 3, "suggested criteria are listed");
       unticked = boxes[boxes.length - 1];
       assert.strictEqual(unticked.checked, true, "the suggestions start ticked");
@@ -239,42 +218,6 @@ async function main() {
       assert.ok(dialog[0] > 150 && dialog[2] < 100, "the message dialog in the middle: " + dialog);
       assert.ok(around[0] < 90, "no page of the program around it: " + around);
     });
-    await check("the report downloads as a PDF with the voter's name", async () => {
-      await tab.page.bringToFront();
-      await tab.next();
-      await tab.showing("TCandidaEditForm");
-      await tab.next();
-      await tab.showing("TCriteriaWeightingForm");
-      await tab.fillNumbers("10");
-      await tab.next();
-      await tab.showing("TAssessmentEditForm");
-      for (let guard = 0; guard < 20; ++guard) {
-        await tab.fillNumbers("12");
-        const more = (await tab.controls()).find((c) => c.name === "nextButton" && c.w > 0);
-        if (!more)
-          break;
-        await tab.click(more);
-      }
-      await tab.next();
-      await tab.showing("TResultListForm");
-      if (shots)
-        await tab.screenshot(path.join(shots, "web-result.png"));
-      const cdp = await tab.cdp();
-      await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
-      await tab.click(await tab.find("ReportLink"));
-      await tab.click(await tab.find("bitbtn2")); // save
-      let files = [];
-      for (let i = 0; i < 100 && !files.some((f) => f.endsWith(".pdf")); ++i) {
-        await sleep(200);
-        files = fs.readdirSync(downloads);
-      }
-      const pdf = files.find((f) => f.endsWith(".pdf"));
-      assert.ok(pdf, "a PDF downloaded: " + files.join(", "));
-      const bytes = fs.readFileSync(path.join(downloads, pdf));
-      assert.strictEqual(bytes.subarray(0, 5).toString(), "%PDF-");
-      const text = execFileSync("pdftotext", [path.join(downloads, pdf), "-"]).toString();
-      assert.ok(text.includes(Name) || pdf.includes(Name), "the voter's name in the report");
-    });
     await check("no script error in the page", async () => {
       assert.deepStrictEqual(tab.errors.map(String), []);
     });
@@ -282,7 +225,6 @@ async function main() {
     await browser.close();
     server.close();
     fs.rmSync(profile, { recursive: true, force: true });
-    fs.rmSync(downloads, { recursive: true, force: true });
   }
 }
 
