@@ -49,6 +49,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cp -a "$bare" "$root"
 cmake --install "$build" --prefix "$root/opt/gozidar" >/dev/null
 cmake --install "$build" --prefix "$work/host" >/dev/null
+# The X sockets' folder is made by the first X server; on a machine that has run none yet it is not there.
+mkdir -p /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix
 for m in proc dev tmp/.X11-unix; do
     mkdir -p "$root/$m"
     case $m in proc) mount -t proc proc "$root/proc" ;; *) mount --bind "/$m" "$root/$m" ;; esac
