@@ -24,6 +24,8 @@ namespace {
 
 const char* const Files[] = {"gozidar.db", "text.data"};
 
+// The functions below are JavaScript, not C++.
+// clang-format off
 EM_JS(int, gozidar_lock_held, (), { return Module.gozidarLockHeld ? 1 : 0; });
 
 // Writes what changed under /gozidar into the site's storage, all files in
@@ -32,15 +34,14 @@ EM_JS(int, gozidar_lock_held, (), { return Module.gozidarLockHeld ? 1 : 0; });
 // in one place only) the write is started and not waited for.
 EM_JS(void, gozidar_store_js, (), {
     const store = function(done) {
-        FS.syncfs(
-            false, function(err) {
-                if (err)
-                    console.error("gozidar: the site's storage refused the database", err);
-                done();
-            });
+        FS.syncfs(false, function(err) {
+            if (err)
+                console.error("gozidar: the site's storage refused the database", err);
+            done();
+        });
     };
-    if (Asyncify.state == = Asyncify.State.Normal && Asyncify.currData) {
-        store(function(){});
+    if (Asyncify.state === Asyncify.State.Normal && Asyncify.currData) {
+        store(function() {});
         return;
     }
     return Asyncify.handleSleep(store);
@@ -48,16 +49,13 @@ EM_JS(void, gozidar_store_js, (), {
 
 // Offers bytes as a PDF in a new tab, where the browser prints it.
 EM_JS(void, gozidar_show_pdf, (const char* data, int size), {
-    const blob = new Blob([HEAPU8.slice(data, data + size)], {
-        type:
-            "application/pdf"
-    });
+    const blob = new Blob([HEAPU8.slice(data, data + size)], {type: "application/pdf"});
     const url = URL.createObjectURL(blob);
     if (!window.open(url, "_blank"))
         location.assign(url);
-    setTimeout(
-        function() { URL.revokeObjectURL(url); }, 60000);
+    setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
 });
+// clang-format on
 
 bool held() {
     return gozidar_lock_held() != 0;

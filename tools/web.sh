@@ -24,7 +24,7 @@ cmake -S . -B "$build/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=
 cmake --build "$build/host" --target makedb >/dev/null
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DCMAKE_TOOLCHAIN_FILE="$web_qt/lib/cmake/Qt6/qt.toolchain.cmake" \
-    -DGOZIDAR_HOST_MAKEDB="$PWD/$build/host/makedb" \
+    -DGOZIDAR_HOST_MAKEDB="$(realpath "$build/host/makedb")" \
     -DSQLite3_INCLUDE_DIR="$web_sqlite/include" -DSQLite3_LIBRARY="$web_sqlite/lib/libsqlite3.a" \
     ${CMAKE_ARGS:-} >/dev/null
 cmake --build "$build" -j "${GOZIDAR_JOBS:-$(nproc)}"
