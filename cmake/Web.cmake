@@ -12,14 +12,13 @@ set(site ${CMAKE_CURRENT_BINARY_DIR}/site)
 set_target_properties(gozidar PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site})
 # Items of the link's library list, so that they come after Qt's own settings:
 # exceptions caught (the database's errors are), the modal dialogs waiting
-# through Asyncify (with the storage's write that the program waits for),
+# through Asyncify,
 # the runtime functions Qt's platform code and the page use, and the site's
 # storage (IDBFS).
 target_link_libraries(gozidar PRIVATE
     -sDISABLE_EXCEPTION_CATCHING=0
     -sASYNCIFY
-    -sASYNCIFY_IMPORTS=qt_asyncify_suspend_js,qt_asyncify_resume_js,gozidar_store_js
-    -sEXPORTED_RUNTIME_METHODS=UTF16ToString,stringToUTF16,FS,addRunDependency,removeRunDependency
+        -sEXPORTED_RUNTIME_METHODS=UTF16ToString,stringToUTF16,FS,addRunDependency,removeRunDependency
     -sINITIAL_MEMORY=50MB
     -lidbfs.js)
 

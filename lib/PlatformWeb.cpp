@@ -29,22 +29,26 @@ const char* const Files[] = {"gozidar.db", "text.data"};
 EM_JS(int, gozidar_lock_held, (), { return Module.gozidarLockHeld ? 1 : 0; });
 
 // Writes what changed under /gozidar into the site's storage, all files in
-// one transaction, and waits for it: a change is stored before the program
-// goes on. Where the program already waits in a dialog (the engine can wait
-// in one place only) the write is started and not waited for.
+// one transaction, started at once; one write at a time, and a change made
+// while one runs is written after it. The program does not wait for it:
+// waiting here (Asyncify) hung the page when a score was stored.
 EM_JS(void, gozidar_store_js, (), {
-    const store = function(done) {
+    const s = Module.gozidarStore || (Module.gozidarStore = {running: false, again: false});
+    const run = function() {
+        s.running = true;
+        s.again = false;
         FS.syncfs(false, function(err) {
             if (err)
                 console.error("gozidar: the site's storage refused the database", err);
-            done();
+            s.running = false;
+            if (s.again)
+                run();
         });
     };
-    if (Asyncify.state === Asyncify.State.Normal && Asyncify.currData) {
-        store(function() {});
-        return;
-    }
-    return Asyncify.handleSleep(store);
+    if (s.running)
+        s.again = true;
+    else
+        run();
 });
 
 // Offers bytes as a PDF in a new tab, where the browser prints it.
@@ -93,7 +97,8 @@ std::string controls() {
                           {"x", at.x()},
                           {"y", at.y()},
                           {"w", w->width()},
-                          {"h", w->height()}};
+                          {"h", w->height()},
+                          {"focus", w->hasFocus()}};
             if (const auto* b = qobject_cast<QAbstractButton*>(w)) {
                 c.insert("checked", b->isChecked());
                 c.insert("text", b->text());

@@ -20,6 +20,13 @@
   window.addEventListener("resize", fit);
   fit();
 
+  // Tab and Shift+Tab move the focus among the program's controls; the
+  // browser's own move would take the keyboard away from the program.
+  window.addEventListener("keydown", (e) => {
+    if (e.key === "Tab")
+      e.preventDefault();
+  }, true);
+
   function fail(text) {
     status.classList.add("failed");
     status.hidden = false;

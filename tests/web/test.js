@@ -8,6 +8,7 @@ const assert = require("assert");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
+const { execFileSync } = require("child_process");
 const puppeteer = require("puppeteer-core");
 const { serve } = require("./serve.js");
 
@@ -105,6 +106,40 @@ class Tab {
       await this.key(ch, PersianKeys[ch][0], PersianKeys[ch][1], ch);
   }
 
+  async typeDigits(text) {
+    for (const ch of text)
+      await this.key(ch, "Digit" + ch, 48 + Number(ch), ch);
+  }
+
+  async tab() {
+    await this.key("Tab", "Tab", 9);
+  }
+
+  // Types number into every empty number box of the page, scrolling the
+  // list with the wheel to bring each into view.
+  async fillEmpty(number) {
+    for (let guard = 0; guard < 200; ++guard) {
+      const all = await this.controls();
+      const empty = all.filter((c) => c.class === "NumericEdit" && c.w > 0 && c.text === "")
+        .sort((a, b) => a.y - b.y);
+      if (!empty.length)
+        return;
+      const box = empty[0];
+      const list = all.find((c) => c.name === "ScrollBox1" && c.w > 0) || all[0];
+      if (box.y < list.y || box.y + box.h > list.y + list.h) {
+        await this.page.mouse.move(list.x + list.w / 2, list.y + list.h / 2);
+        await this.page.mouse.wheel({ deltaY: box.y < list.y ? -120 : 120 });
+        await sleep(150);
+        continue;
+      }
+      await this.click(box);
+      await this.typeDigits(number);
+      await this.tab();
+    }
+    await this.screenshot("/tmp/gz-stuck.png");
+    throw new Error("the number boxes stay empty");
+  }
+
   async enter() {
     await this.key("Enter", "Enter", 13, "\r");
     await sleep(500);
@@ -159,6 +194,7 @@ async function main() {
   const server = await serve(site, 0);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "gozidar-chromium-"));
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "gozidar-downloads-"));
   const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--user-data-dir=" + profile];
@@ -218,6 +254,48 @@ async function main() {
       assert.ok(dialog[0] > 150 && dialog[2] < 100, "the message dialog in the middle: " + dialog);
       assert.ok(around[0] < 90, "no page of the program around it: " + around);
     });
+    await check("the report downloads as a PDF with the voter's name", async () => {
+      await tab.next();
+      await tab.showing("TCandidaEditForm");
+      await tab.next();
+      await tab.showing("TCriteriaWeightingForm");
+      await tab.fillEmpty("10");
+      await tab.next();
+      await tab.showing("TAssessmentEditForm");
+      for (let guard = 0; guard < 30; ++guard) {
+        await tab.fillEmpty("12");
+        const more = (await tab.controls()).find((c) => c.name === "nextButton" && c.w > 0);
+        if (!more)
+          break;
+        await tab.click(more);
+      }
+      if (shots)
+        await tab.screenshot(path.join(shots, "web-scores.png"));
+      await tab.enter(); // on the next arrow, which has the focus after the last score
+      await tab.showing("TResultListForm");
+      if (shots)
+        await tab.screenshot(path.join(shots, "web-result.png"));
+      const cdp = await tab.cdp();
+      await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+      await tab.click(await tab.find("ReportLink"));
+      // The question waits in its dialog, where nothing may call into the
+      // program: its first button, "save", has the focus.
+      await sleep(1500);
+      if (shots)
+        await tab.screenshot(path.join(shots, "web-report-choice.png"));
+      await tab.enter();
+      let files = [];
+      for (let i = 0; i < 100 && !files.some((f) => f.endsWith(".pdf")); ++i) {
+        await sleep(200);
+        files = fs.readdirSync(downloads);
+      }
+      const pdf = files.find((f) => f.endsWith(".pdf"));
+      assert.ok(pdf, "a PDF downloaded: " + files.join(", "));
+      const bytes = fs.readFileSync(path.join(downloads, pdf));
+      assert.strictEqual(bytes.subarray(0, 5).toString(), "%PDF-");
+      const text = execFileSync("pdftotext", [path.join(downloads, pdf), "-"]).toString();
+      assert.ok(text.includes(Name), "the voter's name in the report: " + text.slice(0, 300));
+    });
     await check("no script error in the page", async () => {
       assert.deepStrictEqual(tab.errors.map(String), []);
     });
@@ -225,13 +303,17 @@ async function main() {
     await browser.close();
     server.close();
     fs.rmSync(profile, { recursive: true, force: true });
+    fs.rmSync(downloads, { recursive: true, force: true });
   }
 }
 
-main().then(() => {
-  console.log(`${results.length} passed, 0 failed`);
-}, (e) => {
-  const failed = results.filter((r) => r[1]).length || 1;
-  console.log(`${results.length - failed} passed, ${failed} failed`);
-  process.exit(1);
-});
+module.exports = { Tab, pixels };
+
+if (require.main === module)
+  main().then(() => {
+    console.log(`${results.length} passed, 0 failed`);
+  }, (e) => {
+    const failed = results.filter((r) => r[1]).length || 1;
+    console.log(`${results.length - failed} passed, ${failed} failed`);
+    process.exit(1);
+  });
