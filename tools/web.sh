@@ -11,7 +11,7 @@ build=${BUILD_DIR:-build-web}
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n
           libsqlite3-dev emscripten dpkg-dev)
-[ "$mode" = test-web ] && packages+=(chromium)
+[ "$mode" = test-web ] && packages+=(chromium poppler-utils)
 . tools/packages.sh
 . tools/web-env.sh
 lists_changed=0
