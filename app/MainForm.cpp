@@ -21,7 +21,8 @@ TMainForm::TMainForm() : QWidget(nullptr, Qt::FramelessWindowHint) {
 
     // The DB folder beside the executable, whatever the working folder, or
     // the voter's own where that one is not his to write (a browser's storage).
-    Connection::setFolder(Platform::dbFolder(QCoreApplication::applicationDirPath()));
+    m_dataFolder = Platform::dbFolder(QCoreApplication::applicationDirPath());
+    Connection::setFolder(m_dataFolder.folder);
 
     // Where the screen, at the platform's scale, is smaller than the page, the
     // page scrolls: all of it stays within reach, by the keyboard too.

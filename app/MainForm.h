@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DbFolder.h"
+
 #include <QWidget>
 
 // The host window: borderless, over the whole screen, in BaseColor, with the
@@ -11,9 +13,13 @@ public:
 
     QWidget* pageHost() const { return Panel1; }
 
+    // The DB folder in use, and why.
+    const DbFolder::Choice& dataFolder() const { return m_dataFolder; }
+
     // Covers the screen and shows the splash page.
     void FormShow();
 
 private:
+    DbFolder::Choice m_dataFolder;
     QWidget* Panel1;
 };

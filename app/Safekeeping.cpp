@@ -4,8 +4,12 @@
 #include "data/Connection.h"
 #include "lib/Application.h"
 #include "lib/Lib.h"
+#include "report/Report.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace {
 
@@ -15,8 +19,31 @@ QString offer(const QString& copy) {
     const QString what = QFileInfo::exists(Connection::databasePath())
                              ? QStringLiteral("پایگاه داده آسیب دیده است.")
                              : QStringLiteral("پایگاه داده پیدا نشد.");
-    return what + QStringLiteral(" نسخه پشتیبان \u2066%1\u2069 برگردانده شود؟")
-                      .arg(QFileInfo(copy).completeBaseName().mid(8)); // gozidar-yyyy-MM-dd
+    // The copy's own day, in the Iranian calendar, as the report gives it.
+    return what + QStringLiteral(" نسخه پشتیبان %1 برگردانده شود؟")
+                      .arg(Report::jalaliDate(Backups::madeAt(copy).date()));
+}
+
+// The database's time of change as the program started: no copy before the
+// voter's first change.
+QDateTime& startedAs() {
+    static QDateTime time;
+    return time;
+}
+
+QDateTime changed() {
+    return QFileInfo(Connection::databasePath()).lastModified();
+}
+
+// A copy when one is due; a copy that cannot be made is said as any database error.
+void copyIfDue(Backups::When when) {
+    if (changed() == startedAs())
+        return;
+    try {
+        Backups::makeIfDue(QDateTime::currentDateTime(), when);
+    } catch (const DbError& e) {
+        Application::reportError(e.text());
+    }
 }
 
 QString restored(const QString& aside) {
@@ -27,17 +54,60 @@ QString restored(const QString& aside) {
 
 } // namespace
 
-void keepSafe(QDate today) {
+QString whereDataLives(const DbFolder::Choice& choice) {
+    // Two short lines, all the message dialog holds: why, then the folder.
+    QString why;
+    switch (choice.why) {
+    case DbFolder::Why::Same:
+        return {};
+    case DbFolder::Why::NotWritable:
+        why = QStringLiteral("پوشه DB نوشتنی نیست؛ داده\u200Cهای شما در:");
+        break;
+    case DbFolder::Why::OwnNewer:
+        why = QStringLiteral("داده\u200Cهای شما که تازه\u200Cترند، همچنان در:");
+        break;
+    case DbFolder::Why::BesideNewer:
+        why = QStringLiteral("پوشه DB تازه\u200Cتر است؛ داده\u200Cها از این پس در:");
+        break;
+    case DbFolder::Why::OwnRenewed:
+        why = QStringLiteral("پوشه DB تازه\u200Cتر ولی نوشتنی نیست؛ نسخه آن در:");
+        break;
+    }
+    // The folder left to right, whole within the line, the home folder as "~".
+    QString folder = QDir::toNativeSeparators(QDir::cleanPath(choice.folder));
+    const QString home = QDir::toNativeSeparators(QDir::homePath());
+    if (folder.startsWith(home + QDir::separator()))
+        folder = u'~' + folder.mid(home.size());
+    return why + QStringLiteral("\n\u2066%1\u2069").arg(folder);
+}
+
+void tellWhereDataLives(const DbFolder::Choice& choice) {
+    if (choice.why != DbFolder::Why::Same)
+        TLib::Message(whereDataLives(choice), IMsgType::Information, IMsgButton::Ok);
+    DbFolder::remember(choice);
+}
+
+void keepSafe(const QDateTime& now) {
     try {
-        if (Backups::sound(Connection::databasePath())) {
-            Backups::makeDaily(today);
+        if (Backups::sound(Connection::databasePath()))
             return;
-        }
-        const QString copy = Backups::newestSound();
+        const QString copy = Backups::newestSound(now);
         if (copy.isEmpty() || !TLib::confirm(offer(copy)))
             return;
         TLib::Message(restored(Backups::restore(copy)), IMsgType::Information, IMsgButton::Ok);
     } catch (const DbError& e) {
         Application::reportError(e.text());
     }
+}
+
+void keepCopiesOfWork() {
+    startedAs() = changed();
+    // Once the next page is up and painted, never in its way.
+    TLib::setAfterPageLeft([] {
+        QTimer::singleShot(AfterPageLeftMs, qApp, [] { copyIfDue(Backups::When::PageLeft); });
+    });
+}
+
+void copyOnClosing() {
+    copyIfDue(Backups::When::Closing);
 }

@@ -1,8 +1,23 @@
 #pragma once
 
-#include <QDate>
+#include "data/DbFolder.h"
 
-// At start-up, before the first page: today's copy of a sound database; for a
-// damaged or missing one, the offer (No by default) to put back the newest
-// sound copy, the damaged file kept aside.
-void keepSafe(QDate today);
+#include <QDateTime>
+
+// At start-up, before the first page: for a damaged or missing database, the
+// offer (No by default) to put back the newest sound copy, named by its day,
+// the damaged file kept aside.
+void keepSafe(const QDateTime& now);
+
+// Copies of the voter's work: after a page has been left (at most one an
+// hour), and on closing (copyOnClosing), when the database has changed.
+constexpr int AfterPageLeftMs = 1000;
+void keepCopiesOfWork();
+void copyOnClosing();
+
+// Tells the voter, once, where his data now lives and why, when it is not
+// where he had it; then notes the folder in use.
+void tellWhereDataLives(const DbFolder::Choice& choice);
+
+// The words of that message.
+QString whereDataLives(const DbFolder::Choice& choice);

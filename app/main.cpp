@@ -1,9 +1,11 @@
+#include "app/Ending.h"
 #include "app/MainForm.h"
 #include "app/OneCopy.h"
 #include "app/Safekeeping.h"
 #include "data/Connection.h"
 #include "lib/Application.h"
 #include "lib/Platform.h"
+#include "pages/ElectionOpen.h"
 #include "pages/Pages.h"
 
 int main(int argc, char** argv) {
@@ -15,8 +17,18 @@ int main(int argc, char** argv) {
         return 0;
     copy.bringToFrontOnRequest(&mainForm);
     Connection::setAfterChange(Platform::keep);
-    keepSafe(QDate::currentDate());
-    Platform::keep(); // the day's backup
+    tellWhereDataLives(mainForm.dataFolder());
+    keepSafe(QDateTime::currentDateTime());
+    // An election file given (opened from the file manager) is offered once
+    // the login page shows; else a newer one shipped with the program.
+    const QStringList args = QCoreApplication::arguments();
+    ElectionOpen::atStart(args.size() > 1 ? args.at(1) : QString());
+    keepCopiesOfWork();
+    endWithTheSession(); // from the first page on
+    Platform::keep();    // the day's backup and the copies
     mainForm.FormShow();
-    return app.exec();
+    const int code = app.exec();
+    // What the pages stored as the program ended is in the copy.
+    copyOnClosing();
+    return code;
 }

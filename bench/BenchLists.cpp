@@ -8,6 +8,7 @@
 #include "data/Connection.h"
 #include "lib/Access.h"
 #include "lib/Application.h"
+#include "lib/Memory.h"
 #include "lib/Page.h"
 #include "lib/RowBlocks.h"
 #include "lib/TabOrder.h"
@@ -115,14 +116,26 @@ BenchRow row(const QString& name, BenchRow::Target kind = BenchRow::Target::None
 }
 
 struct Measured {
-    BenchRow leave, deleted, tab, backtab, pageDown, space, pause, tabWhileMade, drag;
+    BenchRow open, leave, deleted, tab, backtab, pageDown, space, pause, tabWhileMade, drag;
 };
+
+// Opened from nothing: until its first paint, then the longest turn of the
+// event loop until the rows around the view are made.
+std::pair<double, double> opening(BenchSupport::Host& host, const QString& page) {
+    QElapsedTimer clock;
+    clock.start();
+    BenchPages::show(page, host.panel);
+    QCoreApplication::processEvents(); // the first paint
+    const double painted = clock.nsecsElapsed() / 1e6;
+    return {painted, std::max(painted, untilEveryRow())};
+}
 
 Measured measure(BenchSupport::Host& host, const Page& p, int items, bool large) {
     const QString t = title(p, items);
     const int rows = items / p.itemsInRow;
     const auto ms = BenchRow::Target::Milliseconds;
-    Measured m{row(t + QStringLiteral(", leaving: next page painted"), ms, large ? 200 : 100),
+    Measured m{row(t + QStringLiteral(", opened: first paint"), ms, 50),
+               row(t + QStringLiteral(", leaving: next page painted"), ms, large ? 200 : 100),
                row(QStringLiteral("     of which until the page left is deleted")),
                row(t + QStringLiteral(", Tab"), ms, large ? 32 : 16),
                row(t + QStringLiteral(", Shift+Tab"), ms, large ? 32 : 16),
@@ -136,8 +149,11 @@ Measured measure(BenchSupport::Host& host, const Page& p, int items, bool large)
     const int runs = large ? 3 : 5;
     for (int run = 0; run < runs; ++run) {
         // Opened, then the pauses while the rows are made, a Tab now and then.
+        QElapsedTimer opened;
+        opened.start();
         BenchPages::show(page, host.panel);
         QCoreApplication::processEvents(); // the first paint
+        m.open.samples << opened.nsecsElapsed() / 1e6;
         firstControl(host.page(), 0)->setFocus(Qt::OtherFocusReason);
         double longest = 0;
         for (int turn = 0; turn == 0 || RowBlocks::anyPlanned(); ++turn) {
@@ -215,7 +231,10 @@ int listMemory(int& argc, char** argv, const QString& page, const QString& folde
         untilEveryRow();
     }
     settle();
-    std::printf("%.3f\n", BenchSupport::residentMegabytes());
+    const double shown = BenchSupport::residentMegabytes();
+    host.clear(); // left, as for the next page
+    QTest::qWait(Memory::GiveBackAfterMs + 500);
+    std::printf("%.3f %.3f\n", shown, BenchSupport::residentMegabytes());
     std::fflush(stdout);
     return 0;
 }
@@ -223,11 +242,9 @@ int listMemory(int& argc, char** argv, const QString& page, const QString& folde
 QList<BenchRow> lists(const QString& root) {
     BenchData::makeFolder(BenchSupport::folder(root, "lists"));
     const QList<int> sizes{2000, 10000, 50000};
-    QList<BenchData::User> users{{1, 2000, 2000, false},
-                                 {2, 10000, 10000, false},
-                                 {3, 50000, 50000, false},
-                                 {4, 1, 1, false},
-                                 {5, 1, 10000, false}};
+    QList<BenchData::User> users{{1, 2000, 2000, false},   {2, 10000, 10000, false},
+                                 {3, 50000, 50000, false}, {4, 1, 1, false},
+                                 {5, 1, 10000, false},     {6, 200000, 200000, false}};
     BenchData::addUsers(users);
     CurrentUserPresident = true;
     BenchSupport::Host host;
@@ -238,11 +255,23 @@ QList<BenchRow> lists(const QString& root) {
             CurrentUserId = int(s) + 1;
             const Measured m = measure(host, p, sizes[s], s == 2);
             bySize << m;
-            rows << m.leave << m.deleted << m.tab << m.backtab << m.pageDown;
+            rows << m.open << m.leave << m.deleted << m.tab << m.backtab << m.pageDown;
             if (p.ticks)
                 rows << m.space;
             rows << m.pause << m.tabWhileMade << m.drag;
         }
+        CurrentUserId = 6;
+        BenchRow open = row(title(p, 200000) + QStringLiteral(", opened: first paint"),
+                            BenchRow::Target::Milliseconds, 50);
+        BenchRow pause = row(title(p, 200000) + QStringLiteral(", longest pause while opening"),
+                             BenchRow::Target::Milliseconds, 50);
+        for (int run = 0; run < 3; ++run) {
+            const auto [painted, longest] = opening(host, QString::fromLatin1(p.name));
+            open.samples << painted;
+            pause.samples << longest;
+            host.clear();
+        }
+        rows << open << pause;
         rows << growthRow(QStringLiteral("leaving 10,000 -> 50,000"), bySize[1].leave,
                           bySize[2].leave, 5);
         rows << growthRow(QStringLiteral("Tab 10,000 -> 50,000"), bySize[1].tab, bySize[2].tab, 5);
@@ -252,17 +281,23 @@ QList<BenchRow> lists(const QString& root) {
         const QString page = QString::fromLatin1(p.name);
         auto resident = [&](int user) {
             Connection::close();
-            return BenchSupport::child({QStringLiteral("--memory"), page, Connection::folder(),
-                                        QString::number(user)})
-                .at(0);
+            return BenchSupport::child(
+                {QStringLiteral("--memory"), page, Connection::folder(), QString::number(user)});
         };
         BenchRow perRow = row(QStringLiteral("6. %1 page, KB per row beyond one row (10,000 %2)")
                                   .arg(page, QString::fromLatin1(p.items)),
                               BenchRow::Target::Kilobytes, 2 * p.itemsInRow);
-        const double empty = resident(p.oneRow);
-        const double full = resident(2);
-        perRow.samples << (full - empty) * 1024 * p.itemsInRow / 10000;
-        rows << perRow;
+        BenchRow kept = row(QStringLiteral("     of which kept once the page is left (KB) / "
+                                           "its rows' (KB)"),
+                            BenchRow::Target::Ratio, 0.1);
+        for (int run = 0; run < 3; ++run) {
+            const double empty = resident(p.oneRow).at(0);
+            const QList<double> full = resident(2);
+            perRow.samples << (full.at(0) - empty) * 1024 * p.itemsInRow / 10000;
+            kept.samples << (full.at(1) - empty) * 1024 * p.itemsInRow / 10000;
+        }
+        kept.baseline = perRow.samples;
+        rows << perRow << kept;
     }
     Connection::close();
     return rows;

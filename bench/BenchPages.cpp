@@ -16,7 +16,9 @@
 #include "lib/Vars.h"
 
 #include <cstdio>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -184,6 +186,35 @@ BenchRow addCriterion(BenchSupport::Host& host, int user, int rows) {
     return row;
 }
 
+// The introduction page opened on a text.data made to stall the layout:
+// 19,000 one-word paragraphs in the largest font RTF can name.
+BenchRow longIntroduction(BenchSupport::Host& host) {
+    BenchRow row{QStringLiteral("3. introduction, 19,000 paragraphs at \\fs32767: shown"),
+                 {},
+                 {},
+                 BenchRow::Target::Milliseconds,
+                 1000};
+    QFile text(QDir(Connection::folder()).filePath(QStringLiteral("text.data")));
+    const QByteArray delivered = text.open(QIODevice::ReadOnly) ? text.readAll() : QByteArray();
+    text.close();
+    if (!text.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("the introduction could not be written");
+    text.write("{\\rtf1\\ansi\\fs32767 " + QByteArray("word\\par ").repeated(19000) + "}");
+    text.close();
+    CurrentUserId = 1;
+    for (int i = 0; i < 5; ++i) {
+        row.samples << timed([&] {
+            TLib::show(Form::About, host.panel);
+            settle();
+            host.page()->grab();
+        });
+        host.clear();
+    }
+    if (text.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        text.write(delivered);
+    return row;
+}
+
 } // namespace
 
 QList<BenchRow> pages(const QString& root) {
@@ -206,7 +237,7 @@ QList<BenchRow> pages(const QString& root) {
         rows << growthRow(QStringLiteral("first visit 2,000 -> 10,000"), small.first, large.first,
                           5, 5);
     }
-    rows << addCriterion(host, 3, 1000);
+    rows << addCriterion(host, 3, 1000) << longIntroduction(host);
     Connection::close();
     return rows;
 }

@@ -69,10 +69,15 @@ QList<BenchRow> opening(BenchSupport::Host& host, const Size& s, bool large) {
 
 // A weight typed into a box of the real page and the box left by Tab, until
 // the weight is stored, the ranking computed, both columns rebuilt, the old
-// rows deleted and the page painted. Beside it, for the small sizes, the same
-// Tab out of a box whose weight did not change: the page's part that any
-// move of the focus costs.
-BenchRow weightChange(const Size& s, int runs, QList<BenchRow>* tabAlone = nullptr) {
+// rows deleted and the page painted; beside it the same change without the
+// page, from the ranking before, as the page makes it. Under it, the database
+// work as the code before did it, every figure read again. For the small
+// sizes also the same Tab out of a box whose weight did not change: the
+// page's part that any move of the focus costs. The small sizes are held to
+// a time of their own: there a change costs a few milliseconds, most of them
+// the paint, and a ratio to the database work says little.
+QList<BenchRow> weightChange(const Size& s, int runs, bool tabAlone = false) {
+    const qint64 pairs = qint64(s.candidates) * s.criteria;
     CurrentUserId = s.userId;
     BenchSupport::Host host;
     BenchPages::show(QStringLiteral("result"), host.panel);
@@ -81,24 +86,38 @@ BenchRow weightChange(const Size& s, int runs, QList<BenchRow>* tabAlone = nullp
         QStringLiteral("2. result page weight changed, %1 / its database work").arg(sizeText(s)),
         {},
         {},
-        BenchRow::Target::Ratio,
-        1.5};
+        pairs < 60000 || pairs >= 1000000 ? BenchRow::Target::Milliseconds
+                                          : BenchRow::Target::Ratio,
+        pairs < 60000      ? 8
+        : pairs >= 1000000 ? 16
+                           : 1.5};
+    BenchRow anew{QStringLiteral("     [compare] the database work, all read again / from before"),
+                  {},
+                  {},
+                  BenchRow::Target::None,
+                  0};
     const QList<Criteria::Criterion> criteria =
         Criteria::chosen(s.userId, Criteria::Order::Heaviest);
+    Ranking::Inputs before = Ranking::compute(s.userId);
     for (int i = 0; i < BenchSupport::runsFor(median(r.samples), runs); ++i) {
         QWidget* box = BenchSupport::typeNewWeight(host.panel, i);
         r.samples << timed([box] {
             QTest::keyClick(box, Qt::Key_Tab);
             settle();
         });
-        // The same without the page: store, rank, read both columns' data.
         const Criteria::Criterion& c = criteria.at(i % criteria.size());
         r.baseline << timed([&] {
-            Ranking::reweigh(s.userId, c.id, (i * 3) % 21);
-            Results::read();
+            before = Ranking::reweigh(std::move(before), c.id, (i * 3) % 21);
+            Criteria::chosen(s.userId, Criteria::Order::Heaviest);
+        });
+        anew.samples << timed([&] {
+            Criteria::setWeight(c.id, (i * 3) % 21);
+            Ranking::compute(s.userId);
             Criteria::chosen(s.userId, Criteria::Order::Heaviest);
         });
     }
+    anew.baseline = r.baseline;
+    QList<BenchRow> out{r, anew};
     if (tabAlone) {
         BenchRow t{QStringLiteral("     [compare] Tab out of a box, no change / the change"),
                    {},
@@ -113,9 +132,9 @@ BenchRow weightChange(const Size& s, int runs, QList<BenchRow>* tabAlone = nullp
                 settle();
             });
         }
-        *tabAlone << t;
+        out << t;
     }
-    return r;
+    return out;
 }
 
 } // namespace
@@ -123,9 +142,9 @@ BenchRow weightChange(const Size& s, int runs, QList<BenchRow>* tabAlone = nullp
 QList<BenchRow> result(const QString& root) {
     BenchData::makeFolder(BenchSupport::folder(root, "result"));
     const Size small{1, 20, 15}, mid{2, 2000, 30}, few{3, 20, 100}, many{4, 20, 1000},
-        large{5, 10000, 30};
+        large{5, 10000, 30}, huge{6, 10000, 100};
     QList<BenchData::User> users;
-    for (const Size& s : {small, mid, few, many, large})
+    for (const Size& s : {small, mid, few, many, large, huge})
         users << BenchData::User{s.userId, s.candidates, s.criteria};
     for (int id = 10; id < 30; ++id) // other users' rows among theirs
         users << BenchData::User{id, 100, 20};
@@ -140,16 +159,17 @@ QList<BenchRow> result(const QString& root) {
         rows << growthRow(QStringLiteral("first visit 2,000 -> 10,000 candidates"), a.at(1),
                           b.at(1), 5);
     }
-    const BenchRow two = weightChange(mid, 11);
-    const BenchRow ten = weightChange(large, 3);
-    QList<BenchRow> tabAlone;
-    rows << weightChange(small, 21, &tabAlone) << tabAlone << two << ten
-         << growthRow(QStringLiteral("weight change 2,000 -> 10,000 candidates"), two, ten, 5);
-    tabAlone.clear();
-    const BenchRow a = weightChange(few, 11, &tabAlone);
-    const BenchRow b = weightChange(many, 3);
-    rows << a << tabAlone << b
-         << growthRow(QStringLiteral("weight change 100 -> 1,000 criteria"), a, b, 10, 10);
+    const QList<BenchRow> two = weightChange(mid, 11);
+    const QList<BenchRow> ten = weightChange(large, 3);
+    rows << weightChange(small, 21, true) << two << ten
+         << growthRow(QStringLiteral("weight change 2,000 -> 10,000 candidates"), two.at(0),
+                      ten.at(0), 5)
+         << weightChange(huge, 3);
+    const QList<BenchRow> a = weightChange(few, 11, true);
+    const QList<BenchRow> b = weightChange(many, 3);
+    rows << a << b
+         << growthRow(QStringLiteral("weight change 100 -> 1,000 criteria"), a.at(0), b.at(0), 10,
+                      10);
     Connection::close();
     return rows;
 }

@@ -1,4 +1,5 @@
 #include "app/MainForm.h"
+#include "app/Safekeeping.h"
 #include "bench/BenchCases.h"
 #include "bench/BenchData.h"
 #include "bench/BenchSupport.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,14 +98,15 @@ BenchRow suggestions(BenchSupport::Host& host, int users) {
 // Start-up on a real X server of the benchmark's own, where mapping the
 // window and its first paint cost what they cost a voter: from the launch of
 // the process until the login page is painted, beside the bare window.
-QList<BenchRow> onX(const QString& folder) {
+QList<BenchRow> onX(const QString& folder, const QString& used = {}) {
     BenchSupport::XServer x;
     if (x.display().isEmpty()) {
         std::printf("  (no Xvfb: start-up on an X server not measured)\n");
         return {};
     }
-    const QString name = QStringLiteral("5. start-up on Xvfb, from %1 / bare window");
-    BenchRow launched{name.arg(QStringLiteral("the launch")), {}, {}, BenchRow::Target::Ratio, 1.3};
+    const QString name = QStringLiteral("5. start-up on Xvfb%1, from %2 / bare window");
+    BenchRow launched{
+        name.arg(used, QStringLiteral("the launch")), {}, {}, BenchRow::Target::Ratio, 1.3};
     BenchRow fromMain{QStringLiteral("     of which from main()"), {}, {}};
     for (int i = 0; i < 11; ++i) {
         double ms = 0;
@@ -132,6 +135,8 @@ void copyFolder(const QString& from, const QString& to) {
 int startupOnce(QElapsedTimer& clock, int& argc, char** argv, const QString& folder) {
     Application app(argc, argv);
     TMainForm mainForm;
+    Connection::setFolder(folder);
+    keepSafe(QDate::currentDate()); // as main() does: the database checked, the day's copy
     startUp(mainForm, folder);
     waitForPage<TLoginForm>(mainForm.pageHost(), clock);
     BenchSupport::waitUntilPainted(&mainForm);
@@ -201,6 +206,24 @@ QList<BenchRow> login(const QString& root) {
             growthRow(QStringLiteral("suggestions 100,000 -> 1,000,000 users"), small, large, 10)};
 }
 
+// A database as it is after years of use, made with the benchmark's own fill
+// until it is at least megabytes large: users of a hundred candidates and
+// twenty criteria, all scored.
+QString usedFolder(const QString& root, int megabytes) {
+    const QString folder = QDir(root).filePath(QStringLiteral("used-%1MB/DB").arg(megabytes));
+    BenchData::makeFolder(folder);
+    const QString file = QDir(folder).filePath(QStringLiteral("gozidar.db"));
+    for (int id = 1; QFileInfo(file).size() < qint64(megabytes) << 20; id += 50) {
+        QList<BenchData::User> users;
+        for (int u = id; u < id + 50; ++u)
+            users << BenchData::User{u, 100, 20};
+        BenchData::addUsers(users);
+    }
+    Connection::close();
+    std::printf("  (a used database of %.0f MB)\n", QFileInfo(file).size() / 1048576.0);
+    return folder;
+}
+
 QList<BenchRow> startup(const QString& root) {
     const QString folder = QDir(root).filePath(QStringLiteral("delivered/DB"));
     BenchData::makeFolder(folder);
@@ -225,6 +248,11 @@ QList<BenchRow> startup(const QString& root) {
     }
     QList<BenchRow> rows{fromMain, launched};
     rows << onX(folder);
+    for (int megabytes : {15, 110}) {
+        const QString used = usedFolder(root, megabytes);
+        rows
+            << onX(used, QStringLiteral(" with a used database of %1 MB").arg(megabytes)).mid(0, 1);
+    }
     for (int i = 0; i < 3; ++i) {
         const QString road = folder + QStringLiteral("-road%1").arg(i);
         copyFolder(folder, road);

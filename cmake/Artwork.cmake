@@ -45,6 +45,23 @@ add_custom_command(OUTPUT ${art_pngs} ${art_pixels} ${GOZIDAR_ICON}
     VERBATIM)
 list(APPEND art_files ${art_pngs})
 
+# The suggested candidates' portraits, stored as their pictures in the
+# delivered database: a drawn silhouette each, in the order of CandidateId
+# in data/suggestions.sql, "m" a man and "f" a woman.
+set(GOZIDAR_PORTRAITS ${art_dir}/portraits)
+set(portrait_files)
+set(portrait_kinds mfmmfmm)
+string(LENGTH ${portrait_kinds} portrait_count)
+foreach(k RANGE 1 ${portrait_count})
+    list(APPEND portrait_files ${GOZIDAR_PORTRAITS}/${k}.jpg)
+endforeach()
+add_custom_command(OUTPUT ${portrait_files}
+    COMMAND ${art_tool} --portraits ${GOZIDAR_PORTRAITS} ${portrait_kinds}
+    DEPENDS artwork_tool ${art_tool}
+    COMMENT "The sample candidates' portraits"
+    VERBATIM)
+add_custom_target(portraits DEPENDS ${portrait_files})
+
 # Named "resources" for Q_INIT_RESOURCE(resources).
 qt_add_resources(gozidar_ui resources PREFIX / BASE ${art_dir} FILES ${art_files}
     OPTIONS ${CMAKE_AUTORCC_OPTIONS})

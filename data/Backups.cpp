@@ -3,9 +3,11 @@
 #include "data/Connection.h"
 #include "data/Failure.h"
 
+#include <algorithm>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace Backups {
@@ -15,9 +17,12 @@ namespace {
 const QString Prefix = QStringLiteral("gozidar-");
 const QString Suffix = QStringLiteral(".db");
 
-// The copies, oldest first: their names sort by date.
+// The copies, in no order.
 QStringList copies() {
-    return QDir(folder()).entryList({Prefix + u'*' + Suffix}, QDir::Files, QDir::Name);
+    QStringList all;
+    for (const QString& name : QDir(folder()).entryList({Prefix + u'*' + Suffix}, QDir::Files))
+        all << QDir(folder()).filePath(name);
+    return all;
 }
 
 // A connection of its own on path, closed when it goes.
@@ -71,12 +76,64 @@ bool sound(const QString& path) {
                         "AND name = 'Users'") == QLatin1String("1");
 }
 
-QString makeDaily(QDate today) {
-    QDir().mkpath(folder());
-    const QString target =
-        QDir(folder()).filePath(Prefix + today.toString(QStringLiteral("yyyy-MM-dd")) + Suffix);
-    if (QFile::exists(target))
+QDateTime madeAt(const QString& copy) {
+    return QFileInfo(copy).lastModified();
+}
+
+QStringList byAge(const QDateTime& now) {
+    QList<std::pair<QDateTime, QString>> dated;
+    for (const QString& copy : copies())
+        dated.append({madeAt(copy), copy});
+    // Newest first; one from the future after all the others.
+    std::sort(dated.begin(), dated.end(), [&now](const auto& a, const auto& b) {
+        const bool aLater = a.first > now, bLater = b.first > now;
+        return aLater != bLater ? bLater : a.first > b.first;
+    });
+    QStringList out;
+    for (const auto& [time, copy] : dated)
+        out << copy;
+    return out;
+}
+
+namespace {
+
+// The newest copy of each of the last KeptDays days; the others go.
+void prune(const QDateTime& now) {
+    QList<QDate> days;
+    for (const QString& copy : byAge(now)) {
+        const QDateTime made = madeAt(copy);
+        const QDate day = made.date();
+        if (made <= now && !days.contains(day) && days.size() < KeptDays)
+            days << day;
+        else
+            QFile::remove(copy);
+    }
+}
+
+// Whether the database has changed since the newest copy, and that copy is
+// an hour old or more, or the program is closing (the copy then takes the
+// place of the day's newest).
+bool due(const QDateTime& now, When when) {
+    const QStringList all = byAge(now);
+    if (all.isEmpty() || madeAt(all.first()) > now)
+        return true;
+    const QDateTime newest = madeAt(all.first());
+    return (when == When::Closing || newest.secsTo(now) >= MinimumGapSecs) &&
+           QFileInfo(Connection::databasePath()).lastModified() > newest;
+}
+
+} // namespace
+
+QString makeIfDue(const QDateTime& now, When when) {
+    if (!due(now, when) || !sound(Connection::databasePath()))
         return {};
+    QDir().mkpath(folder());
+    QString target = QDir(folder()).filePath(
+        Prefix + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss")) + Suffix);
+    for (int n = 2; QFile::exists(target); ++n)
+        target =
+            QDir(folder()).filePath(Prefix + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss-")) +
+                                    QString::number(n) + Suffix);
     // Into a file of its own name first, so that a half-made copy is never one.
     const QString part = target + QStringLiteral(".part");
     QFile::remove(part);
@@ -94,19 +151,18 @@ QString makeDaily(QDate today) {
     }
     if (!QFile::rename(part, target))
         failed(target);
-    QStringList all = copies();
-    while (all.size() > Kept)
-        QFile::remove(QDir(folder()).filePath(all.takeFirst()));
+    // Its own time: the moment it was made.
+    if (QFile f(target);
+        !f.open(QIODevice::ReadWrite) || !f.setFileTime(now, QFileDevice::FileModificationTime))
+        failed(target);
+    prune(now);
     return target;
 }
 
-QString newestSound() {
-    QStringList all = copies();
-    while (!all.isEmpty()) {
-        const QString path = QDir(folder()).filePath(all.takeLast());
-        if (sound(path))
-            return path;
-    }
+QString newestSound(const QDateTime& now) {
+    for (const QString& copy : byAge(now))
+        if (sound(copy))
+            return copy;
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "data/Candidates.h"
 
 #include "data/Connection.h"
+#include "data/Keys.h"
 #include "data/Users.h"
 
 namespace Candidates {
@@ -17,10 +18,10 @@ void deleteEveryCandidateOf(int userId) {
     exec(QStringLiteral("DELETE FROM UserCandidates WHERE UserId = ?"), {userId});
 }
 
-QList<Candidate> read(const QString& where, int userId) {
+QList<Candidate> read(const QString& where, const QVariantList& values) {
     Query q(QStringLiteral("SELECT UserCandidateId, Name, Show FROM UserCandidates WHERE ") +
                 where + QStringLiteral(" ORDER BY UserCandidateId"),
-            {userId});
+            values);
     QList<Candidate> list;
     while (q.next()) // by position: thousands of rows
         list.append({q.intAt(0), q.textAt(1), q.intAt(2) != 0});
@@ -30,11 +31,25 @@ QList<Candidate> read(const QString& where, int userId) {
 } // namespace
 
 QList<Candidate> ofUser(int userId) {
-    return read(QStringLiteral("UserId = ?"), userId);
+    return read(QStringLiteral("UserId = ?"), {userId});
 }
 
 QList<Candidate> chosen(int userId) {
-    return read(QStringLiteral("UserId = ? AND Show = 1"), userId);
+    return read(QStringLiteral("UserId = ? AND Show = 1"), {userId});
+}
+
+QList<int> keys(int userId, bool chosenOnly) {
+    return Keys::ofUser(QStringLiteral("UserCandidateId"), QStringLiteral("UserCandidates"), userId,
+                        chosenOnly);
+}
+
+QList<Candidate> withKeys(int userId, bool chosenOnly, const QList<int>& keys) {
+    if (keys.isEmpty())
+        return {};
+    const QList<Candidate> out = read(Keys::between(QStringLiteral("UserCandidateId"), chosenOnly),
+                                      {keys.first(), keys.last(), userId});
+    Keys::checkSame(out, keys);
+    return out;
 }
 
 void setChosen(int userId, int userCandidateId, bool chosen) {

@@ -18,6 +18,12 @@ QList<Candidate> ofUser(int userId);
 // The user's chosen candidates (Show true), oldest first.
 QList<Candidate> chosen(int userId);
 
+// For a long list read a window at a time, oldest first: the keys of the
+// user's candidates (all, or the chosen ones), and the candidates of some of
+// those keys, given in order. A key that is no more is a DbError.
+QList<int> keys(int userId, bool chosenOnly);
+QList<Candidate> withKeys(int userId, bool chosenOnly, const QList<int>& keys);
+
 // Stores whether the candidate is chosen. Leaving him out deletes the user's
 // scores of him on every criterion, in the same transaction.
 void setChosen(int userId, int userCandidateId, bool chosen);

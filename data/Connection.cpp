@@ -153,6 +153,11 @@ void setAfterChange(void (*hook)()) {
     afterChange = hook;
 }
 
+void releaseMemory() {
+    if (conn.db)
+        sqlite3_db_release_memory(conn.db);
+}
+
 } // namespace Connection
 
 namespace Link {

@@ -30,6 +30,10 @@ QString databasePath();
 // Closes the connection; the next statement opens it again.
 void close();
 
+// Gives back the memory of the page cache that no statement holds: after a
+// long list is left, its pages are read from the file again when needed.
+void releaseMemory();
+
 // Called once a change is in the file: after a statement outside a
 // transaction or a transaction's commit that changed rows. Where the file
 // lives in memory (a browser), the hook puts it into lasting storage.

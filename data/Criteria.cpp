@@ -1,16 +1,17 @@
 #include "data/Criteria.h"
 
 #include "data/Connection.h"
+#include "data/Keys.h"
 
 namespace Criteria {
 
 namespace {
 
-QList<Criterion> read(const QString& where, const QString& order, int userId) {
+QList<Criterion> read(const QString& where, const QString& order, const QVariantList& values) {
     Query q(QStringLiteral("SELECT UserCriteriaId, Criteria, SubCriteria, Weghit, Show "
                            "FROM UserCriteria WHERE ") +
                 where + QStringLiteral(" ORDER BY ") + order,
-            {userId});
+            values);
     QList<Criterion> list;
     while (q.next()) { // by position: thousands of rows
         Criterion c{q.intAt(0), q.textAt(1), q.textAt(2), {}, q.intAt(4) != 0};
@@ -24,7 +25,7 @@ QList<Criterion> read(const QString& where, const QString& order, int userId) {
 } // namespace
 
 QList<Criterion> ofUser(int userId) {
-    return read(QStringLiteral("UserId = ?"), QStringLiteral("UserCriteriaId"), userId);
+    return read(QStringLiteral("UserId = ?"), QStringLiteral("UserCriteriaId"), {userId});
 }
 
 QList<Criterion> chosen(int userId, Order order) {
@@ -32,7 +33,22 @@ QList<Criterion> chosen(int userId, Order order) {
                 order == Order::Heaviest
                     ? QStringLiteral("COALESCE(Weghit, 0) DESC, UserCriteriaId")
                     : QStringLiteral("UserCriteriaId"),
-                userId);
+                {userId});
+}
+
+QList<int> keys(int userId, bool chosenOnly) {
+    return Keys::ofUser(QStringLiteral("UserCriteriaId"), QStringLiteral("UserCriteria"), userId,
+                        chosenOnly);
+}
+
+QList<Criterion> withKeys(int userId, bool chosenOnly, const QList<int>& keys) {
+    if (keys.isEmpty())
+        return {};
+    const QList<Criterion> out =
+        read(Keys::between(QStringLiteral("UserCriteriaId"), chosenOnly),
+             QStringLiteral("UserCriteriaId"), {keys.first(), keys.last(), userId});
+    Keys::checkSame(out, keys);
+    return out;
 }
 
 bool allWeighted(int userId) {

@@ -29,6 +29,12 @@ QList<Criterion> ofUser(int userId);
 // The user's chosen criteria (Show true) in that order.
 QList<Criterion> chosen(int userId, Order order);
 
+// For a long list read a window at a time, oldest first: the keys of the
+// user's criteria (all, or the chosen ones), and the criteria of some of
+// those keys, given in order. A key that is no more is a DbError.
+QList<int> keys(int userId, bool chosenOnly);
+QList<Criterion> withKeys(int userId, bool chosenOnly, const QList<int>& keys);
+
 // True when none of the user's chosen criteria lacks a weight (also with none).
 bool allWeighted(int userId);
 

@@ -87,6 +87,34 @@ CREATE INDEX AssessmentByCriterion ON Assessment (UserCriteriaId);
 CREATE INDEX ResultTableByCandidate ON ResultTable (UserCandidateId)
 )";
 
+// One row at most: the election whose list the suggestions hold. Made is
+// when its file was written, which orders two files of one election.
+// ElectionOffer: the users who signed up before it came and have not yet
+// said whether to take its list. ElectionFormer: the names of suggestions it
+// and the ones before replaced. ElectionDeclined: the files (by Made) the
+// voter said No to, which a start does not offer again.
+const char* const ElectionTables = R"(
+CREATE TABLE Election (
+    Only      INTEGER PRIMARY KEY CHECK (Only = 1),
+    Title     TEXT NOT NULL,
+    Kind      TEXT NOT NULL,
+    Date      TEXT NOT NULL,
+    Publisher TEXT NOT NULL,
+    Made      TEXT NOT NULL
+);
+CREATE TABLE ElectionOffer (
+    UserId INTEGER PRIMARY KEY REFERENCES Users (UserId) ON DELETE CASCADE
+);
+CREATE TABLE ElectionFormer (
+    Kind TEXT NOT NULL CHECK (Kind IN ('criterion', 'candidate')),
+    Name TEXT NOT NULL,
+    PRIMARY KEY (Kind, Name)
+) WITHOUT ROWID;
+CREATE TABLE ElectionDeclined (
+    Made TEXT PRIMARY KEY
+) WITHOUT ROWID;
+)";
+
 namespace {
 
 QStringList statements(const QString& script) {
@@ -124,6 +152,8 @@ QStringList upgrade(int from) {
         steps << QStringLiteral("DROP INDEX IF EXISTS AssessmentByCandidate")
               << QStringLiteral("CREATE INDEX AssessmentByCandidate ON Assessment "
                                 "(Usercanditaeid, UserCriteriaId, Assessment)");
+    if (from < 2)
+        steps << statements(QString::fromUtf8(ElectionTables));
     return steps;
 }
 
@@ -181,6 +211,8 @@ void createDatabase(const QString& path, const QString& seedSql) {
                                   DefaultCriteria, DefaultCandidates})
             run(QString::fromUtf8(table));
         for (const QString& s : statements(QString::fromUtf8(Indexes) + QStringLiteral(";\n")))
+            run(s);
+        for (const QString& s : statements(QString::fromUtf8(ElectionTables)))
             run(s);
         for (const QString& s : statements(seedSql))
             run(s);

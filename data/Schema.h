@@ -19,10 +19,14 @@ extern const char* const ResultTable;
 extern const char* const DefaultCriteria;
 extern const char* const DefaultCandidates;
 extern const char* const Indexes;
+// The election the suggestions came from, the users still to be offered its
+// list, and the names of the suggestions it replaced.
+extern const char* const ElectionTables;
 
 // The version of the schema a database holds, in PRAGMA user_version.
-// 0: the first release; 1: the scores' index covers the scores themselves.
-constexpr int Version = 1;
+// 0: the first release; 1: the scores' index covers the scores themselves;
+// 2: the election of the suggestions (ElectionTables).
+constexpr int Version = 2;
 
 // The statements that bring a database of version from up to Version, in
 // order; the caller runs them in one transaction and sets the version.

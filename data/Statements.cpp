@@ -172,13 +172,14 @@ Repeated& Repeated::bind(int index, const QString& value) {
     return *this;
 }
 
-void Repeated::run() {
+int Repeated::run() {
     sqlite3_stmt* stmt = m_stmt.get();
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW)
         fail(sqlite3_db_handle(stmt));
     sqlite3_reset(stmt);
     Link::settled(sqlite3_db_handle(stmt));
+    return sqlite3_changes(sqlite3_db_handle(stmt));
 }
 
 int exec(const QString& sql, const QVariantList& values) {

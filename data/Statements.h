@@ -69,7 +69,8 @@ public:
     Repeated& bind(int index, double value);
     Repeated& bind(int index, const QString& value);
     // Runs it with the values bound; they stay bound for the next run.
-    void run();
+    // Returns the number of rows it changed.
+    int run();
 
 private:
     Prepared m_stmt;

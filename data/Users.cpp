@@ -1,11 +1,12 @@
 #include "data/Users.h"
 
 #include "data/Connection.h"
+#include "data/VoterText.h"
 
 namespace Users {
 
 QString key(const QString& typed) {
-    QString k = typed.trimmed();
+    QString k = VoterText::folded(typed);
     k.replace(QChar(0x06CC), QChar(0x064A)); // Persian yeh
     k.replace(QChar(0x0649), QChar(0x064A)); // alef maksura
     k.replace(QChar(0x06A9), QChar(0x0643)); // keheh
@@ -39,14 +40,19 @@ Found find(const QString& name) {
     if (k.isEmpty())
         return {};
     // The name as stored now, on the index; else a name stored before as it
-    // was typed, with spaces around it or an alef maksura, the oldest first.
+    // was typed (with spaces around it or twice between words, an invisible
+    // character at a word's edge, an alef maksura) whose key is this one, the
+    // oldest first. Those rows are matched as they are, never rewritten.
     const Found found =
         firstOf(QStringLiteral("SELECT UserId, President FROM Users WHERE Name = ?"), {k});
     if (found.id != -1)
         return found;
-    return firstOf(QStringLiteral("SELECT UserId, President FROM Users "
-                                  "WHERE replace(trim(Name), ?, ?) = ? ORDER BY UserId LIMIT 1"),
-                   {QString(QChar(0x0649)), QString(QChar(0x064A)), k});
+    Query q(QStringLiteral("SELECT UserId, Name, President FROM Users ORDER BY UserId"), {});
+    while (q.next()) {
+        if (key(q.text("Name")) == k)
+            return {q.toInt("UserId"), q.toBool("President")};
+    }
+    return {};
 }
 
 QStringList withPrefix(const QString& prefix, int limit, const std::optional<QString>& after) {

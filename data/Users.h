@@ -12,15 +12,16 @@ struct Found {
     bool president = false; // false when no user has the name
 };
 
-// A name as it is stored and matched: without the spaces around it, the
-// Persian yeh and keheh and the alef maksura as the Arabic yeh and kaf, so
-// that the spellings of one name are one user.
+// A name as it is stored and matched: folded (VoterText::folded: one space
+// between words, no invisible character at a word's edge), the Persian yeh
+// and keheh and the alef maksura as the Arabic yeh and kaf, so that the
+// spellings of one name, and the names that look the same, are one user.
 QString key(const QString& typed);
 // A name as it is shown: with the Persian yeh and keheh.
 QString shown(const QString& stored);
 
-// The user whose Name is key(name); failing that, one stored before with
-// spaces around it or an alef maksura in it.
+// The user whose Name is key(name); failing that, the oldest one stored
+// before whose Name has that key.
 Found find(const QString& name);
 
 // Up to limit names of the users whose Name begins with prefix (letter case

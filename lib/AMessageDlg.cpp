@@ -46,11 +46,9 @@ TAMessageDlgForm::TAMessageDlgForm(const QString& msg, IMsgType type, IMsgButton
     setModal(true);
     setFixedSize(286, 119);
     setFont(Fonts::px(QStringLiteral("Tahoma"), 11));
-    Access::nameDialog(this,
-                       type == IMsgType::Error     ? QStringLiteral("خطا")
-                       : type == IMsgType::Warning ? QStringLiteral("هشدار")
-                                                   : QStringLiteral("پیام"),
-                       msg);
+    Access::nameDialog(this, type == IMsgType::Error     ? QStringLiteral("خطا")
+                             : type == IMsgType::Warning ? QStringLiteral("هشدار")
+                                                         : QStringLiteral("پیام"));
     setAutoFillBackground(true);
     setColour(this, QPalette::Window, BaseColor);
 
@@ -98,6 +96,16 @@ TAMessageDlgForm::TAMessageDlgForm(const QString& msg, IMsgType type, IMsgButton
         no->setFocus();
     }
     setTabOrder(yes, no);
+
+    // A longer message makes the box taller, never cut off.
+    const int extra = qMax(0, label->heightForWidth(label->width()) - label->height());
+    if (extra > 0) {
+        setFixedSize(width(), height() + extra);
+        frame->setGeometry(rect());
+        label->resize(label->width(), label->height() + extra);
+        for (QPushButton* b : {yes, no})
+            b->move(b->x(), b->y() + extra);
+    }
 
     // Centred on the screen of the program's window, to the pixel: placed
     // here, the platform's guess at a frame plays no part.

@@ -1,8 +1,11 @@
 #include "lib/Access.h"
 
 #include "data/Scale.h"
+#include "data/VoterText.h"
 #include "lib/BalloonHint.h"
 #include "lib/Look.h"
+#include "lib/NumberBoxAccess.h"
+#include "lib/NumericEdit.h"
 #include "lib/Widgets.h"
 
 #include <algorithm>
@@ -243,6 +246,8 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
     auto* w = qobject_cast<QWidget*>(object);
     if (w && rowsOf(w))
         return new RowsInterface(w);
+    if (auto* box = qobject_cast<NumericEdit*>(w))
+        return numberBoxInterface(box);
     return w && kindOf(w) >= 0 ? new Interface(w) : nullptr;
 }
 
@@ -354,7 +359,9 @@ bool marks(const QWidget* w) {
 void showHintOf(QWidget* w) {
     if (w->toolTip().isEmpty())
         return;
-    BalloonHint::instance()->showHint(w->toolTip(), w->mapToGlobal(w->rect().bottomRight()), w);
+    const QRect ring = Access::withMark(w->rect());
+    BalloonHint::instance()->showHintBeside(w->toolTip(),
+                                            QRect(w->mapToGlobal(ring.topLeft()), ring.size()), w);
 }
 
 QPointer<QWidget> lastFocus; // in a window that is no dialog
@@ -481,6 +488,8 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
         setGeometry(0, 0, 1, 1);
+        // Shown and hidden to speak, it marks nothing of its window for painting.
+        setUpdatesEnabled(false);
     }
 };
 
@@ -516,22 +525,27 @@ void name(QWidget* w, Kind kind, const QString& name, const QString& description
         w->setAccessibleDescription(description);
 }
 
-void nameDialog(QWidget* dialog, const QString& title, const QString& message) {
+void nameDialog(QWidget* dialog, const QString& title) {
     dialog->setWindowTitle(title);
-    name(dialog, Kind::Alert, title, message);
+    name(dialog, Kind::Alert, title);
 }
 
 void nameWeightBox(QWidget* box, const QString& criterion) {
-    box->setAccessibleName(QStringLiteral("وزن معیار ") + criterion);
+    box->setAccessibleName(QStringLiteral("وزن معیار ") + VoterText::isolated(criterion));
     box->setAccessibleDescription(Range);
 }
 
 void nameScoreBox(QWidget* box, const QString& candidate, const QString& criterion) {
-    box->setAccessibleName(
-        QStringLiteral("امتیاز ") + candidate +
-        (criterion.isEmpty() ? QString() : QStringLiteral(" در معیار ") + criterion));
+    box->setAccessibleName(QStringLiteral("امتیاز ") + VoterText::isolated(candidate) +
+                           (criterion.isEmpty()
+                                ? QString()
+                                : QStringLiteral(" در معیار ") + VoterText::isolated(criterion)));
     if (box->accessibleDescription().isEmpty())
         box->setAccessibleDescription(Range);
+}
+
+void describeBox(QWidget* box, const QString& more) {
+    box->setAccessibleDescription(more.isEmpty() ? Range : Range + QStringLiteral(". ") + more);
 }
 
 bool keyboardMode() {
@@ -546,6 +560,18 @@ QWidget* focusMark() {
     return mark();
 }
 
+// True when a part of w of that size fits in the view of every scroll area
+// that holds w, and in its page's window.
+static bool fitsEveryView(const QWidget* w, QSize size) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (const auto* area = qobject_cast<const QScrollArea*>(p)) {
+            const QSize room = area->viewport()->size();
+            if (size.width() > room.width() || size.height() > room.height())
+                return false;
+        }
+    return true;
+}
+
 // The control whole, ring included, in every scroll area that holds it; of a
 // control with rows, its current row. (A scroll area left to itself shows
 // only a box's text cursor, and the rest of the box may stay under its edge
@@ -554,7 +580,39 @@ void showInView(QWidget* target) {
     QRect want = target->rect();
     if (const Access::Rows* rows = rowsOf(target); rows && rows->currentRow() >= 0)
         want = rows->rowRect(rows->currentRow());
-    want.adjust(-MarkMargin, -MarkMargin, MarkMargin, MarkMargin);
+    want = withMark(want);
+    // With what it is about, where that fits: the part of a list's row it
+    // stands in (a score box and its candidate's name beside it).
+    if (const QWidget* part = target->parentWidget(); part && !rowsOf(target)) {
+        const QRect around = want | QRect(target->mapFrom(part, QPoint()), part->size());
+        if (fitsEveryView(target, around.size()))
+            want = around;
+    }
+    showInView(target, want);
+}
+
+QRect withMark(const QRect& r) {
+    return r.adjusted(-MarkMargin, -MarkMargin, MarkMargin, MarkMargin);
+}
+
+bool wholeInView(const QWidget* w, const QRect& part) {
+    for (const QWidget* p = w; !p->isWindow(); p = p->parentWidget()) {
+        const QRect r(w->mapTo(p->parentWidget(), part.topLeft()), part.size());
+        if (!p->parentWidget()->rect().contains(r))
+            return false;
+    }
+    return true;
+}
+
+QRect visibleArea(const QWidget* w) {
+    const QWidget* window = w->window();
+    QRect area = window->rect();
+    for (const QWidget* p = w; p != window; p = p->parentWidget())
+        area &= QRect(p->mapTo(window, QPoint()), p->size());
+    return area;
+}
+
+void showInView(QWidget* target, const QRect& want) {
     for (QWidget* w = target->parentWidget(); w; w = w->parentWidget()) {
         auto* area = qobject_cast<QScrollArea*>(w);
         QWidget* content = area ? area->widget() : nullptr;
@@ -615,19 +673,23 @@ static void speak(QWidget* line, const QString& text) {
 #endif
 }
 
-void showMessage(QLabel* line, const QString& text) {
+void showMessage(QLabel* line, const QString& text, bool describe) {
     clearMessage(line);
     line->setText(text);
     speak(line, text);
-    // Asked again where the focus is, a screen reader tells the message too.
-    QTimer::singleShot(100, line, [line, text] {
-        QWidget* about = QApplication::focusWidget();
-        if (!line->isVisible() || !about)
-            return;
-        about->setProperty(SavedDescription, about->accessibleDescription());
-        about->setAccessibleDescription(text);
-        line->setProperty(DescribedProperty, QVariant::fromValue(QPointer<QWidget>(about)));
-    });
+    if (!describe)
+        return;
+    // Asked again where the focus is, a screen reader tells the refusal too;
+    // not a control the focus comes to meanwhile: it would read it twice.
+    QTimer::singleShot(
+        100, line, [line, text, then = QPointer<QWidget>(QApplication::focusWidget())] {
+            QWidget* about = QApplication::focusWidget();
+            if (!line->isVisible() || !about || about != then)
+                return;
+            about->setProperty(SavedDescription, about->accessibleDescription());
+            about->setAccessibleDescription(text);
+            line->setProperty(DescribedProperty, QVariant::fromValue(QPointer<QWidget>(about)));
+        });
 }
 
 void clearMessage(QLabel* line) {
@@ -647,15 +709,15 @@ void announce(const QString& text) {
         QWidget* window = focus ? focus->window() : QApplication::activeWindow();
         if (!window || text.isEmpty())
             return;
-        // One speaker a window: a notice that draws nothing, above the content.
-        QWidget* speaker = window->findChild<QWidget*>(SpeakerName, Qt::FindDirectChildrenOnly);
-        if (!speaker) {
-            speaker = new Speaker(window);
-            name(speaker, Kind::Notice, QString());
-        }
-        speaker->setAccessibleName(text);
+        // A speaker for each text: a notice that draws nothing, above the
+        // content. A reader asks for the text after it is told of the notice,
+        // so two said at once (the scores never given as the page's
+        // instruction is said) would be heard as the second twice.
+        auto* speaker = new Speaker(window);
+        name(speaker, Kind::Notice, text);
         speaker->raise();
         speak(speaker, text);
+        QTimer::singleShot(10000, speaker, &QObject::deleteLater);
     });
 }
 

@@ -52,13 +52,17 @@ void install();
 // link is pressed by calling its invokable activate().
 void name(QWidget* w, Kind kind, const QString& name, const QString& description = QString());
 
-// A message dialog: an alert with that title, the message as its description.
-void nameDialog(QWidget* dialog, const QString& title, const QString& message);
+// A message dialog: an alert with that title. A screen reader reads the
+// message from the dialog's own text, once (given as its description too, the
+// message was read twice).
+void nameDialog(QWidget* dialog, const QString& title);
 
 // The number boxes: named by their criterion (and candidate; the criterion
 // may be left out), their range as their description.
 void nameWeightBox(QWidget* box, const QString& criterion);
 void nameScoreBox(QWidget* box, const QString& candidate, const QString& criterion);
+// A number box's description: its range, then more, if any.
+void describeBox(QWidget* box, const QString& more);
 
 // True from the last key press to the next mouse press: the focus mark shows
 // only then, so a mouse user sees the page unchanged.
@@ -81,15 +85,25 @@ int tabGroup(const QWidget* w, const QWidget* page);
 // Scrolls every scroll area that holds w so that w shows, with room for the
 // focus mark; of a control with rows, its current row.
 void showInView(QWidget* w);
+// Scrolls every scroll area that holds w so that part of it (in w) shows;
+// where part is larger than an area, its start edge first.
+void showInView(QWidget* w, const QRect& part);
+// True when part of w (in w) shows whole: no ancestor, a scroll area's view
+// included, cuts it.
+bool wholeInView(const QWidget* w, const QRect& part);
+// The part of the window that w's ancestors leave visible, in the window.
+QRect visibleArea(const QWidget* w);
+// The focus mark's margin around a control, in the control's pixels.
+QRect withMark(const QRect& r);
 
 // The controls under w come after those of a smaller group (default 0).
 void setTabGroup(QWidget* w, int group);
 
 // Shows text on line, a label named Kind::Notice, and has it spoken at once,
 // in whatever control the focus is: every message of a page goes through here.
-// Until clearMessage(), the text also describes the control that has the
-// focus, so that asking where the focus is tells it again.
-void showMessage(QLabel* line, const QString& text);
+// A refusal (describe) also describes the control that has the focus until
+// clearMessage(), so that asking where the focus is tells it again.
+void showMessage(QLabel* line, const QString& text, bool describe);
 void clearMessage(QLabel* line);
 
 // Has text spoken, with nothing shown and the focus left where it is: for a

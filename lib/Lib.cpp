@@ -39,7 +39,21 @@ bool open(const std::function<TPage*()>& make, QWidget* parent, Step formNo) {
     return true;
 }
 
+std::function<void()>& afterPageLeft() {
+    static std::function<void()> act;
+    return act;
+}
+
 } // namespace
+
+void TLib::setAfterPageLeft(std::function<void()> act) {
+    afterPageLeft() = std::move(act);
+}
+
+void TLib::pageLeft() {
+    if (afterPageLeft())
+        afterPageLeft()();
+}
 
 bool TLib::showPage(const std::function<TPage*()>& make, QWidget* parent, Step formNo) {
     bool shown = false;

@@ -30,6 +30,11 @@ public:
     // through its gate.
     static bool follow(const Way& way, QWidget* parent);
 
+    // What is done after a page has been left for the next one, once that
+    // one is up (the program keeps copies of the voter's work there).
+    static void setAfterPageLeft(std::function<void()> act);
+    static void pageLeft();
+
     static Step getUserStep(int id);
     static void updateUserStep(int id, Step step);
 

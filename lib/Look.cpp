@@ -41,6 +41,17 @@ bool framed(const QWidget* w) {
 const QPalette::ColorRole TextRoles[] = {QPalette::WindowText, QPalette::Text,
                                          QPalette::ButtonText};
 
+// The colours the look replaced, by group and role: each the widget's own as
+// it was last set, so that a colour set while the look is on (a number box's
+// gold given after it took its parent's colours) comes back, and nothing else
+// of the palette is put back.
+QVariantHash replaced(const QWidget* w) {
+    return w->property(SavedPalette).toHash();
+}
+QString slot(int group, QPalette::ColorRole role) {
+    return QString::number(group) + u':' + QString::number(int(role));
+}
+
 void apply(QWidget* w) {
     if (busy)
         return;
@@ -49,6 +60,7 @@ void apply(QWidget* w) {
     // greyed text of a disabled control among them.
     const QPalette platform = QApplication::palette();
     QPalette pal = w->palette();
+    QVariantHash saved = replaced(w);
     bool changed = false;
     for (int g = 0; g < QPalette::NColorGroups; ++g)
         for (QPalette::ColorRole role : TextRoles) {
@@ -58,17 +70,20 @@ void apply(QWidget* w) {
                 continue;
             const QColor mapped = Look::foreground(c);
             if (mapped != c) {
+                saved.insert(slot(g, role), c);
                 pal.setColor(group, role, mapped);
                 changed = true;
             }
         }
     if (framed(w) && pal.color(QPalette::Window) != EdgeWindow) {
+        for (int g = 0; g < QPalette::NColorGroups; ++g)
+            saved.insert(slot(g, QPalette::Window),
+                         pal.color(QPalette::ColorGroup(g), QPalette::Window));
         pal.setColor(QPalette::Window, EdgeWindow);
         changed = true;
     }
     if (changed) {
-        if (!w->property(SavedPalette).isValid())
-            w->setProperty(SavedPalette, w->palette());
+        w->setProperty(SavedPalette, saved);
         w->setPalette(pal);
     }
     const QString mapped = Look::sheet(w->styleSheet());
@@ -80,10 +95,15 @@ void apply(QWidget* w) {
 }
 
 void restore(QWidget* w) {
-    const QVariant pal = w->property(SavedPalette);
-    if (pal.isValid()) {
-        w->setPalette(pal.value<QPalette>());
+    const QVariantHash saved = replaced(w);
+    if (!saved.isEmpty()) {
+        QPalette pal = w->palette();
+        for (auto i = saved.cbegin(); i != saved.cend(); ++i)
+            pal.setColor(QPalette::ColorGroup(i.key().section(u':', 0, 0).toInt()),
+                         QPalette::ColorRole(i.key().section(u':', 1, 1).toInt()),
+                         i.value().value<QColor>());
         w->setProperty(SavedPalette, QVariant());
+        w->setPalette(pal);
     }
     const QVariant sheet = w->property(SavedSheet);
     if (sheet.isValid()) {

@@ -18,20 +18,18 @@
 
 namespace {
 
-// Accepts "", "-" and an optional minus sign followed by digits; rewrites
-// Persian and Arabic-Indic digits in place, so the box only ever holds ASCII.
+// Takes whatever is typed or pasted, so that a text which is not a whole
+// number stays in the box to be refused as a whole when the box is left,
+// never turned into another number by dropping the characters it does not
+// take ("1.5" is not 15). Persian and Arabic-Indic digits are rewritten in
+// place, so the digits of the box are only ever ASCII.
 class IntegerValidator : public QValidator {
 public:
     using QValidator::QValidator;
 
     State validate(QString& input, int&) const override {
         input = NumericEdit::asciiDigits(input);
-        for (qsizetype i = 0; i < input.size(); ++i) {
-            const QChar c = input.at(i);
-            if (!(c.isDigit() && c.unicode() < 128) && !(c == u'-' && i == 0))
-                return Invalid;
-        }
-        return input.isEmpty() || input == QLatin1String("-") ? Intermediate : Acceptable;
+        return NumericEdit::parse(input).value ? Acceptable : Intermediate;
     }
 };
 
@@ -75,7 +73,7 @@ void NumericEdit::paintEvent(QPaintEvent* event) {
 }
 
 bool NumericEdit::plainLook() const {
-    return !hasFocus() && !hasSelectedText() && !underMouse() &&
+    return onWholePixels(this) && !hasFocus() && !hasSelectedText() && !underMouse() &&
            (!text().isEmpty() || placeholderText().isEmpty());
 }
 
@@ -138,33 +136,35 @@ void NumericEdit::changeEvent(QEvent* event) {
 }
 
 QString NumericEdit::asciiDigits(QString text) {
-    for (QChar& c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0x06F0 && u <= 0x06F9)
-            c = QChar(u'0' + (u - 0x06F0));
-        else if (u >= 0x0660 && u <= 0x0669)
-            c = QChar(u'0' + (u - 0x0660));
+    return Scale::asciiDigits(std::move(text));
+}
+
+NumericEdit::Reading NumericEdit::parse(const QString& text) {
+    const QString t = asciiDigits(text).trimmed();
+    Reading r;
+    r.blank = t.isEmpty();
+    const bool negative = t.startsWith(u'-');
+    constexpr qint64 limit = std::numeric_limits<qint64>::max();
+    qint64 v = 0;
+    bool beyond = false;
+    for (qsizetype i = negative ? 1 : 0; i < t.size(); ++i) {
+        const char16_t c = t.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return r; // a separator, a letter, a digit of another script
+        const int digit = c - u'0';
+        beyond = beyond || v > (limit - digit) / 10;
+        if (!beyond)
+            v = v * 10 + digit;
     }
-    return text;
+    r.number = true;
+    if (t.size() > (negative ? 1 : 0))
+        r.value =
+            beyond ? (negative ? std::numeric_limits<qint64>::min() : limit) : (negative ? -v : v);
+    return r;
 }
 
 std::optional<qint64> NumericEdit::value() const {
-    const QString t = text();
-    const bool negative = t.startsWith(u'-');
-    const qsizetype first = negative ? 1 : 0;
-    if (t.size() <= first)
-        return std::nullopt;
-    constexpr qint64 limit = std::numeric_limits<qint64>::max();
-    qint64 v = 0;
-    for (qsizetype i = first; i < t.size(); ++i) {
-        const int digit = t.at(i).unicode() - u'0';
-        if (digit < 0 || digit > 9)
-            return std::nullopt; // text set from code, not typed
-        if (v > (limit - digit) / 10)
-            return negative ? std::numeric_limits<qint64>::min() : limit;
-        v = v * 10 + digit;
-    }
-    return negative ? -v : v;
+    return parse(text()).value;
 }
 
 void NumericEdit::setValue(std::optional<qint64> value) {
@@ -179,10 +179,13 @@ void NumericEdit::showKept() {
 }
 
 bool NumericEdit::refuses() const {
-    if (isEmpty())
-        return false;
-    const std::optional<qint64> v = value();
-    return !v || !Scale::holds(*v);
+    const Reading r = parse(text());
+    return !r.blank && (!r.value || !Scale::holds(*r.value));
+}
+
+QString NumericEdit::refusal() const {
+    const Reading r = parse(text());
+    return r.number ? Scale::refusal() : Scale::notWhole();
 }
 
 void NumericEdit::keyPressEvent(QKeyEvent* event) {

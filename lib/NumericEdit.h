@@ -5,12 +5,14 @@
 
 // The integer box of the weight and score pages.
 //
-// It holds a whole number or nothing: ASCII digits with at most one minus sign
-// in front, so that a negative value can be typed and then refused by the page.
-// Persian (U+06F0..U+06F9) and Arabic-Indic (U+0660..U+0669) digits are taken as
-// the same digits and kept as ASCII. Anything else, typed or pasted, is refused
-// as a whole: a paste that holds a letter leaves the box as it was. The length
-// is not limited, so a long number reaches the page whole and is refused there.
+// It stands for a whole number or nothing: ASCII digits with at most one minus
+// sign in front, so that a negative value can be typed and then refused by the
+// page, with spaces around them if the voter typed any. Persian (U+06F0..U+06F9)
+// and Arabic-Indic (U+0660..U+0669) digits are taken as the same digits and kept
+// as ASCII. Any other text, typed or pasted, stays as it is and is refused as a
+// whole when the box is left: a decimal separator of any script or a letter never
+// makes another number of the digits around it. The length is not limited, so a
+// long number reaches the page whole and is refused there.
 //
 // entered() fires when the box gets the focus by any route, its first focus
 // included, unless it is the focus coming back after the window or a menu had
@@ -32,9 +34,19 @@ public:
 
     bool isEmpty() const { return text().isEmpty(); }
 
-    // The whole integer in the box; nullopt when the box is empty or holds only
-    // the minus sign. Numbers beyond 64 bits are held at the 64-bit limits, so
-    // they stay out of any range a page accepts and never wrap into it.
+    // What a text of the box stands for, spaces around it aside: blank for
+    // nothing; number for digits with at most a minus sign in front, or the
+    // sign alone (a number begun); value for a whole number, held at the
+    // 64-bit limits beyond them, so that it stays out of any range a page
+    // accepts and never wraps into it.
+    struct Reading {
+        bool blank = false;
+        bool number = false;
+        std::optional<qint64> value;
+    };
+    static Reading parse(const QString& text);
+
+    // The whole integer in the box; nullopt when it holds no whole number.
     std::optional<qint64> value() const;
 
     // Shows value as decimal text, or empties the box; the value kept from now on.
@@ -48,6 +60,9 @@ public:
 
     // True when the text is neither empty nor a number of the scale.
     bool refuses() const;
+
+    // Why the text is refused: not a whole number, or a number off the scale.
+    QString refusal() const;
 
     // Maps Persian and Arabic-Indic digits to ASCII ones.
     static QString asciiDigits(QString text);

@@ -1,12 +1,13 @@
 #include "lib/Page.h"
 
 #include "data/Connection.h"
-#include "data/Scale.h"
 #include "lib/Access.h"
 #include "lib/Application.h"
+#include "lib/BalloonHint.h"
 #include "lib/Fonts.h"
 #include "lib/Lib.h"
 #include "lib/Look.h"
+#include "lib/Memory.h"
 #include "lib/NumericEdit.h"
 #include "lib/RowBlocks.h"
 #include "lib/TabOrder.h"
@@ -16,7 +17,10 @@
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QStyle>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -27,6 +31,45 @@ QString keyHint(const QString& keys) {
 const QString NextKeys = QStringLiteral("Alt+\u2190 / PageDown");
 const QString PreviousKeys = QStringLiteral("Alt+\u2192 / PageUp");
 const QString BackKeys = QStringLiteral("Esc");
+
+// Runs done once, at the voter's next key (a modifier alone is none) or
+// mouse press, or not at all where owner goes first.
+class NextAction : public QObject {
+public:
+    NextAction(QObject* owner, std::function<void()> done)
+        : QObject(owner), m_done(std::move(done)) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const bool key =
+            event->type() == QEvent::KeyPress && !isModifier(*static_cast<QKeyEvent*>(event));
+        if (key || event->type() == QEvent::MouseButtonPress) {
+            qApp->removeEventFilter(this);
+            deleteLater();
+            if (m_done)
+                std::exchange(m_done, nullptr)();
+        }
+        return false;
+    }
+
+private:
+    static bool isModifier(const QKeyEvent& key) {
+        switch (key.key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_CapsLock:
+            return true;
+        default:
+            return false;
+        }
+    }
+    std::function<void()> m_done;
+};
 
 } // namespace
 
@@ -48,7 +91,11 @@ TPage::TPage(const QString& className) {
     });
 }
 
-TPage::~TPage() = default;
+// The page's own records are freed by now.
+TPage::~TPage() {
+    delete messageNote;
+    Memory::giveBackSoon();
+}
 
 bool TPage::guarded(const std::function<void()>& handler) {
     try {
@@ -105,7 +152,7 @@ bool TPage::storeTyped(NumericEdit* box) {
 
 // Said while the focus is still in the box, or once it is back there.
 void TPage::refuseNumber(NumericEdit* box) {
-    showMessage(Scale::refusal());
+    refuse(box->refusal());
     if (!box->hasFocus())
         box->setFocus(Qt::OtherFocusReason);
     box->showKept();
@@ -115,6 +162,7 @@ bool TPage::go(const Way& way) {
     if (!TLib::follow(way, parentWidget()))
         return false;
     leaveForGood();
+    TLib::pageLeft();
     return true;
 }
 
@@ -123,6 +171,8 @@ bool TPage::go(const Way& way) {
 // more handlers, and is emptied in short turns, then closed.
 void TPage::leaveForGood() {
     m_left = true;
+    if (messageNote)
+        messageNote->hide();
     if (QWidget* focus = window()->focusWidget(); focus && isAncestorOf(focus))
         focus->clearFocus();
     QAccessibleEvent gone(this, QAccessible::ObjectHide);
@@ -300,7 +350,10 @@ bool TPage::pageKey(const QKeyEvent& event) {
         return true;
     if (!target)
         return false;
-    target->activate();
+    if (target->isVisible() && target->isEnabled())
+        target->activate();
+    else
+        guarded([&] { arrowShut(target); });
     return true;
 }
 
@@ -336,7 +389,19 @@ void TPage::showEvent(QShowEvent* event) {
         QWidget* focus = window()->focusWidget();
         if (isVisible() && focus != this && !isAncestorOf(focus))
             setFocus(Qt::OtherFocusReason);
+        sayInstruction();
     });
+}
+
+// The line at the head of a step page that tells the voter what to do there
+// is said as the page opens, after the page's own name.
+void TPage::sayInstruction() {
+    if (m_instructionSaid || !m_content || !isVisible())
+        return;
+    m_instructionSaid = true;
+    if (auto* line =
+            m_content->findChild<QLabel*>(QStringLiteral("Label7"), Qt::FindDirectChildrenOnly))
+        Access::announce(line->text().replace(u'\n', u' '));
 }
 
 ArrowLabel* TPage::addArrow(const char* caption, const char* name, const Way& way, int left,
@@ -370,6 +435,7 @@ QFrame* TPage::addContentPanel(bool banded) {
     panel->setGeometry(0, 73, 800, 490);
     panel->setAutoFillBackground(true);
     setColour(panel, QPalette::Window, LightGold);
+    m_content = panel;
     if (banded) {
         panel->setFrameStyle(QFrame::Box | QFrame::Plain);
         panel->setLineWidth(1);
@@ -384,16 +450,94 @@ QFrame* TPage::addContentPanel(bool banded) {
 }
 
 void TPage::showMessage(const QString& text) {
-    Access::showMessage(messageLine, text);
+    say(text, false);
+}
+
+void TPage::refuse(const QString& text) {
+    say(text, true);
+}
+
+void TPage::say(const QString& text, bool refusal) {
+    Access::showMessage(messageLine, text, refusal);
     messageLine->raise();
-    // Like enabling a timer that already runs: the first message's period holds.
-    if (!Timer1->isActive())
+    if (refusal) {
+        Timer1->stop();
+        // Not the key or click that brought the refusal: the next one.
+        QTimer::singleShot(0, this, [this] {
+            new NextAction(this, [this] {
+                if (!Timer1->isActive())
+                    Timer1Timer();
+            });
+        });
+    } else if (!Timer1->isActive()) {
+        // Like enabling a timer that already runs: the first message's period holds.
         Timer1->start();
+    }
+    bringMessageIntoSight();
+}
+
+// The text of the line, as it stands in it.
+static QRect textArea(const QLabel* line) {
+    return QStyle::alignedRect(line->layoutDirection(), line->alignment(),
+                               line->sizeHint().boundedTo(line->size()), line->rect());
+}
+
+void TPage::bringMessageIntoSight() {
+    if (messageNote)
+        messageNote->hide();
+    const QRect text = textArea(messageLine);
+    if (Access::wholeInView(messageLine, text))
+        return;
+    QWidget* about = window()->focusWidget();
+    if (about && !isAncestorOf(about))
+        about = nullptr;
+    QRect both = text;
+    if (about)
+        both |= Access::withMark(
+            QRect(messageLine->mapFrom(window(), about->mapTo(window(), QPoint())), about->size()));
+    const QSize room = Access::visibleArea(this).size();
+    if (both.width() <= room.width() && both.height() <= room.height()) {
+        Access::showInView(messageLine, both);
+        if (Access::wholeInView(messageLine, text))
+            return;
+    }
+    showNote(about);
+}
+
+// The message beside the control it is about, on the window, over the page,
+// where the room the window shows of the page lets it.
+void TPage::showNote(QWidget* about) {
+    QWidget* window = this->window();
+    if (!messageNote) {
+        messageNote = newLabel(window, "messageNote", QString(), messageLine->font(), Maroon);
+        messageNote->setWordWrap(true);
+        messageNote->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        messageNote->setLayoutDirection(Qt::RightToLeft);
+        messageNote->setAutoFillBackground(true);
+        setColour(messageNote, QPalette::Window, LightGold);
+        messageNote->setFrameStyle(QFrame::Box | QFrame::Plain);
+        messageNote->setMargin(4);
+        messageNote->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    messageNote->setText(messageLine->text());
+    const QRect room = Access::visibleArea(this).adjusted(2, 2, -2, -2);
+    const QRect owner = about
+                            ? Access::withMark(QRect(about->mapTo(window, QPoint()), about->size()))
+                            : QRect(room.left(), room.bottom() + 1, room.width(), 0);
+    const int frame = 2 * (messageNote->margin() + messageNote->frameWidth()) + 2;
+    const int width = qMin(
+        room.width(), messageNote->fontMetrics().horizontalAdvance(messageNote->text()) + frame);
+    const QSize size(width, messageNote->heightForWidth(width));
+    messageNote->setGeometry(BalloonHint::beside(owner, size, room));
+    messageNote->show();
+    messageNote->raise();
 }
 
 void TPage::Timer1Timer() {
     if (messageLine->isVisible())
         messageLine->hide();
+    if (messageNote)
+        messageNote->hide();
     Access::clearMessage(messageLine);
     Timer1->stop();
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -31,6 +32,7 @@ public:
     ~TPage() override;
 
     QWidget* basePanel() const { return Panel1; }
+    Form form() const { return m_page; }
 
     // Runs once the page is embedded and visible.
     virtual void FormShow() {}
@@ -40,8 +42,14 @@ public:
     // one goes while the program is idle, its list a few blocks at a time.
     bool go(const Way& way);
 
-    // Shows text on the message line for five seconds.
+    // Shows text on the message line for five seconds. Where the line is out
+    // of sight (a small screen, a large scale), the window scrolls it in with
+    // the control that has the focus, and where both do not fit, the text
+    // shows beside that control too.
     void showMessage(const QString& text);
+    // As showMessage, for a refusal: the text stays until the voter's next
+    // key or click.
+    void refuse(const QString& text);
 
     // Runs before the page is left by a link or an arrow, and as the program
     // ends: what is still typed in the focused number box is stored, as if
@@ -117,6 +125,8 @@ protected:
     virtual bool Label14Click() { return true; }
     virtual bool Label4Click() { return true; }
     virtual bool Label3Click() { return true; }
+    // A page key pressed for an arrow or link that is hidden or disabled now.
+    virtual void arrowShut(ClickLabel*) {}
 
     QWidget* Panel1 = nullptr;
     ClickLabel* Label14 = nullptr; // back link
@@ -125,6 +135,7 @@ protected:
     QLabel* Label2 = nullptr;      // step title
     QLabel* messageLine = nullptr;
     QTimer* Timer1 = nullptr;
+    QPointer<QLabel> messageNote; // the message beside the focus, on the window
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) final;
@@ -133,7 +144,11 @@ private:
     void addMessageLine(const Chrome& chrome);
     bool storeTyped(NumericEdit* box);
     void refuseNumber(NumericEdit* box);
+    void say(const QString& text, bool refusal);
+    void bringMessageIntoSight();
+    void showNote(QWidget* about);
     void Timer1Timer();
+    void sayInstruction();
     void addPageKeys();
     void leaveForGood();
     void closeUnseen();
@@ -146,4 +161,6 @@ private:
     std::unique_ptr<TabOrder> m_tabs;
     RowBlocks* m_list = nullptr;
     bool m_left = false; // the next page stands over this one
+    QFrame* m_content = nullptr;
+    bool m_instructionSaid = false;
 };

@@ -13,14 +13,14 @@ namespace Platform {
 // The DB folder, ready for use. On a desktop the one beside the program or
 // the voter's own (DbFolder); in a browser the site's storage, made from the
 // delivered files on the first visit.
-QString dbFolder(const QString& programFolder);
+DbFolder::Choice dbFolder(const QString& programFolder);
 
 // Whether this copy of the program may go on, where the platform decides
 // that itself (a browser allows one tab of the site).
-enum class Copy { ByLockFile, Held, OpenElsewhere };
+enum class Copy { ByLockFile, Held, InAnotherTab };
 Copy claimCopy();
-// The message when the program is open elsewhere.
-QString openElsewhere();
+// The message when the program is open in another tab.
+QString inAnotherTab();
 
 // Puts the database and its backups into lasting storage, where the files
 // live in memory (a browser); nothing where the file system keeps them.

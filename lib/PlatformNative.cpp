@@ -8,7 +8,7 @@
 
 namespace Platform {
 
-QString dbFolder(const QString& programFolder) {
+DbFolder::Choice dbFolder(const QString& programFolder) {
     return DbFolder::choose(programFolder);
 }
 
@@ -16,9 +16,8 @@ Copy claimCopy() {
     return Copy::ByLockFile;
 }
 
-QString openElsewhere() {
-    // Two short lines: all the message dialog holds.
-    return QStringLiteral("نرم افزار گزیدار هم\u200Cاکنون باز است؛ همان پنجره را به کار ببرید.");
+QString inAnotherTab() {
+    return {}; // a desktop system has no tabs: the lock file decides
 }
 
 void keep() {}

@@ -121,10 +121,11 @@ EMSCRIPTEN_BINDINGS(gozidar) {
 
 namespace Platform {
 
-QString dbFolder(const QString&) {
+DbFolder::Choice dbFolder(const QString&) {
     const QDir mine(QStringLiteral("/gozidar/DB"));
+    const DbFolder::Choice choice{mine.path(), DbFolder::Why::Same, mine.path()};
     if (!held())
-        return mine.path(); // read as it is, never written
+        return choice; // read as it is, never written
     QDir().mkpath(mine.path());
     bool made = false;
     for (const char* file : Files) {
@@ -135,14 +136,14 @@ QString dbFolder(const QString&) {
     }
     if (made)
         keep();
-    return mine.path();
+    return choice;
 }
 
 Copy claimCopy() {
-    return held() ? Copy::Held : Copy::OpenElsewhere;
+    return held() ? Copy::Held : Copy::InAnotherTab;
 }
 
-QString openElsewhere() {
+QString inAnotherTab() {
     return QStringLiteral("نرم افزار گزیدار در زبانه دیگری باز است؛ همان زبانه را به کار ببرید.");
 }
 

@@ -14,7 +14,7 @@ QList<Route::Page>& table() {
 namespace Route {
 
 void install(QList<Page> pages) {
-    if (pages.size() != int(Form::Result) + 1)
+    if (pages.size() != FormCount)
         qFatal("the route has %lld pages", qlonglong(pages.size()));
     for (qsizetype i = 0; i < pages.size(); ++i)
         if (int(pages[i].form) != i || !pages[i].type.make)
@@ -25,6 +25,10 @@ void install(QList<Page> pages) {
             if (*way && (*way)->hint.isEmpty())
                 (*way)->hint = pages[int((*way)->to)].title;
     table() = std::move(pages);
+}
+
+int count() {
+    return int(table().size());
 }
 
 const Page& page(Form form) {

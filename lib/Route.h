@@ -10,6 +10,8 @@ class TPage;
 
 // The pages (forms) of the program that the route leads to.
 enum class Form { Login, MainMenu, About, Criteria, Candidates, Weighting, Scoring, Result };
+// How many pages there are: one of the route for each Form.
+inline constexpr int FormCount = int(Form::Result) + 1;
 
 // A user's progress, as Users.Step holds it, and the step a page needs.
 enum class Step : int {
@@ -87,6 +89,9 @@ struct Page {
 // Takes the table of the pages, a row for each Form in its order. The pages
 // hand it over (Pages::install) before the first page is shown.
 void install(QList<Page> pages);
+
+// The pages of the route installed, as many as there are Forms.
+int count();
 
 // The route through the pages, written once: the chrome builds its links and
 // arrows from it, the pages follow it, and so do the tests and the benchmark.

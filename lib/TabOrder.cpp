@@ -177,7 +177,13 @@ bool TabOrder::move(bool next) {
     QWidget* to = step(next);
     if (!to)
         return false;
-    to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // An empty text box has nothing for Tab to select, and selecting it moves
+    // its caret before the focus is told: a screen reader, told of the caret
+    // first, would take the focus as known and say nothing.
+    const auto* edit = qobject_cast<const QLineEdit*>(to);
+    to->setFocus(edit && edit->text().isEmpty() ? Qt::OtherFocusReason
+                 : next                         ? Qt::TabFocusReason
+                                                : Qt::BacktabFocusReason);
     Access::showInView(to);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "lib/Widgets.h"
 
+#include "data/VoterText.h"
 #include "lib/Fonts.h"
 #include "lib/Look.h"
 
@@ -18,6 +19,8 @@
 #include <QtEndian>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QValidator>
+#include <utility>
 
 namespace {
 
@@ -123,10 +126,25 @@ void ClickLabel::keyPressEvent(QKeyEvent* event) {
     QLabel::keyPressEvent(event);
 }
 
+void ClickLabel::mousePressEvent(QMouseEvent* event) {
+    QLabel::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        m_pressed = true;
+}
+
+// The second press of a double-click comes as a press and then this: the
+// click it ends is not one of its own.
+void ClickLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        m_pressed = false;
+}
+
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-        isEnabled())
+    if (event->button() != Qt::LeftButton || !std::exchange(m_pressed, false))
+        return;
+    if (rect().contains(event->position().toPoint()) && isEnabled())
         emit clicked();
 }
 
@@ -311,6 +329,24 @@ void rightToLeft(QLineEdit* box) {
     box->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
 }
 
+namespace {
+
+class OneLine : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        input = VoterText::oneLine(input);
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+void voterLine(QLineEdit* box) {
+    rightToLeft(box);
+    box->setValidator(new OneLine(box));
+}
+
 void rightToLeft(QPlainTextEdit* box) {
     box->setLayoutDirection(Qt::RightToLeft);
     QTextOption option = box->document()->defaultTextOption();
@@ -336,6 +372,18 @@ void fillGround(QPainter& p, const QRegion& region, const QColor& colour) {
         for (int top = r.top(); top <= r.bottom(); top += Band)
             p.fillRect(QRect(r.left(), top, r.width(), std::min(Band, r.bottom() + 1 - top)),
                        colour);
+}
+
+bool onWholePixels(const QWidget* w) {
+    const qreal ratio = w->devicePixelRatioF();
+    const auto whole = [ratio](int logical) {
+        const qreal device = logical * ratio;
+        return std::abs(device - std::round(device)) < 1e-6;
+    };
+    if (whole(1))
+        return true;
+    const QPoint at = w->mapTo(w->window(), QPoint());
+    return whole(at.x()) && whole(at.y()) && whole(w->width()) && whole(w->height());
 }
 
 QPixmap keptPixels(const QString& key, QSize size, qreal ratio, const QColor& ground,

@@ -24,11 +24,19 @@ void fillGround(QPainter& p, const QRegion& region, const QColor& colour);
 // The pixels kept in the program's pixmap cache under key, which names all
 // they depend on: when none are kept, draw paints them once on a pixmap of
 // size (at ratio device pixels a pixel) filled with ground.
+// True when w covers whole device pixels of its window: at a fractional
+// scale a widget that does not is painted across pixel edges, and pixels kept
+// of it would show its edges doubled or missing.
+bool onWholePixels(const QWidget* w);
+
 QPixmap keptPixels(const QString& key, QSize size, qreal ratio, const QColor& ground,
                    const std::function<void(QPainter&)>& draw);
 
 // A label that acts as a link: clicked, and the pointer entering or leaving it.
 // Tab reaches it (a click does not take the focus), and Enter or Space presses it.
+// It acts once a click: on the release of a press it had, and not on the
+// second click of a double-click, whatever that click lands on (the link or
+// page the first one opened).
 // Its text is plain and drawn as any label's, not laid out as a text document.
 class ClickLabel : public QLabel {
     Q_OBJECT
@@ -50,10 +58,15 @@ protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+
+private:
+    bool m_pressed = false; // the left button went down on it as a single click
 };
 
 // True for the keys that press a button: Enter, Return and Space, not repeated.
@@ -121,6 +134,11 @@ void fitToWidth(QLabel* label);
 // against the right edge as Persian does.
 void rightToLeft(QLineEdit* box);
 void rightToLeft(QPlainTextEdit* box);
+
+// A one-line box the voter writes his own text in (a name, a criterion, a
+// candidate): right to left, and whatever is typed, pasted or dropped into it
+// one line, its line breaks and tabs turned into spaces.
+void voterLine(QLineEdit* box);
 
 // Places a child widget at a fixed rectangle of its parent.
 template <class W> W* place(W* w, int left, int top, int width, int height) {

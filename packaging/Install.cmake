@@ -6,17 +6,24 @@
 # one is the delivered database made apart for installing, never the one the
 # build folder's program has been used with.
 
+# Its suggestions are also shipped as the current election's file, which an
+# upgrade brings to a database kept from before (data/election/election.ini
+# names the election); the delivered database holds that election already.
 set(delivered ${CMAKE_CURRENT_BINARY_DIR}/delivered/gozidar.db)
-add_custom_command(OUTPUT ${delivered}
+set(shipped_election ${CMAKE_CURRENT_BINARY_DIR}/delivered/election.gozidar)
+add_custom_command(OUTPUT ${delivered} ${shipped_election}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${delivered}
-    COMMAND makedb ${delivered} ${CMAKE_CURRENT_SOURCE_DIR}/data/suggestions.sql
-    DEPENDS makedb ${CMAKE_CURRENT_SOURCE_DIR}/data/suggestions.sql
+    COMMAND makedb ${delivered} ${CMAKE_CURRENT_SOURCE_DIR}/data/suggestions.sql ${GOZIDAR_PORTRAITS}
+    COMMAND election --ship ${delivered} ${CMAKE_CURRENT_SOURCE_DIR}/data/election ${shipped_election}
+    DEPENDS makedb election ${CMAKE_CURRENT_SOURCE_DIR}/data/suggestions.sql portraits ${portrait_files}
+            ${CMAKE_CURRENT_SOURCE_DIR}/data/election/election.ini
     COMMENT "The delivered database, for installing"
     VERBATIM)
 add_custom_target(delivered_install_db ALL DEPENDS ${delivered})
 
 install(TARGETS gozidar RUNTIME DESTINATION .)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/data/text.rtf DESTINATION DB RENAME text.data)
+install(FILES ${shipped_election} DESTINATION DB)
 install(CODE "
     set(db \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/DB/gozidar.db\")
     if(EXISTS \"\${db}\")

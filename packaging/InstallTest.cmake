@@ -36,6 +36,13 @@ if(criteria STREQUAL "0")
     message(FATAL_ERROR "The installed database lacks the delivered criteria")
 endif()
 
+# The election file shipped beside it is the election the delivered database holds.
+sql(${WORK}/prefix/DB/election.gozidar "SELECT Made FROM Election;" shipped)
+sql(${installed} "SELECT Made FROM Election;" recorded)
+if(shipped STREQUAL "" OR NOT shipped STREQUAL recorded)
+    message(FATAL_ERROR "The shipped election (${shipped}) is not the delivered database's (${recorded})")
+endif()
+
 sql(${installed} "INSERT INTO Users (Name) VALUES ('installed');" ignored)
 install_into(${WORK}/prefix)
 sql(${installed} "SELECT Name FROM Users;" names)

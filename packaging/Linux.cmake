@@ -7,6 +7,8 @@ set_target_properties(gozidar PROPERTIES INSTALL_RPATH "$ORIGIN/lib")
 # Qt loads at run time, so they come from lib/ too.
 target_link_options(gozidar PRIVATE -Wl,--disable-new-dtags)
 install(FILES resources/icon.svg DESTINATION share/icons/hicolor/scalable/apps RENAME gozidar.svg)
+# The election file's type, which the menu entry opens.
+install(FILES packaging/gozidar-election.xml DESTINATION share/mime/packages)
 # The menu entry names the folder it is installed in, so it starts the program
 # from there: ~/gozidar, or /opt/gozidar where the .deb puts it. Not in the
 # tar.gz, which may be unpacked anywhere.
@@ -20,7 +22,8 @@ install(CODE "
 ")
 
 install_qt_plugins(plugin_files platforms/libqxcb.so platforms/libqoffscreen.so
-                   xcbglintegrations/libqxcb-glx-integration.so)
+                   xcbglintegrations/libqxcb-glx-integration.so
+                   imageformats/libqjpeg.so) # the candidates' pictures
 list(TRANSFORM plugin_files PREPEND "\"")
 list(TRANSFORM plugin_files APPEND "\"")
 list(JOIN plugin_files " " plugin_files)

@@ -4,7 +4,9 @@
 
 set_target_properties(gozidar PROPERTIES WIN32_EXECUTABLE ON)
 
-install_qt_plugins(plugin_files platforms/qwindows.dll styles/qwindowsvistastyle.dll)
+# The JPEG plugin reads the candidates' pictures of an election file.
+install_qt_plugins(plugin_files platforms/qwindows.dll styles/qwindowsvistastyle.dll
+                   imageformats/qjpeg.dll)
 
 # Where the DLLs are found: Qt's, then the compiler's runtime.
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
@@ -64,7 +66,7 @@ if(MAKENSIS)
     add_custom_command(OUTPUT ${setup}
         COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION} -DSTAGE=${stage}
                 -DICON=${GOZIDAR_ICON} -DOUTFILE=${setup} ${nsis}/installer.nsi
-        DEPENDS ${stage}/.staged ${nsis}/installer.nsi ${nsis}/license-fa.txt ${nsis}/license-en.txt
+        DEPENDS ${stage}/.staged ${nsis}/installer.nsi ${nsis}/association.nsh ${nsis}/license-fa.txt ${nsis}/license-en.txt
                 ${GOZIDAR_ICON}
         COMMENT "The installer gozidar-${PROJECT_VERSION}-setup.exe"
         VERBATIM)

@@ -1,6 +1,7 @@
 #include "pages/About.h"
 
 #include "data/Connection.h"
+#include "lib/Access.h"
 #include "lib/Fonts.h"
 #include "lib/Look.h"
 #include "rtf/RtfReader.h"
@@ -9,9 +10,20 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QScrollBar>
+#include <QTextBlockFormat>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextOption>
+#include <QTimer>
 #include <QWheelEvent>
+
+namespace {
+
+// Said under an introduction cut at the bounds of the layout.
+const QString CutNote =
+    QStringLiteral("(ادامه متن معرفی بیش از اندازه بلند است و نشان داده نمی\u200Cشود.)");
+
+} // namespace
 
 TAboutForm::TAboutForm() : TPage(QStringLiteral("TAboutForm")) {
     buildChrome(Form::About);
@@ -45,14 +57,44 @@ TAboutForm::TAboutForm() : TPage(QStringLiteral("TAboutForm")) {
 }
 
 void TAboutForm::FormShow() {
-    // A missing or unreadable text leaves the area empty, without a word.
-    Rtf::readFile(QDir(Connection::folder()).filePath(QStringLiteral("text.data")),
-                  *RichView1->document());
+    // A missing or unreadable text leaves the area empty, without a word; one
+    // too long to lay out is shown as far as it goes, and says so.
+    QTextDocument* text = RichView1->document();
+    if (Rtf::readFile(QDir(Connection::folder()).filePath(QStringLiteral("text.data")), *text) ==
+        Rtf::Read::Cut) {
+        QTextCursor end(text);
+        end.movePosition(QTextCursor::End);
+        QTextBlockFormat note;
+        note.setLayoutDirection(Qt::RightToLeft);
+        note.setTopMargin(8);
+        end.insertBlock(note, QTextCharFormat());
+        end.insertText(CutNote);
+    }
     RichView1->moveCursor(QTextCursor::Start); // the caret at the first line, read first
+    fitToView();
+    window()->installEventFilter(this);
+}
+
+// Where the window shows less than the page's width (a large scale, a small
+// screen), the text takes the width that shows, at its start, and wraps there:
+// every line reads whole without scrolling sideways.
+void TAboutForm::fitToView() {
+    QWidget* panel = RichView1->parentWidget();
+    const QRect whole(1, 1, panel->width() - 2, panel->height() - 2);
+    const QRect seen = Access::visibleArea(panel);
+    const QRect inPanel(panel->mapFrom(window(), seen.topLeft()), seen.size());
+    const QRect across = whole & inPanel;
+    if (across.width() < whole.width() / 4)
+        return; // too little shows: the text keeps its width, the window scrolls
+    RichView1->setGeometry(across.left(), whole.top(), across.width(), whole.height());
 }
 
 // The wheel scrolls the text five lines a notch.
 bool TAboutForm::filterEvent(QObject* watched, QEvent* event) {
+    if (watched == window() && event->type() == QEvent::Resize) {
+        RichView1->setGeometry(1, 1, 798, 488);
+        QTimer::singleShot(0, this, &TAboutForm::fitToView); // once the window is laid out
+    }
     if (watched != RichView1->viewport() || event->type() != QEvent::Wheel)
         return TPage::filterEvent(watched, event);
     auto* wheel = static_cast<QWheelEvent*>(event);

@@ -15,5 +15,7 @@ protected:
     bool filterEvent(QObject* watched, QEvent* event) override;
 
 private:
+    void fitToView();
+
     QTextBrowser* RichView1;
 };

@@ -3,12 +3,15 @@
 #include "data/Candidates.h"
 #include "data/Scale.h"
 #include "data/Scores.h"
+#include "data/VoterText.h"
 #include "lib/Access.h"
 #include "lib/Fonts.h"
 #include "lib/Look.h"
 #include "lib/NumericEdit.h"
+#include "lib/TabOrder.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
+#include "pages/CandidateCards.h"
 
 #include <QAbstractListModel>
 #include <QAccessible>
@@ -152,11 +155,16 @@ void TAssessmentEditForm::buildStaticControls() {
 }
 
 void TAssessmentEditForm::buildCandidateRows() {
-    candidates = Candidates::chosen(CurrentUserId);
+    const int user = CurrentUserId;
+    candidates.open(Candidates::keys(user, true), [user](const QList<int>& keys) {
+        return Candidates::withKeys(user, true, keys);
+    });
+    cards = new CandidateCards(CurrentUserId, this);
     lastCandidate = candidates.isEmpty() ? 0 : candidates.last().id;
     rows->plan(
         int((candidates.size() + 1) / 2), [this](int row) { buildCandidateRow(row); }, ScrollBox1);
     rows->finish();
+    candidates.readWhileIdle(this);
 }
 
 // Two candidates to a row, the first on the right.
@@ -166,7 +174,7 @@ void TAssessmentEditForm::buildCandidateRow(int j) {
     row->setFont(rowFont);
     for (qsizetype i = 2 * qsizetype(j); i < std::min(2 * qsizetype(j) + 2, candidates.size());
          ++i) {
-        const Candidates::Candidate& candidate = candidates.at(i);
+        const Candidates::Candidate candidate = candidates.at(i);
         auto* half = new QWidget(row);
         half->setGeometry(i % 2 == 0 ? 390 : 0, 0, 390, RowHeight);
         auto* box = new NumericEdit(half);
@@ -180,13 +188,14 @@ void TAssessmentEditForm::buildCandidateRow(int j) {
         QLabel* name = newLabel(half, nullptr, candidate.name);
         name->setGeometry(0, 13, 224, 41);
         name->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignTop);
+        cards->attach(candidate.id, box, name);
     }
 }
 
 int TAssessmentEditForm::candidateOf(const NumericEdit* box) const {
     const int row = rows->rowOf(box);
     const qsizetype inRow = rows->row(row)->findChildren<NumericEdit*>().indexOf(box);
-    return candidates.at(2 * qsizetype(row) + inRow).id;
+    return candidates.read().at(2 * qsizetype(row) + inRow).id; // read: its row is made
 }
 
 // The score of the criterion shown.
@@ -214,6 +223,22 @@ void TAssessmentEditForm::loadCriteriaList() {
 void TAssessmentEditForm::FormShow() {
     RzComboBox1Change();
     Label3->setEnabled(isLastCriterion());
+    focusFirstBox();
+}
+
+// The first box of the criterion shown takes the focus, its score selected:
+// the voter's first digits go there, on arrival and after each wedge.
+void TAssessmentEditForm::focusFirstBox() {
+    if (!hasCriterion() || rows->count() == 0)
+        return;
+    const QList<QWidget*> stops = TabOrder::stopsOfRow(rows->row(0));
+    auto* first = stops.isEmpty() ? nullptr : qobject_cast<NumericEdit*>(stops.first());
+    if (!first)
+        return;
+    Access::showInView(first);
+    first->setFocus(Qt::TabFocusReason);
+    first->selectAll();
+    Access::showInView(first);
 }
 
 bool TAssessmentEditForm::hasCriterion() const {
@@ -306,12 +331,13 @@ void TAssessmentEditForm::nextButtonClick() {
     if (!leavePage())
         return;
     if (!allCandidatesScored(currentCriterionId())) {
-        showMessage(QStringLiteral("به همه گزینه ها امتیاز داده نشده است."));
+        refuse(QStringLiteral("به همه گزینه ها امتیاز داده نشده است."));
         return;
     }
     RzComboBox1->setCurrentIndex(RzComboBox1->currentIndex() + 1);
     RzComboBox1Change();
     Label3->setEnabled(isLastCriterion());
+    focusFirstBox();
     announceCriterion();
 }
 
@@ -321,6 +347,7 @@ void TAssessmentEditForm::backButtonClick() {
     RzComboBox1->setCurrentIndex(RzComboBox1->currentIndex() - 1);
     Label3->setEnabled(isLastCriterion());
     RzComboBox1Change();
+    focusFirstBox();
     announceCriterion();
 }
 
@@ -329,15 +356,22 @@ void TAssessmentEditForm::announceCriterion() {
     Access::announce(QStringLiteral("معیار %1 از %2: %3")
                          .arg(RzComboBox1->currentIndex() + 1)
                          .arg(RzComboBox1->count())
-                         .arg(RzComboBox1->currentText()));
+                         .arg(VoterText::isolated(RzComboBox1->currentText())));
 }
 
 // From the last criterion on to the result, once every candidate has a score
 // on the criterion shown; the route sets the step first.
 bool TAssessmentEditForm::Label3Click() {
     if (hasCriterion() && !allCandidatesScored(currentCriterionId())) {
-        showMessage(QStringLiteral("همه گزینه ها امتیازدهی نشده است."));
+        refuse(QStringLiteral("همه گزینه ها امتیازدهی نشده است."));
         return false;
     }
     return true;
+}
+
+// Before the last criterion the next page's key moves on as the wedge does,
+// with its checks.
+void TAssessmentEditForm::arrowShut(ClickLabel* arrow) {
+    if (arrow == Label3 && hasCriterion() && !isLastCriterion())
+        nextButtonClick();
 }

@@ -3,12 +3,14 @@
 #include "data/Candidates.h"
 #include "data/Criteria.h"
 #include "lib/Page.h"
+#include "lib/Records.h"
 #include "lib/RowBlocks.h"
 
 #include <memory>
 #include <QAbstractButton>
 #include <QHash>
 
+class CandidateCards;
 class NumericEdit;
 class QComboBox;
 class QScrollArea;
@@ -40,6 +42,7 @@ public:
 
 protected:
     bool Label3Click() override;
+    void arrowShut(ClickLabel* arrow) override;
     bool focusNextPrevChild(bool next) override;
     void storeNumber(NumericEdit* box, int score) override;
 
@@ -55,6 +58,7 @@ private:
     void nextButtonClick();
     void backButtonClick();
     void announceCriterion();
+    void focusFirstBox();
     bool hasCriterion() const;
     int currentCriterionId() const;
     bool isLastCriterion() const;
@@ -75,8 +79,9 @@ private:
     QScrollArea* ScrollBox1 = nullptr;
     QComboBox* RzComboBox1 = nullptr;
     std::unique_ptr<RowBlocks> rows;
-    QList<Criteria::Criterion> criteria;     // in the order of RzComboBox1
-    QList<Candidates::Candidate> candidates; // in the order of the boxes, two a row
-    QHash<int, int> shownScores;             // the criterion's shown, by candidate
-    int lastCandidate = 0;                   // of the last box; 0: none
+    CandidateCards* cards = nullptr;
+    QList<Criteria::Criterion> criteria;       // in the order of RzComboBox1
+    Records<Candidates::Candidate> candidates; // in the order of the boxes, two a row
+    QHash<int, int> shownScores;               // the criterion's shown, by candidate
+    int lastCandidate = 0;                     // of the last box; 0: none
 };

@@ -7,6 +7,7 @@
 #include "lib/Look.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
+#include "pages/CandidateCards.h"
 #include "pages/RowCheckBox.h"
 #include "pages/StepOne.h"
 
@@ -42,7 +43,8 @@ void setUnderline(QLabel* label, bool underline) {
 
 } // namespace
 
-TCandidaEditForm::TCandidaEditForm() : TPage(QStringLiteral("TCandidaEditForm")) {
+TCandidaEditForm::TCandidaEditForm()
+    : TPage(QStringLiteral("TCandidaEditForm")), cards(new CandidateCards(CurrentUserId, this)) {
     buildChrome(Form::Candidates);
     QWidget* panel = addContentPanel();
     StepOne::styleContentPanel(
@@ -69,7 +71,7 @@ void TCandidaEditForm::buildStrip() {
     RzEdit1->setObjectName(QStringLiteral("RzEdit1"));
     RzEdit1->setGeometry(200, 9, 302, 37);
     RzEdit1->setFont(Fonts::yekan(19));
-    rightToLeft(RzEdit1);
+    voterLine(RzEdit1);
     setColour(RzEdit1, QPalette::Base, EditYellow);
     on(RzEdit1, &QLineEdit::returnPressed, &TCandidaEditForm::RzEdit1KeyDown);
     Label8->setBuddy(RzEdit1);
@@ -113,16 +115,24 @@ int TCandidaEditForm::rowCount() const {
 }
 
 void TCandidaEditForm::loadUserCandida() {
-    candidates = Candidates::ofUser(CurrentUserId);
+    const int user = CurrentUserId;
+    candidates.open(Candidates::keys(user, false), [user](const QList<int>& keys) {
+        return Candidates::withKeys(user, false, keys);
+    });
     ScrollBox1->beginRows();
     ScrollBox1->rows().plan(
         int((candidates.size() + 1) / 2),
         [this](int row) {
             const qsizetype k = 2 * qsizetype(row);
-            buildRow(candidates.at(k), k + 1 < candidates.size() ? &candidates.at(k + 1) : nullptr);
+            const Candidates::Candidate first = candidates.at(k);
+            if (k + 1 == candidates.size())
+                return buildRow(first, nullptr);
+            const Candidates::Candidate second = candidates.at(k + 1);
+            buildRow(first, &second);
         },
         ScrollBox1);
     ScrollBox1->endRows();
+    candidates.readWhileIdle(this);
 }
 
 // The first candidate on the right, the second, if any, on the left.
@@ -140,6 +150,7 @@ RowCheckBox* TCandidaEditForm::buildBox(QWidget* half, const Candidates::Candida
     auto* box = new RowCheckBox(candidate.name, candidate.id, false, half);
     box->setGeometry(3, 3, HalfWidth - 3 - 30, RowHeight - 3 - 3);
     box->setChecked(candidate.chosen);
+    cards->attach(candidate.id, box);
     const int key = candidate.id;
     on(box, &QCheckBox::clicked, [this, box, key] { updateUserCandida(box, key); });
     return box;
@@ -148,7 +159,7 @@ RowCheckBox* TCandidaEditForm::buildBox(QWidget* half, const Candidates::Candida
 void TCandidaEditForm::updateUserCandida(RowCheckBox* Sender, int key) {
     TickUndoneOnFailure undo(Sender);
     Candidates::setChosen(CurrentUserId, key, Sender->isChecked());
-    keepTick(candidates, Sender);
+    keepTick(candidates.read(), Sender);
 }
 
 // Enter, with any modifier, adds the candidate typed. The name box is the
@@ -169,10 +180,11 @@ void TCandidaEditForm::insertUserCandida() {
             ->show();
     else
         buildRow(added, nullptr);
-    candidates << added;
+    candidates.append(added);
     ScrollBox1->endRows();
     RzEdit1->clear();
     ScrollBox1->scrollToStrip();
+    Access::announce(QStringLiteral("گزینه «%1» افزوده شد").arg(added.name));
 }
 
 void TCandidaEditForm::Label10Click() {

@@ -2,7 +2,9 @@
 
 #include "data/Candidates.h"
 #include "lib/Page.h"
+#include "lib/Records.h"
 
+class CandidateCards;
 class ClickLabel;
 class QLabel;
 class QLineEdit;
@@ -46,5 +48,6 @@ private:
     QLineEdit* RzEdit1 = nullptr;
     ClickLabel* Label10 = nullptr;
     ClickLabel* Label11 = nullptr;
-    QList<Candidates::Candidate> candidates; // in the order of the rows, two a row
+    CandidateCards* cards;
+    Records<Candidates::Candidate> candidates; // in the order of the rows, two a row
 };

@@ -1,6 +1,7 @@
 #include "pages/CriteriaEdit.h"
 
 #include "data/Criteria.h"
+#include "data/VoterText.h"
 #include "lib/Access.h"
 #include "lib/Fonts.h"
 #include "lib/Look.h"
@@ -86,7 +87,7 @@ void TCriteriaEditForm::buildStrip() {
     RzEdit1->setObjectName(QStringLiteral("RzEdit1"));
     RzEdit1->setGeometry(19, 10, 227, 37);
     paintBox(RzEdit1);
-    rightToLeft(RzEdit1);
+    voterLine(RzEdit1);
     RzEdit1->setAccessibleName(QStringLiteral("معیار جدید"));
     RzEdit1->setAccessibleDescription(
         QStringLiteral("نام معیار را بنویسید و با Enter به زیر معیارها بروید؛ Enter در زیر "
@@ -106,11 +107,14 @@ int TCriteriaEditForm::rowCount() const {
 }
 
 void TCriteriaEditForm::loadUserCriteria() {
-    criteria = Criteria::ofUser(CurrentUserId);
+    const int user = CurrentUserId;
+    criteria.open(Criteria::keys(user, false),
+                  [user](const QList<int>& keys) { return Criteria::withKeys(user, false, keys); });
     ScrollBox1->beginRows();
     ScrollBox1->rows().plan(
         int(criteria.size()), [this](int i) { buildRow(criteria.at(i)); }, ScrollBox1);
     ScrollBox1->endRows();
+    criteria.readWhileIdle(this);
 }
 
 void TCriteriaEditForm::buildRow(const Criteria::Criterion& criterion) {
@@ -138,7 +142,7 @@ void TCriteriaEditForm::buildRow(const Criteria::Criterion& criterion) {
 void TCriteriaEditForm::updateUserCriteria(RowCheckBox* Sender, int key) {
     TickUndoneOnFailure undo(Sender);
     Criteria::setChosen(key, Sender->isChecked());
-    keepTick(criteria, Sender);
+    keepTick(criteria.read(), Sender);
 }
 
 bool TCriteriaEditForm::filterEvent(QObject* watched, QEvent* event) {
@@ -168,9 +172,9 @@ void TCriteriaEditForm::insertUserCriteria() {
     added.id = Criteria::add(CurrentUserId, added.title, added.subCriteria);
     RzEdit1->clear();
     RzMemo1->clear();
-    criteria << added;
+    criteria.append(added);
     buildRow(added);
     ScrollBox1->endRows();
     ScrollBox1->scrollToStrip();
-    Access::announce(QStringLiteral("معیار «%1» افزوده شد").arg(added.title));
+    Access::announce(QStringLiteral("معیار «%1» افزوده شد").arg(VoterText::isolated(added.title)));
 }

@@ -2,6 +2,7 @@
 
 #include "data/Criteria.h"
 #include "lib/Page.h"
+#include "lib/Records.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -36,5 +37,5 @@ private:
     StepOne::RowArea* ScrollBox1;
     QLineEdit* RzEdit1 = nullptr;
     QPlainTextEdit* RzMemo1 = nullptr;
-    QList<Criteria::Criterion> criteria; // one a row, in the order of the rows
+    Records<Criteria::Criterion> criteria; // one a row, in the order of the rows
 };

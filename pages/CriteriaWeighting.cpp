@@ -73,10 +73,13 @@ void TCriteriaWeightingForm::FormShow() {
 
 void TCriteriaWeightingForm::buildWeightRows() {
     rows->clear();
-    criteria = Criteria::chosen(CurrentUserId, Criteria::Order::Created);
+    const int user = CurrentUserId;
+    criteria.open(Criteria::keys(user, true),
+                  [user](const QList<int>& keys) { return Criteria::withKeys(user, true, keys); });
     rows->plan(
         int(criteria.size()), [this](int i) { buildWeightRow(criteria.at(i)); }, ScrollBox1);
     rows->finish();
+    criteria.readWhileIdle(this);
 }
 
 void TCriteriaWeightingForm::buildWeightRow(const Criteria::Criterion& c) {
@@ -102,7 +105,7 @@ bool TCriteriaWeightingForm::allCriteriaWeighted() {
 
 // A weight box left: its weight stored on its criterion.
 void TCriteriaWeightingForm::storeNumber(NumericEdit* box, int weight) {
-    Criteria::Criterion& criterion = criteria[rows->rowOf(box)];
+    Criteria::Criterion& criterion = criteria.read()[rows->rowOf(box)]; // read: its row is made
     Criteria::setWeight(criterion.id, weight);
     criterion.weight = weight;
 }
@@ -111,6 +114,6 @@ void TCriteriaWeightingForm::storeNumber(NumericEdit* box, int weight) {
 bool TCriteriaWeightingForm::Label3Click() {
     if (allCriteriaWeighted())
         return true;
-    showMessage(QStringLiteral("همه معیارها وزن دهی نشده است."));
+    refuse(QStringLiteral("همه معیارها وزن دهی نشده است."));
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "data/Criteria.h"
 #include "lib/Page.h"
+#include "lib/Records.h"
 #include "lib/RowBlocks.h"
 
 #include <memory>
@@ -31,5 +32,5 @@ private:
     std::unique_ptr<RowBlocks> rows;
     // One a row, the weights stored since the page opened included: a row
     // made again shows them.
-    QList<Criteria::Criterion> criteria;
+    Records<Criteria::Criterion> criteria;
 };

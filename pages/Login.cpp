@@ -9,6 +9,7 @@
 #include "lib/Look.h"
 #include "lib/Vars.h"
 #include "lib/Widgets.h"
+#include "pages/ElectionOpen.h"
 
 #include <algorithm>
 #include <QAbstractListModel>
@@ -159,7 +160,7 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
     RzEdit1->setObjectName(QStringLiteral("RzEdit1"));
     RzEdit1->setGeometry(126, 80, 230, 30);
     RzEdit1->setFont(Fonts::yekan(13));
-    rightToLeft(RzEdit1);
+    voterLine(RzEdit1);
     RzEdit1->setStyleSheet(QStringLiteral("background: %1;").arg(EditYellow.name()));
     RzEdit1->installEventFilter(this);
     // What the user puts in the box, typed, pasted or dropped, shows the
@@ -197,10 +198,17 @@ TLoginForm::TLoginForm() : TPage(QStringLiteral("TLoginForm")) {
     RzListBox1->setAccessibleName(QStringLiteral("نام\u200Cهای پیشنهادی"));
     messageLine->setWordWrap(true);
     messageLine->raise();
+    ElectionOpen::addLink(this, box, {10, 146, 190, 22});
 }
 
 void TLoginForm::FormShow() {
     RzEdit1->setFocus();
+    // A file the program was started with, or a newer one shipped with it,
+    // is offered once the page stands, on a database that can be read.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_unreadable)
+            ElectionOpen::offerStarting();
+    });
     // A database that cannot be read is said as the page opens, not on the
     // first key of a name (a message box then would take the keys after it).
     try {
@@ -238,9 +246,14 @@ bool TLoginForm::filterEvent(QObject* watched, QEvent* event) {
 bool TLoginForm::RzEdit1KeyDown(int key) {
     switch (key) {
     case Qt::Key_Down:
+        // The name current before the list has the focus: a screen reader
+        // reads the list with it.
         if (RzListBox1->isVisible() && m_suggestions->rowCount() > 0) {
-            RzListBox1->setFocus();
             RzListBox1->setCurrentIndex(m_suggestions->index(0));
+            RzListBox1->setFocus();
+            // A screen reader says the list as it takes the focus, not its
+            // current name: said after it.
+            Access::announce(RzListBox1->currentIndex().data().toString());
         }
         return true;
     case Qt::Key_Return:
@@ -295,12 +308,30 @@ void TLoginForm::RzEdit1Change() {
         RzListBox1->setFixedHeight(qBound(30, 22 * int(names.size()), 62));
         RzListBox1->show();
         RzListBox1->raise();
+        sayNames(names);
     } else {
         RzListBox1->hide();
+        m_said.clear();
     }
     const QStringList& names = m_suggestions->names();
     if (names.size() == 1 && names.first() == Users::key(text)) // the first piece holds every match
         RzListBox1->hide();
+}
+
+// The suggestions, once as they show and again when they change: the first
+// three, and the key that goes to them.
+void TLoginForm::sayNames(const QStringList& names) {
+    QStringList shown;
+    for (const QString& name : names.mid(0, 3))
+        shown << Users::shown(name);
+    const QString text =
+        QStringLiteral("نام\u200Cهای پیشنهادی: %1%2. کلید پایین: انتخاب از فهرست")
+            .arg(shown.join(QStringLiteral("، ")),
+                 names.size() > 3 ? QStringLiteral(" و نام\u200Cهای دیگر") : QString());
+    if (text == m_said)
+        return;
+    m_said = text;
+    Access::announce(text);
 }
 
 // The database cannot be read: said once, in the message box, and from then
@@ -323,7 +354,7 @@ void TLoginForm::takeSuggestion() {
 void TLoginForm::signIn() {
     const QString name = RzEdit1->text();
     if (Users::key(name).isEmpty()) {
-        showMessage(NoName);
+        refuse(NoName);
         return;
     }
     const Users::Found found = Users::find(name);
@@ -332,6 +363,8 @@ void TLoginForm::signIn() {
     if (found.id == -1) {
         CurrentUserId = Users::create(name);
         CurrentUserPresident = true;
+    } else {
+        ElectionOpen::offerToUser(found.id);
     }
     go(*Route::of(Form::Login).next);
 }

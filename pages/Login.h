@@ -26,9 +26,11 @@ private:
     void deleteUser();
     bool wholeNameAtHand() const;
     void unreadable(const QString& error);
+    void sayNames(const QStringList& names);
 
     QLineEdit* RzEdit1;
     QListView* RzListBox1;
     LoginSuggestions* m_suggestions;
+    QString m_said;            // the suggestions as last said, while they show
     bool m_unreadable = false; // the database failed: said once, then in the message line
 };

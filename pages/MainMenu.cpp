@@ -3,7 +3,11 @@
 #include "lib/Access.h"
 #include "lib/Fonts.h"
 #include "lib/Look.h"
+#include "lib/Vars.h"
+#include "pages/ElectionOpen.h"
 
+#include <algorithm>
+#include <iterator>
 #include <QApplication>
 
 MenuTile::MenuTile(const char* name, QWidget* parent) : ClickLabel(QString(), parent) {
@@ -95,17 +99,52 @@ TMainMenuForm::TMainMenuForm() : TPage(QStringLiteral("TMainMenuForm")) {
     for (int i : {1, 0, 2, 3})
         made[i]->raise();
     preStep = made[1];
+    std::copy(std::begin(made), std::end(made), std::begin(m_tiles));
+
+    // The election the suggestions come from, over the tiles, and the way to
+    // open the file of another one.
+    ElectionTitle = newLabel(Panel1, "ElectionTitle", QString(), Fonts::yekan(15), Cream);
+    ElectionTitle->setGeometry(140, 49, 520, 24);
+    ElectionTitle->setAlignment(Qt::AlignCenter);
+    // The voter who brought the list is asked at once whether to take it.
+    ElectionOpen::addLink(this, Panel1, {3, 578, 200, 24}, Cream, [this] {
+        showElection();
+        ElectionOpen::offerToUser(CurrentUserId);
+    });
+}
+
+void TMainMenuForm::showElection() {
+    ElectionTitle->setText(ElectionOpen::currentTitle());
+    fitToWidth(ElectionTitle);
 }
 
 // Signed in, the focus is on a control that takes it, the first tile: the
-// login box goes with its page, and would leave the focus nowhere. Reached
-// otherwise, the menu has it itself, and the first Tab takes the first tile.
+// login box goes with its page, and would leave the focus nowhere. Come back
+// from a page (by its back link or Esc), it is on the tile of that page's step.
 void TMainMenuForm::FormShow() {
-    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-        if (w->objectName() == QLatin1String("TLoginForm")) {
-            preStep->setFocus(Qt::OtherFocusReason);
-            return;
-        }
+    showElection();
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        auto* from = qobject_cast<TPage*>(w);
+        if (!from || from == this)
+            continue;
+        preStep->setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < Route::TileCount; ++i)
+            if (m_tiles[i] && Route::tile(i).to == stepPage(from->form()))
+                m_tiles[i]->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+}
+
+// The page a step's tile opens, for a page of that step.
+Form TMainMenuForm::stepPage(Form page) {
+    switch (page) {
+    case Form::Candidates:
+        return Form::Criteria;
+    case Form::Scoring:
+        return Form::Weighting;
+    default:
+        return page;
+    }
 }
 
 void TMainMenuForm::setTileLook(MenuTile* tile, bool highlighted) {

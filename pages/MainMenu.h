@@ -38,6 +38,10 @@ private:
     void PanelsMouseEnter(MenuTile* tile);
     void PanelsMouseLeave(MenuTile* tile);
     static void setTileLook(MenuTile* tile, bool highlighted);
+    static Form stepPage(Form page);
+    void showElection();
 
     MenuTile* preStep = nullptr;
+    MenuTile* m_tiles[Route::TileCount] = {}; // by the route's tile index
+    QLabel* ElectionTitle = nullptr;
 };

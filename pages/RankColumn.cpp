@@ -1,5 +1,6 @@
 #include "pages/RankColumn.h"
 
+#include "data/VoterText.h"
 #include "lib/Fonts.h"
 #include "lib/Look.h"
 #include "lib/Widgets.h"
@@ -133,7 +134,8 @@ int RankColumn::rowAt(const QPoint& pos) const {
 
 QString RankColumn::rowName(int row) const {
     const QStringList t = texts(row);
-    return t[0] + QStringLiteral("، ") + t[1] + QStringLiteral("، نمره ") + t[2];
+    return t[0] + QStringLiteral("، ") + VoterText::isolated(t[1]) + QStringLiteral("، نمره ") +
+           t[2];
 }
 
 QString RankColumn::rowDescription(int row) const {

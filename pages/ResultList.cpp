@@ -1,5 +1,6 @@
 #include "pages/ResultList.h"
 
+#include "data/Profiles.h"
 #include "lib/Access.h"
 #include "lib/BalloonHint.h"
 #include "lib/Fonts.h"
@@ -12,6 +13,7 @@
 #include "ranking/Explain.h"
 #include "ranking/Hints.h"
 #include "report/Report.h"
+#include "report/ReportProfiles.h"
 #include "report/ResultReport.h"
 
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <vector>
@@ -409,6 +412,10 @@ void TResultListForm::FormCreate() {
     inputs = Ranking::compute(CurrentUserId); // with the chosen criteria, heaviest first
     // a change of weight leaves it as it is
     unscored = Ranking::unscored(inputs);
+    const QHash<int, Profiles::Profile> profiles = Profiles::ofUser(CurrentUserId);
+    for (auto p = profiles.cbegin(); p != profiles.cend(); ++p)
+        if (const QString line = ReportProfiles::education(*p); !line.isEmpty())
+            educations.insert(p.key(), line);
     buildWeights(inputs.criteria);
     buildRanks(inputs.ranks);
     qsizetype pairs = 0;
@@ -479,7 +486,7 @@ void TResultListForm::storeNumber(NumericEdit* box, int weight) {
     if (weight == defaultInt)
         return;
     const int key = static_cast<WeightRow*>(box->parentWidget())->key;
-    rebuild(key, Ranking::reweigh(CurrentUserId, key, weight));
+    rebuild(key, Ranking::reweigh(inputs, key, weight));
 }
 
 // Both columns again, from the stored weights and the new ranking. All is read
@@ -500,6 +507,7 @@ void TResultListForm::rebuild(int changedId, Ranking::Inputs in) {
     BalloonHint::instance()->hideHint(); // it told of the figures before
     placeWeights(inputs.criteria, changedId);
     buildRanks(inputs.ranks);
+    ScrollBox1->verticalScrollBar()->setValue(0); // the new ranking from its first place
     announceRanking(before);
     if (!target->hasFocus())
         target->setFocus(Qt::TabFocusReason);
@@ -549,7 +557,13 @@ bool TResultListForm::filterEvent(QObject* watched, QEvent* event) {
 // meanwhile: the hint is never written while the columns are built again. One
 // wait at a time: the focus arriving somewhere else starts it again.
 void TResultListForm::focusHint(QWidget*, QWidget* now) {
-    if (!now || !RzPanel1->isAncestorOf(now) || !Access::keyboardMode())
+    if (!now || !RzPanel1->isAncestorOf(now))
+        return;
+    // What a sighted voter reads in the hint, a screen reader hears with the box.
+    if (auto* weight = qobject_cast<NumericEdit*>(now); weight && RzPanel3->isAncestorOf(weight))
+        Access::describeBox(weight,
+                            QTextDocumentFragment::fromHtml(weightHint(*weight)).toPlainText());
+    if (!Access::keyboardMode())
         return;
     const int row = now == RzPanel2 ? RzPanel2->currentRow() : -1;
     auto* box = qobject_cast<NumericEdit*>(now);
@@ -569,10 +583,11 @@ void TResultListForm::showFocusHint() {
     const QString text = row >= 0 ? rankHint(row, Hints::breakdown) : weightHint(*box);
     if (text.isEmpty())
         return;
-    const QRect item = row >= 0 ? RzPanel2->rowRect(row) : box->rect();
-    BalloonHint::instance()->showHint(
-        text, focused->mapToGlobal(item.topLeft() + QPoint(item.width() - 20, item.height() - 8)),
-        row >= 0 ? static_cast<QWidget*>(RzPanel2) : RzPanel3, QRect());
+    // Beside the row or box and its ring, never over them.
+    const QRect item = Access::withMark(row >= 0 ? RzPanel2->rowRect(row) : box->rect());
+    BalloonHint::instance()->showHintBeside(
+        text, QRect(focused->mapToGlobal(item.topLeft()), item.size()),
+        row >= 0 ? static_cast<QWidget*>(RzPanel2) : RzPanel3);
 }
 
 // The breakdown of the candidate in that rank row, written by format.
@@ -582,7 +597,7 @@ QString TResultListForm::rankHint(int row, Format format) {
     const int id = RzPanel2->candidate(row);
     for (qsizetype place = 0; place < ordered->size(); ++place)
         if (inputs.candidates[(*ordered)[place]].id == id)
-            return format(inputs, *ordered, place, unscored.value(id));
+            return format(inputs, *ordered, place, unscored.value(id), educations.value(id));
     return QString();
 }
 
@@ -604,6 +619,7 @@ void TResultListForm::addReportLink() {
     link->setGeometry(330, 568, 150, 24);
     link->setAlignment(Qt::AlignCenter);
     fitToWidth(link);
+    Access::setTabGroup(link, 2); // in the footer: after the ranks and the weights
     // The focus comes back to the control that asked for the report (the
     // link, or the box Ctrl+S or Ctrl+P was pressed in), whatever the dialogs
     // did with it; a platform's own file dialog is no widget to follow.

@@ -40,7 +40,7 @@ private:
     void rebuild(int changedId, Ranking::Inputs in);
     void announceRanking(const QList<int>& before) const;
     using Format = QString (*)(const Ranking::Inputs&, const QList<qsizetype>&, qsizetype,
-                               const QList<int>& missing);
+                               const QList<int>& missing, const QString& about);
     QString rankHint(int row, Format format);
     void focusHint(QWidget* old, QWidget* now);
     void showFocusHint();
@@ -57,6 +57,7 @@ private:
     Ranking::Inputs inputs;          // what the ranks shown were computed from
     std::optional<QList<qsizetype>> ordered; // their order, worked out for the first hint
     QHash<int, QList<int>> unscored;         // the criteria each candidate has no score on
+    QHash<int, QString> educations;          // "تحصیلات: …" of the candidates who have one
     QLabel* Label17 = nullptr;               // tells how many scores are missing
     struct HintWait {
         QPointer<QWidget> focused; // the rank column or a weight box

@@ -1,6 +1,7 @@
 #include "ranking/Hints.h"
 
 #include "data/Scale.h"
+#include "data/VoterText.h"
 #include "ranking/Explain.h"
 
 #include <algorithm>
@@ -20,8 +21,14 @@ QString number(double mark) {
 // A hint's lines are never broken: the hint is as wide as its longest line.
 const QString HintStart = QStringLiteral("<div dir=\"rtl\" style=\"white-space: nowrap\">");
 
+// A name or a title of the voter's in the rich text, isolated from the words
+// and numbers around it.
+QString voters(const QString& text) {
+    return VoterText::isolated(text).toHtmlEscaped();
+}
+
 QString quoted(const QString& name) {
-    return QStringLiteral("«%1»").arg(name.toHtmlEscaped());
+    return u'«' + voters(name) + u'»';
 }
 
 } // namespace
@@ -34,7 +41,7 @@ QString quoted(const QString& name) {
 // A score the candidate was never given (missing: those criteria's keys)
 // counts as 0 and is marked so.
 QString breakdown(const Ranking::Inputs& in, const QList<qsizetype>& order, qsizetype place,
-                  const QList<int>& missing) {
+                  const QList<int>& missing, const QString& about) {
     const Explain::Breakdown b = Explain::breakdown(in, order, place);
     // The parts stand heaviest first, equal weights as in the inputs.
     QList<qsizetype> byWeight(in.criteria.size());
@@ -50,7 +57,7 @@ QString breakdown(const Ranking::Inputs& in, const QList<qsizetype>& order, qsiz
         rows += QStringLiteral("<tr><td align=\"center\">%1</td><td align=\"center\">%2</td>"
                                "<td>%3</td></tr>")
                     .arg(QString::number(p.score) + (none ? QStringLiteral("*") : QString()),
-                         QString::number(p.weight), p.criteria.toHtmlEscaped());
+                         QString::number(p.weight), voters(p.criteria));
     }
     QString next;
     if (b.next >= 0) {
@@ -61,30 +68,36 @@ QString breakdown(const Ranking::Inputs& in, const QList<qsizetype>& order, qsiz
                 : QStringLiteral("هم\u200Cنمره با رتبه بعد (%1)، ولی زودتر ثبت شده است.").arg(name);
     }
     return HintStart +
-           QStringLiteral("<b>نمره %1 از %2</b>"
-                          "<table align=\"right\" cellspacing=\"0\" cellpadding=\"1\">%3</table>"
-                          "%4%5</div>")
-               .arg(number(b.mark), QString::number(Scale::Max), rows, next,
+           QStringLiteral("<b>نمره %1 از %2</b>%3"
+                          "<table align=\"right\" cellspacing=\"0\" cellpadding=\"1\">%4</table>"
+                          "%5%6</div>")
+               .arg(number(b.mark), QString::number(Scale::Max),
+                    about.isEmpty() ? QString() : QStringLiteral("<br>") + about.toHtmlEscaped(),
+                    rows, next,
                     missing.isEmpty() ? QString() : QStringLiteral("<br>* ") + NotScored);
 }
 
 // The same breakdown as one text for a screen reader, criterion by criterion.
 QString breakdownText(const Ranking::Inputs& in, const QList<qsizetype>& order, qsizetype place,
-                      const QList<int>& missing) {
+                      const QList<int>& missing, const QString& about) {
     const Explain::Breakdown b = Explain::breakdown(in, order, place);
     QStringList parts{QStringLiteral("نمره %1 از %2").arg(number(b.mark)).arg(Scale::Max)};
+    if (!about.isEmpty())
+        parts << about;
     for (const Explain::Part& p : b.parts)
         parts << QStringLiteral("%1: وزن %2، امتیاز %3")
-                     .arg(p.criteria, QString::number(p.weight), QString::number(p.score));
+                     .arg(VoterText::isolated(p.criteria), QString::number(p.weight),
+                          QString::number(p.score));
     if (b.next >= 0)
-        parts << (b.gap > 0 ? QStringLiteral("فاصله تا رتبه بعد، %1: %2 نمره")
-                                  .arg(in.candidates[b.next].name, number(b.gap))
-                            : QStringLiteral("هم\u200Cنمره با رتبه بعد، %1، ولی زودتر ثبت شده است.")
-                                  .arg(in.candidates[b.next].name));
+        parts << (b.gap > 0
+                      ? QStringLiteral("فاصله تا رتبه بعد، %1: %2 نمره")
+                            .arg(VoterText::isolated(in.candidates[b.next].name), number(b.gap))
+                      : QStringLiteral("هم\u200Cنمره با رتبه بعد، %1، ولی زودتر ثبت شده است.")
+                            .arg(VoterText::isolated(in.candidates[b.next].name)));
     QStringList none;
     for (const Criteria::Criterion& k : in.criteria)
         if (missing.contains(k.id))
-            none << k.title;
+            none << VoterText::isolated(k.title);
     if (!none.isEmpty())
         parts
             << QStringLiteral("بی امتیاز و صفر حساب شده: %1").arg(none.join(QStringLiteral("، ")));

@@ -8,6 +8,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 #include <bit>
 #include <cmath>
 
@@ -212,12 +214,72 @@ Inputs compute(int userId) {
     return in;
 }
 
-Inputs reweigh(int userId, int userCriteriaId, int weight) {
+namespace {
+
+// Heaviest first, an empty weight as 0, equal weights oldest first, as
+// Criteria::chosen() orders them.
+bool heavier(const Criteria::Criterion& x, const Criteria::Criterion& y) {
+    return x.weightOrZero() != y.weightOrZero() ? x.weightOrZero() > y.weightOrZero() : x.id < y.id;
+}
+
+// The segment [first, last) of every candidate's row turned by one place, as
+// std::rotate turns it around middle.
+template <class Cells>
+void turnRows(Cells& cells, qsizetype rows, qsizetype width, qsizetype first, qsizetype middle,
+              qsizetype last) {
+    if (qsizetype(cells.size()) < rows * width)
+        return; // no scores read: no candidate
+    for (qsizetype c = 0; c < rows; ++c) {
+        const auto row = cells.begin() + c * width;
+        std::rotate(row + first, row + middle, row + last);
+    }
+}
+
+// The criterion at place `changed`, whose weight alone has changed, put where
+// the order puts it now, its column of scores moved with it; the others keep
+// their order among themselves.
+void reorder(Inputs& in, qsizetype changed) {
+    const qsizetype n = in.criteria.size(), rows = in.candidates.size();
+    qsizetype to = 0;
+    for (qsizetype k = 0; k < n; ++k)
+        to += k != changed && heavier(in.criteria[k], in.criteria[changed]);
+    if (to == changed)
+        return;
+    const qsizetype first = std::min(to, changed), last = std::max(to, changed) + 1;
+    const qsizetype middle = to < changed ? changed : changed + 1;
+    std::rotate(in.criteria.begin() + first, in.criteria.begin() + middle,
+                in.criteria.begin() + last);
+    turnRows(in.scores, rows, n, first, middle, last);
+    turnRows(in.scored, rows, n, first, middle, last);
+}
+
+// Marks best first, equal marks by UserCandidateId: the order Results::read()
+// gives the rows just written. Marks come in key order, so a stable sort keeps
+// equal ones by key.
+QList<Ranking::Row> ranked(QList<Ranking::Row> rows) {
+    std::stable_sort(rows.begin(), rows.end(), [](const Ranking::Row& a, const Ranking::Row& b) {
+        return a.result > b.result;
+    });
+    return rows;
+}
+
+} // namespace
+
+Inputs reweigh(Inputs before, int userCriteriaId, int weight) {
     Transaction t;
     Criteria::setWeight(userCriteriaId, weight);
-    Inputs in = fill(userId);
+    for (qsizetype k = 0; k < before.criteria.size(); ++k)
+        if (before.criteria[k].id == userCriteriaId) {
+            before.criteria[k].weight = weight;
+            reorder(before, k);
+            break;
+        }
+    QList<Row> rows = marks(before);
+    if (!Results::setResults(rows))
+        Results::replace(rows);
     t.commit();
-    return in;
+    before.ranks = ranked(std::move(rows));
+    return before;
 }
 
 QHash<int, QList<int>> unscored(const Inputs& in) {

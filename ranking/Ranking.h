@@ -59,9 +59,13 @@ QString markText(double mark);
 // criterion. Returns what the marks were computed from.
 Inputs compute(int userId);
 
-// Stores weight (of the scale) on the criterion userCriteriaId of userId and
-// computes his ranking again, all in one transaction.
-Inputs reweigh(int userId, int userCriteriaId, int weight);
+// Stores weight (of the scale) on the criterion userCriteriaId and ranks again
+// from what the last ranking (compute() or reweigh()) was computed from, all
+// in one transaction: nothing but that weight may have changed since. Only
+// the weight and the marks are written; the criteria come back in their order
+// with the scores moved along, and the ranks are those Results::read() gives:
+// everything as compute() would give it.
+Inputs reweigh(Inputs before, int userCriteriaId, int weight);
 
 // userId's chosen criteria, candidates and their scores, from the database.
 // Candidates are read only when a criterion is chosen, scores only when both are.

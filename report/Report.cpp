@@ -1,5 +1,6 @@
 #include "report/Report.h"
 
+#include "data/Elections.h"
 #include "data/Results.h"
 #include "data/Scale.h"
 #include "data/Users.h"
@@ -205,8 +206,13 @@ Content build(const QString& user, bool president, const QDateTime& when, const 
 }
 
 Content of(int userId, const QDateTime& when) {
-    return build(Users::shown(Users::name(userId)), Users::president(userId), when,
-                 Ranking::inputs(userId), Results::read());
+    const QList<Ranking::Row> rows = Results::read();
+    Content out = build(Users::shown(Users::name(userId)), Users::president(userId), when,
+                        Ranking::inputs(userId), rows);
+    out.profiles = ReportProfiles::of(userId, rows, when.date());
+    if (const std::optional<ElectionFile::Meta> e = Elections::current())
+        out.election = quoted(e->title) + QStringLiteral("، ") + persianDigits(e->date);
+    return out;
 }
 
 QString fileName(const QString& user, QDate day) {
@@ -238,7 +244,7 @@ QList<int> paginate(const QList<Block>& blocks, double firstRoom, double room,
         double height = blocks[i].height;
         while (blocks[end].keepWithNext && end + 1 < blocks.size())
             height += blocks[++end].height;
-        if (height > left && !empty) { // never leave a page empty
+        if ((height > left || blocks[i].newPage) && !empty) { // never leave a page empty
             ++page;
             left = room;
             if (!blocks[i].starts && blocks[i].section >= 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ranking/Ranking.h"
+#include "report/ReportProfiles.h"
 
 #include <QDateTime>
 #include <QList>
@@ -57,10 +58,13 @@ struct Content {
     QString date;                        // "۱ فروردین ۱۴۰۵"
     QString time;                        // "۱۴:۰۵"
     QString version;                     // the program's
+    QString election;                    // the election the suggestions come from; empty: none
     QList<Criteria::Criterion> criteria; // heaviest first, as on the result page
     qint64 weights = 0;                  // their sum
     QList<Entry> entries;                // best first, as on the result page
     QStringList notes;                   // ties and missing scores, in words
+    // Who the ranked candidates are, those who have a profile, best first.
+    QList<ReportProfiles::Shown> profiles;
 };
 
 // The title, the kind of election and the sentence on how a mark is made.
@@ -85,12 +89,14 @@ QString fileName(const QString& user, QDate day);
 // on each further one. A block is never split; a block that keeps with the
 // next one (a heading) moves on with it. A page that begins inside a section
 // (not with the block that starts it) has again[section] less room: the
-// section's heading is drawn there again. Returns the page of each block.
+// section's heading is drawn there again. A block marked newPage begins a
+// page, unless the page is still empty. Returns the page of each block.
 struct Block {
     double height = 0;
     bool keepWithNext = false;
-    int section = -1;    // none
-    bool starts = false; // the first block of its section
+    int section = -1;     // none
+    bool starts = false;  // the first block of its section
+    bool newPage = false; // begins a page of its own
 };
 QList<int> paginate(const QList<Block>& blocks, double firstRoom, double room,
                     const QList<double>& again = {});

@@ -272,6 +272,7 @@ public:
         chart();
         scores();
         notes();
+        profiles();
     }
     QList<Item> items;
     QList<Section> sections;
@@ -312,6 +313,8 @@ private:
                    QStringLiteral("%1، ساعت %2").arg(content.date, content.time), f.text,
                    Qt::AlignLeft);
         });
+        if (!content.election.isEmpty())
+            text(content.election, f.text);
         text(QStringLiteral("رتبه\u200Cبندی گزینه\u200Cها بر اساس وزن\u200Cها و امتیازات مدنظر "
                             "شما، به ترتیب زیر است:"),
              f.text);
@@ -468,6 +471,26 @@ private:
         section(QStringLiteral("توضیح"));
         for (const QString& n : content.notes)
             text(QStringLiteral("• ") + n, f.text);
+    }
+    // Who the ranked candidates are, drawn by ReportProfiles with this report's pen.
+    void profiles() {
+        if (content.profiles.isEmpty())
+            return;
+        section(ReportProfiles::heading());
+        items.last().block.newPage = true;
+        for (const ReportProfiles::Block& b :
+             ReportProfiles::blocks(content.profiles, Margin, inner, pen(nullptr)))
+            add(b.height, false,
+                [b, this](Writer& w, QPainter& p, double top) { b.draw(pen(&w), p, top); });
+    }
+    static ReportProfiles::Pen pen(Writer* w) {
+        return {[w](const QRectF& r, const QString& t, const QFont& f, Qt::Alignment a) {
+                    w->line(r, t, f, a);
+                },
+                [w](const QPointF& at, double width, const QString& t, const QFont& f) {
+                    return w->paragraph(at, width, t, f);
+                },
+                &Writer::paragraphHeight};
     }
     static constexpr double NameWidth = 170;
     double barRight() const { return right - NameWidth; }

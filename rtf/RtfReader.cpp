@@ -29,6 +29,16 @@ namespace {
 constexpr int kMaxDepth = 128;
 constexpr int kMaxWordLength = 32;
 
+// What the layout is handed is bounded, so that any document is laid out in
+// well under a second, and stays far below the heights (some eight million
+// pixels) where the layout of the text view stalls for minutes: a font of 72
+// points at most, a space of an inch at most above and below a paragraph, and
+// the text cut after so many lines (paragraphs and line breaks) or characters.
+constexpr int kMaxHalfPoints = 144;
+constexpr int kMaxSpaceTwips = 1440;
+constexpr int kMaxLines = 5000;
+constexpr int kMaxCharacters = 200000;
+
 // Windows code pages, bytes 0x80 to 0xFF.
 constexpr std::array<char16_t, 128> kCp1252{
     0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039,
@@ -300,7 +310,8 @@ class Reader {
 public:
     Reader(const QByteArray& data, QTextDocument& doc) : m_data(data), m_cursor(&doc) {}
 
-    void run() {
+    // False when the text was cut at the bounds.
+    bool run() {
         m_stack.reserve(kMaxDepth);
         m_stack.push_back(GroupState{});
         m_pos = std::max<qsizetype>(m_data.indexOf('{'), 0);
@@ -309,6 +320,7 @@ public:
         flushText();
         if (m_blockUsed)
             m_cursor.setBlockFormat(blockFormat(m_blockPar));
+        return !m_cut;
     }
 
 private:
@@ -317,8 +329,11 @@ private:
     QTextCursor m_cursor;
 
     QList<GroupState> m_stack;
-    int m_overflow = 0;     // groups opened past kMaxDepth
-    bool m_done = false;    // the outermost group has closed
+    int m_overflow = 0;  // groups opened past kMaxDepth
+    bool m_done = false; // the outermost group has closed, or the text was cut
+    bool m_cut = false;  // the text reached its bounds
+    int m_lines = 0;     // paragraphs and line breaks inserted
+    int m_characters = 0;
     bool m_starred = false; // the last control was \*
     int m_skipChars = 0;    // fallback characters still to skip after \u
 
@@ -591,10 +606,10 @@ private:
             g.par.direction = Qt::LayoutDirection(word.value);
             break;
         case Op::SpaceBefore:
-            g.par.spaceBefore = std::clamp(t.param, 0, 20000);
+            g.par.spaceBefore = std::clamp(t.param, 0, kMaxSpaceTwips);
             break;
         case Op::SpaceAfter:
-            g.par.spaceAfter = std::clamp(t.param, 0, 20000);
+            g.par.spaceAfter = std::clamp(t.param, 0, kMaxSpaceTwips);
             break;
         case Op::Unicode:
             if (t.hasParam)
@@ -645,7 +660,9 @@ private:
         }
     }
 
-    static int halfPoints(const Token& t) { return t.hasParam ? std::clamp(t.param, 2, 400) : 0; }
+    static int halfPoints(const Token& t) {
+        return t.hasParam ? std::clamp(t.param, 2, kMaxHalfPoints) : 0;
+    }
 
     void font(int number) {
         if (top().dest == Dest::FontTable) {
@@ -735,6 +752,10 @@ private:
             m_cursor.insertBlock();
             m_newBlock = false;
         }
+        if (++m_characters > kMaxCharacters || (c == 0x2028 && ++m_lines >= kMaxLines)) {
+            cut();
+            return;
+        }
         if (m_segments.isEmpty() || !(m_segments.last().chars == top().chars))
             m_segments.append(Segment{QString(), top().chars});
         m_segments.last().text.append(QChar(c));
@@ -745,12 +766,23 @@ private:
     void endParagraph() {
         if (ignoring() || top().dest != Dest::Text)
             return;
+        if (++m_lines >= kMaxLines) {
+            cut();
+            return;
+        }
         flushText();
         if (m_newBlock)
             m_cursor.insertBlock();
         m_cursor.setBlockFormat(blockFormat(top().par));
         m_newBlock = true;
         m_blockUsed = false;
+    }
+
+    // The rest of the document is left unread.
+    void cut() {
+        flushText();
+        m_cut = true;
+        m_done = true;
     }
 
     // Inserts the paragraph's text. Where the document names associated
@@ -877,31 +909,29 @@ bool looksLikeRtf(const QByteArray& data) {
 
 } // namespace
 
-void read(const QByteArray& data, QTextDocument& doc) {
+Read read(const QByteArray& data, QTextDocument& doc) {
     doc.clear();
     if (!looksLikeRtf(data))
-        return;
+        return Read::None;
     const bool undo = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
+    bool whole = true;
     {
         QTextCursor batch(&doc);
         batch.beginEditBlock();
-        Reader(data, doc).run();
+        whole = Reader(data, doc).run();
         batch.endEditBlock();
     }
     doc.setUndoRedoEnabled(undo);
+    return whole ? Read::Whole : Read::Cut;
 }
 
-bool readFile(const QString& path, QTextDocument& doc) {
+Read readFile(const QString& path, QTextDocument& doc) {
     doc.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray data = file.readAll();
-    if (!looksLikeRtf(data))
-        return false;
-    read(data, doc);
-    return true;
+        return Read::None;
+    return read(file.readAll(), doc);
 }
 
 } // namespace Rtf

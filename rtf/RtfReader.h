@@ -8,11 +8,16 @@ class QTextDocument;
 // A small reader of RTF documents into a QTextDocument, right to left.
 namespace Rtf {
 
+// How much of a document was read: none of it (not RTF, or no such file,
+// doc left empty), the whole, or what fits the bounds of the layout (fonts
+// up to 72 points, 5,000 lines, 200,000 characters), the rest left out.
+enum class Read { None, Whole, Cut };
+
 // Replaces the content of doc with the document in data. Malformed input
 // never crashes or hangs; what can be read of it is kept.
-void read(const QByteArray& data, QTextDocument& doc);
+Read read(const QByteArray& data, QTextDocument& doc);
 
-// Reads the file at path; false, with doc left empty, when it cannot be read.
-bool readFile(const QString& path, QTextDocument& doc);
+// Reads the file at path.
+Read readFile(const QString& path, QTextDocument& doc);
 
 } // namespace Rtf

@@ -97,7 +97,7 @@ QString Kit::className(Form page) {
 }
 
 std::optional<Form> Kit::formOf(QWidget* page) {
-    for (int p = 0; page && p <= int(Form::Result); ++p)
+    for (int p = 0; page && p < Route::count(); ++p)
         if (className(Form(p)) == page->objectName())
             return Form(p);
     return std::nullopt;
@@ -114,6 +114,17 @@ void Kit::click(QWidget* widget) {
             break;
         }
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    settle();
+}
+
+void Kit::doubleClick(QWidget* widget) {
+    if (!widget) {
+        QTest::qFail("no such control to double-click", __FILE__, __LINE__);
+        return;
+    }
+    QWidget* window = widget->window();
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {},
+                       widget->mapTo(window, widget->rect().center()));
     settle();
 }
 
@@ -183,8 +194,8 @@ bool PageDriver::walkTo(Form to) const {
     const std::optional<Form> from = form();
     if (!from)
         return false;
-    QList<Form> before(int(Form::Result) + 1, *from);
-    QList<bool> seen(int(Form::Result) + 1, false);
+    QList<Form> before(Route::count(), *from);
+    QList<bool> seen(Route::count(), false);
     QList<Form> queue{*from};
     seen[int(*from)] = true;
     for (qsizetype i = 0; i < queue.size(); ++i) {

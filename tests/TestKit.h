@@ -88,6 +88,10 @@ std::optional<Form> formOf(QWidget* page);
 // A mouse click on the middle of widget, brought into view first when it lies
 // in a list area; then the program's events run.
 void click(QWidget* widget);
+// A double-click on the middle of widget as the screen sends one: both clicks
+// to whatever lies under the pointer at the time, the second ending in a
+// double-click event; then the program's events run.
+void doubleClick(QWidget* widget);
 // The check boxes of the rows PA0, PA1… of page, row by row; in a row right
 // before left.
 template <class Box = QCheckBox> QList<Box*> checkBoxes(QWidget* page);

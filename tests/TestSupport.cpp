@@ -14,6 +14,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 TestDb::TestDb(const QString& seedSql) {
     QDir().mkpath(folder());
@@ -304,4 +307,69 @@ FocusArrivals::FocusArrivals() {
 
 FocusArrivals::~FocusArrivals() {
     QObject::disconnect(m_connection);
+}
+
+QStringList turnedRound(const QString& text, const QStringList& voters) {
+    QTextDocument doc;
+    QTextOption option = doc.defaultTextOption();
+    option.setTextDirection(Qt::RightToLeft);
+    doc.setDefaultTextOption(option);
+    if (Qt::mightBeRichText(text))
+        doc.setHtml(text);
+    else
+        doc.setPlainText(text);
+    doc.size(); // laid out
+    QStringList turned;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QString line = block.text();
+        QList<bool> voters_(line.size(), false);
+        for (const QString& v : voters)
+            for (qsizetype at = line.indexOf(v); at >= 0 && !v.isEmpty();
+                 at = line.indexOf(v, at + 1))
+                for (qsizetype i = at; i < at + v.size(); ++i)
+                    voters_[i] = true;
+        QTextLayout* layout = block.layout();
+        for (int i = 0; i < line.size(); ++i) {
+            if (voters_[i])
+                continue;
+            const QChar::Direction d = line.at(i).direction();
+            const bool rtl = d == QChar::DirR || d == QChar::DirAL;
+            if (!rtl && d != QChar::DirL && d != QChar::DirEN && d != QChar::DirAN)
+                continue; // spaces and signs take the direction around them
+            const QTextLine l = layout->lineForTextPosition(i);
+            int at = i;
+            const qreal leading = l.cursorToX(&at, QTextLine::Leading);
+            at = i;
+            const qreal trailing = l.cursorToX(&at, QTextLine::Trailing);
+            // A letter's own edges: its start stands right of its end in Persian.
+            if ((leading > trailing) != rtl && leading != trailing)
+                turned << QStringLiteral("«%1» at %2 in «%3»").arg(line.at(i)).arg(i).arg(line);
+        }
+    }
+    return turned;
+}
+
+QList<QPair<const char*, QString>> overridingTexts() {
+    return {
+        {"right-to-left override", QStringLiteral("\u202E\u0639\u0644\u06CC")},
+        {"left-to-right override", QStringLiteral("\u202D\u0639\u0644\u06CC")},
+        {"right-to-left embedding", QStringLiteral("\u202Bali")},
+        {"left-to-right isolate", QStringLiteral("\u2066ali")},
+        {"pop directional isolate", QStringLiteral("ali\u2069\u202E")},
+    };
+}
+
+void addNotWholeRows() {
+    const QString notWhole = QStringLiteral("وزن وارد شده باید عددی صحیح بین صفر تا 20 باشد.");
+    // Never a number made of the digits around a separator or a letter.
+    QTest::newRow("point") << "1.5" << false << QVariant(5) << "5" << notWhole;
+    QTest::newRow("persian slash")
+        << QStringLiteral("۱/۵") << false << QVariant(5) << "5" << notWhole;
+    QTest::newRow("persian decimal separator")
+        << QStringLiteral("۱٫۵") << false << QVariant(5) << "5" << notWhole;
+    QTest::newRow("comma") << "1,5" << false << QVariant(5) << "5" << notWhole;
+    QTest::newRow("exponent") << "1e1" << false << QVariant(5) << "5" << notWhole;
+    QTest::newRow("fifteen and a half") << "15.5" << false << QVariant(5) << "5" << notWhole;
+    QTest::newRow("pasted fraction") << "1.5" << true << QVariant(5) << "5" << notWhole;
+    QTest::newRow("spaces around") << " 7 " << false << QVariant(7) << "7" << QString();
 }

@@ -94,10 +94,25 @@ void paste(QWidget* widget, const QString& text);
 // expectation from the text.
 QList<QPair<const char*, QString>> badInputs();
 void addBadInputRows();
+// The rows of a number box's table of what is typed into it (columns typed,
+// pasted, stored, shown, said) for the texts that are not whole numbers, a
+// fraction of any script among them: refused with the message for them, the 5
+// the box held kept; and a number among spaces, taken.
+void addNotWholeRows();
 // Puts text into box at its caret, pasted or typed (for the rows of addBadInputRows).
 void enterText(QWidget* box, const QString& text, bool pasted);
 // What a keyboard can put into a box: text without the control characters.
 QString typeable(const QString& text);
+
+// The letters and digits of the program's own words that a text shows turned
+// round, each as "«letter» at position in «line»": text is laid out right to
+// left (as rich text when it looks like it), and every letter outside the
+// voter's texts named must run in its own direction, Persian right to left,
+// digits and Latin left to right, as it would beside no text of the voter's.
+QStringList turnedRound(const QString& text, const QStringList& voters);
+// A name or title of the voter's that would turn the text after it round: it
+// opens an override, an embedding or an isolate and never closes it.
+QList<QPair<const char*, QString>> overridingTexts();
 
 // Runs the program's pending deletions and events.
 void settle();

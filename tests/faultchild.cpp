@@ -9,7 +9,8 @@
 //                           on stdin; prints "stored" or "error" and the message's first
 //                           line, one line each time
 //   faultchild start DIR    as an unprivileged user, the DB folder the program in DIR
-//                           chooses ("folder <path>"), then as write
+//                           chooses ("folder <path>"), why when the voter is told ("told
+//                           <DbFolder::Why>"), then as write
 #include "data/Connection.h"
 #include "data/Criteria.h"
 #include "data/DbFolder.h"
@@ -138,8 +139,12 @@ int main(int argc, char** argv) {
         if (args.at(1) == QLatin1String("start")) {
             if (!unprivileged())
                 return 1;
-            Connection::setFolder(DbFolder::choose(args.at(2)));
+            const DbFolder::Choice choice = DbFolder::choose(args.at(2));
+            Connection::setFolder(choice.folder);
             say(QStringLiteral("folder ") + Connection::folder());
+            if (choice.why != DbFolder::Why::Same)
+                say(QStringLiteral("told %1").arg(int(choice.why)));
+            DbFolder::remember(choice);
             return write();
         }
     } catch (const DbError& e) {

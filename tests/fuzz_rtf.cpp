@@ -1,4 +1,6 @@
-// libFuzzer target for the RTF reader: reads the input and lays the document out.
+// libFuzzer target for the RTF reader: reads the input and lays the document
+// out, and stops on a document beyond the bounds the reader keeps to (5,000
+// lines, 200,000 characters, fonts of 72 points, spaces of an inch).
 //
 // Build (clang only) and run:
 //   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DGOZIDAR_FUZZ=ON
@@ -14,6 +16,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <cstdint>
@@ -38,5 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Rtf::read(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)), doc);
     doc.setTextWidth(798);
     doc.documentLayout()->documentSize();
+    if (doc.blockCount() > 5000 || doc.characterCount() > 200000 + doc.blockCount())
+        std::abort();
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (b.blockFormat().topMargin() > 96 || b.blockFormat().bottomMargin() > 96)
+            std::abort();
+        for (auto f = b.begin(); !f.atEnd(); ++f)
+            if (f.fragment().charFormat().fontPointSize() > 72)
+                std::abort();
+    }
     return 0;
 }

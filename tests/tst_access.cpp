@@ -25,7 +25,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 
 namespace {
 
@@ -103,6 +105,22 @@ bool heardAny(const QString& part) {
     const QStringList all = heard();
     return std::any_of(all.begin(), all.end(), [&](const QString& t) { return t.contains(part); });
 }
+
+// The program's window where the screen, at the platform's scale, is that
+// size (x2 on 1280x1024: 640x512): a right-to-left scroll area round the
+// page host, as the main window has it.
+struct SmallScreen {
+    QScrollArea window;
+    QWidget* content = new QWidget;
+    explicit SmallScreen(QSize screen) {
+        window.setLayoutDirection(Qt::RightToLeft);
+        content->setFixedSize(800, 610);
+        window.setWidget(content);
+        window.resize(screen);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+};
 
 } // namespace
 
@@ -212,6 +230,25 @@ private slots:
         QVERIFY(focused()->state().focusable && focused()->state().focused);
     }
 
+    // The names suggested at the login are said as they show, and Down reads
+    // the first of them as focused.
+    void suggestionsAreSaid() {
+        TestDb db;
+        Seed(QStringLiteral("سارا"));
+        Seed(QStringLiteral("سامان"));
+        TLib::show<TLoginForm>(host->panel());
+        settle();
+        heard();
+        type(QStringLiteral("سا"));
+        QVERIFY2(heardAny(QStringLiteral("سارا، سامان")), qPrintable(heard().join(" / ")));
+        type(QStringLiteral("م"));
+        QVERIFY(heardAny(QStringLiteral("سامان")));
+        press(Qt::Key_Backspace);
+        press(Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget()->objectName(), Names::SuggestionList);
+        QCOMPARE(focused()->text(QAccessible::Name), QStringLiteral("سارا"));
+    }
+
     // Every message the page shows is spoken as it shows, the same one again
     // too, while it still stands on the line.
     void messagesAreSpoken() {
@@ -235,6 +272,51 @@ private slots:
         }));
     }
 
+    // A title or a name of the voter's that opens an override and never
+    // closes it turns none of the program's words round in what is said:
+    // the criterion added, the rank rows.
+    void saidTextsTurnNothingRound_data() {
+        QTest::addColumn<QString>("text");
+        for (const auto& [kind, text] : overridingTexts())
+            QTest::newRow(kind) << text;
+    }
+    void saidTextsTurnNothingRound() {
+        QFETCH(QString, text);
+        const QString title = text + QStringLiteral("شفافیت");
+        const QString name = text + QStringLiteral("n");
+        const QStringList voters{title, QString(title).remove(QChar(0x2069)), name,
+                                 QString(name).remove(QChar(0x2069))};
+        TestDb db{QString()};
+        Seed user(QStringLiteral("u"), 5);
+        user.candidate(name);
+        user.candidate(QStringLiteral("m"));
+        user.criterion(QStringLiteral("c"), 10);
+        user.scoreAll(7);
+        TLib::show<TCriteriaEditForm>(host->panel());
+        settle();
+        QVERIFY(tabToName(Names::TitleBox));
+        paste(QApplication::focusWidget(), title);
+        press(Qt::Key_Tab);
+        heard();
+        press(Qt::Key_Return);
+        const QStringList said = heard();
+        QVERIFY(!said.isEmpty());
+        for (const QString& s : said)
+            QVERIFY2(turnedRound(s, voters).isEmpty(),
+                     qPrintable(turnedRound(s, voters).join(u'\n')));
+
+        TLib::show<TResultListForm>(host->panel(), Step::Result);
+        settle();
+        auto* column = page()->findChild<QWidget*>(QStringLiteral("RzPanel2"));
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(column);
+        QVERIFY(list && list->childCount() == 2);
+        for (int row = 0; row < 2; ++row) {
+            const QString rowName = list->child(row)->text(QAccessible::Name);
+            QVERIFY2(turnedRound(rowName, voters).isEmpty(),
+                     qPrintable(turnedRound(rowName, voters).join(u'\n')));
+        }
+    }
+
     // What changes by the voter's hand is said: the criterion added, the
     // criterion the wedges move to, the new ranking, the look.
     void changesAreSaid() {
@@ -252,7 +334,16 @@ private slots:
         press(Qt::Key_Tab);
         type(QStringLiteral("مالی"));
         press(Qt::Key_Return);
-        QVERIFY(heardAny(QStringLiteral("«شفافیت»")));
+        QVERIFY(heardAny(QStringLiteral("«\u2068شفافیت\u2069»")));
+
+        Seed(QStringLiteral("council")).ownList();
+        TLib::show<TCandidaEditForm>(host->panel());
+        settle();
+        QVERIFY(tabToName(Names::CandidateBox));
+        heard();
+        type(QStringLiteral("مریم"));
+        press(Qt::Key_Return);
+        QVERIFY(heardAny(QStringLiteral("«مریم»")));
 
         TLib::show<TResultListForm>(host->panel());
         settle();
@@ -337,14 +428,8 @@ private slots:
         QFETCH(QSize, screen);
         TestDb db;
         Voter(*host, QStringLiteral("v"), Stage::Ranked);
-        QScrollArea window;
-        window.setLayoutDirection(Qt::RightToLeft);
-        auto* content = new QWidget;
-        content->setFixedSize(800, 610);
-        window.setWidget(content);
-        window.resize(screen);
-        window.show();
-        QApplication::setActiveWindow(&window);
+        SmallScreen small(screen);
+        QWidget* content = small.content;
         QVERIFY(TLib::show<TResultListForm>(content));
         settle();
         auto* result = content->findChild<TResultListForm*>();
@@ -369,6 +454,180 @@ private slots:
                 }
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+    }
+
+    // At x2 a score box reached by Tab shows with its candidate's name beside
+    // it, in the left column as in the right.
+    void scoreBoxWithItsName() {
+        TestDb db;
+        Voter(*host, QStringLiteral("v"), Stage::Scored);
+        SmallScreen small(QSize(640, 512));
+        QVERIFY(TLib::show<TAssessmentEditForm>(small.content));
+        settle();
+        auto* scoring = small.content->findChild<TAssessmentEditForm*>();
+        QStringList cut;
+        int boxes = 0;
+        for (int i = 0; i < 12; ++i) {
+            auto* box = qobject_cast<NumericEdit*>(QApplication::focusWidget());
+            if (box && scoring->isAncestorOf(box)) {
+                ++boxes;
+                if (!Access::wholeInView(box->parentWidget(), box->parentWidget()->rect()))
+                    cut << box->objectName();
+            }
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : scoring,
+                            Qt::Key_Tab);
+        }
+        QVERIFY(boxes >= 2);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+    }
+
+    // A refused weight is seen where the voter is, however small the window
+    // at the platform's scale: on the message line scrolled into view with
+    // the box, or beside the box, clear of it and its ring, inside what the
+    // window shows. It stays until the next key.
+    void refusalSeenWhereTheVoterIs_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("x1 on 800x600") << QSize(800, 600);
+        QTest::newRow("x1 on 1024x600") << QSize(1024, 600);
+        QTest::newRow("x1.25 on 1024x600") << QSize(819, 480);
+        QTest::newRow("x1.5 on 1280x1024") << QSize(853, 683);
+        QTest::newRow("x1.75 on 1280x1024") << QSize(731, 585);
+        QTest::newRow("x2 on 1280x1024") << QSize(640, 512);
+        QTest::newRow("x2 on 1024x600") << QSize(512, 300);
+    }
+    void refusalSeenWhereTheVoterIs() {
+        QFETCH(QSize, screen);
+        TestDb db;
+        Voter(*host, QStringLiteral("v"), Stage::Weighted);
+        SmallScreen small(screen);
+        QScrollArea& window = small.window;
+        QWidget* content = small.content;
+        QVERIFY(TLib::show<TCriteriaWeightingForm>(content));
+        settle();
+        auto* weighting = content->findChild<TCriteriaWeightingForm*>();
+        for (int i = 0; i < 40 && !qobject_cast<NumericEdit*>(QApplication::focusWidget()); ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : weighting,
+                            Qt::Key_Tab);
+        auto* box = qobject_cast<NumericEdit*>(QApplication::focusWidget());
+        QVERIFY(box);
+        box->selectAll();
+        type(QStringLiteral("21"));
+        QTest::keyClick(box, Qt::Key_Return);
+        settle();
+        QVERIFY(box->hasFocus());
+        const QString refused = QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد.");
+        QLabel* line = nullptr;
+        for (QLabel* l : weighting->findChildren<QLabel*>(Names::WeightingMessage))
+            if (l->isVisible())
+                line = l;
+        QVERIFY(line);
+        QCOMPARE(line->text(), refused);
+        auto* note = window.findChild<QLabel*>(QStringLiteral("messageNote"));
+        const QRect seen = Access::visibleArea(weighting);
+        const QRect ring =
+            Access::withMark(QRect(box->mapTo(&window, QPoint()), box->size())) & seen;
+        if (!Access::wholeInView(line, line->rect())) {
+            QVERIFY2(note && note->isVisible(), "the line is out of sight, and no note");
+            QCOMPARE(note->text(), refused);
+            const QRect at(note->mapTo(&window, QPoint()), note->size());
+            QVERIFY2(seen.contains(at), qPrintable(QStringLiteral("note at %1,%2 %3x%4")
+                                                       .arg(at.x())
+                                                       .arg(at.y())
+                                                       .arg(at.width())
+                                                       .arg(at.height())));
+            QVERIFY2(!at.intersects(ring), "the note covers the box or its ring");
+            QVERIFY(note->fontMetrics().horizontalAdvance(refused) <=
+                        note->contentsRect().width() ||
+                    note->heightForWidth(note->width()) <= note->height());
+        }
+        QVERIFY(Access::wholeInView(box, box->rect()));
+
+        // The five seconds of a message do not take it away; the next key does.
+        QVERIFY(!weighting->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+        QTest::keyClick(box, Qt::Key_Home);
+        QVERIFY(!line->isVisible());
+        QVERIFY(!note || !note->isVisible());
+    }
+
+    // A hint brought by the keyboard stands beside its control, never over it
+    // or its ring: below it where the screen has room, else above or at its
+    // side; the breakdown of a rank row beside the row.
+    void hintsBesideTheirControl_data() {
+        QTest::addColumn<QString>("control"); // empty: the first rank row
+        QTest::newRow("rank row") << QString();
+        QTest::newRow("previous arrow, at the foot") << Names::PreviousArrow;
+        QTest::newRow("back link, at the head") << Names::BackLink;
+        QTest::newRow("weight box") << QStringLiteral("NE");
+    }
+    void hintsBesideTheirControl() {
+        QFETCH(QString, control);
+        TestDb db;
+        Voter(*host, QStringLiteral("v"), Stage::Ranked);
+        BalloonHint* hint = BalloonHint::instance();
+        // The page at the screen's foot, or its head for the back link: as on
+        // a screen that shows it whole only just, or at x2 scrolled.
+        QWidget* window = page()->window();
+        const QRect screen = window->screen()->availableGeometry();
+        window->move(screen.left(), control == Names::BackLink
+                                        ? screen.top()
+                                        : screen.bottom() + 1 - window->height());
+        settle();
+        if (control.isEmpty())
+            press(Qt::Key_Tab);
+        else if (control == QLatin1String("NE"))
+            QVERIFY(tabTo([](QWidget* w) { return qobject_cast<NumericEdit*>(w) != nullptr; }));
+        else
+            QVERIFY(tabToName(control));
+        QWidget* w = QApplication::focusWidget();
+        const auto* rows = dynamic_cast<const Access::Rows*>(w);
+        QVERIFY(!control.isEmpty() || rows);
+        const QRect part = Access::withMark(rows ? rows->rowRect(rows->currentRow()) : w->rect());
+        const QRect ring(w->mapToGlobal(part.topLeft()), part.size());
+        QTRY_VERIFY(hint->isVisible());
+        QVERIFY2(!hint->geometry().intersects(ring),
+                 qPrintable(QStringLiteral("hint %1,%2 %3x%4 over %5,%6 %7x%8")
+                                .arg(hint->x())
+                                .arg(hint->y())
+                                .arg(hint->width())
+                                .arg(hint->height())
+                                .arg(ring.x())
+                                .arg(ring.y())
+                                .arg(ring.width())
+                                .arg(ring.height())));
+        hint->hideHint();
+    }
+
+    // The introduction wraps to the width the window shows: at x2 every line
+    // reads whole without scrolling sideways; at x1 it keeps the page's width.
+    void introductionWrapsToTheView_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("width"); // the text's, 0: what shows
+        QTest::newRow("x1 on 1280x1024") << QSize(1280, 1024) << 798;
+        QTest::newRow("x1.5 on 1280x1024") << QSize(853, 683) << 0;
+        QTest::newRow("x2 on 1280x1024") << QSize(640, 512) << 0;
+    }
+    void introductionWrapsToTheView() {
+        QFETCH(QSize, screen);
+        QFETCH(int, width);
+        TestDb db;
+        Seed(QStringLiteral("v"), 1);
+        SmallScreen small(screen);
+        QScrollArea& window = small.window;
+        QWidget* content = small.content;
+        QVERIFY(TLib::show<TAboutForm>(content));
+        settle();
+        auto* text = content->findChild<QWidget*>(QStringLiteral("RichView1"));
+        QVERIFY(text);
+        const QRect at(text->mapTo(&window, QPoint()), text->size());
+        const QRect seen = Access::visibleArea(text->parentWidget());
+        QVERIFY2(at.left() >= seen.left() && at.right() <= seen.right(),
+                 qPrintable(QStringLiteral("text %1..%2, seen %3..%4")
+                                .arg(at.left())
+                                .arg(at.right())
+                                .arg(seen.left())
+                                .arg(seen.right())));
+        if (width)
+            QCOMPARE(text->width(), width);
     }
 
     // Start-up to a re-weighted result and back to the login page, by keys
@@ -459,6 +718,10 @@ private slots:
         QTest::newRow("criteria") << Form::Criteria << QString()
                                   << QStringList{Names::NextArrow, Names::PreviousArrow,
                                                  Names::CloseX, Names::Minimise, Names::BackLink};
+        // As the page reads: the ranks, the weights, then the footer.
+        QTest::newRow("result") << Form::Result << QStringLiteral("RzPanel2")
+                                << QStringList{Names::ReportLink, Names::PreviousArrow,
+                                               Names::CloseX, Names::Minimise, Names::BackLink};
     }
     void tabOrderOfAPage() {
         QFETCH(Form, form);
@@ -581,9 +844,13 @@ private slots:
         seeding.commit();
         TLib::show(f, host->panel());
         settle();
-        QVERIFY(tabTo([](QWidget* w) {
+        const auto aRow = [](QWidget* w) {
             return qobject_cast<QCheckBox*>(w) || qobject_cast<NumericEdit*>(w);
-        }));
+        };
+        // The scoring page opens with its first box focused.
+        QVERIFY(aRow(QApplication::focusWidget()) == (f == Form::Scoring));
+        if (f != Form::Scoring)
+            QVERIFY(tabTo(aRow));
         const bool ticks = qobject_cast<QCheckBox*>(QApplication::focusWidget());
         auto change = [&](const QString& number) {
             if (ticks)
@@ -639,8 +906,8 @@ private slots:
         press(Qt::Key_Escape);
         QVERIFY(on<TMainMenuForm>());
         QVERIFY(!left || !left->isAncestorOf(QApplication::focusWidget()));
-        press(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget()->objectName(), Names::IntroductionTile);
+        // Back on the tile of the page left.
+        QCOMPARE(QApplication::focusWidget()->objectName(), Names::WeightingTile);
         QTRY_VERIFY(!left);
         QCOMPARE(scalar(QStringLiteral("SELECT Weghit FROM UserCriteria WHERE UserCriteriaId = ?"),
                         {ids[0]}),
@@ -654,7 +921,10 @@ private slots:
         Voter(*host, QStringLiteral("v"));
         TLib::show<TAssessmentEditForm>(host->panel());
         settle();
+        // From the page itself: in a box PageDown and PageUp move through the list.
+        page()->setFocus();
         press(Qt::Key_Left, Qt::AltModifier);
+        page()->setFocus();
         press(Qt::Key_PageDown);
         QVERIFY(on<TAssessmentEditForm>());
         press(Qt::Key_PageUp);
@@ -709,6 +979,15 @@ private slots:
         QVERIFY(!Look::highContrast());
         QCOMPARE(text(Names::NextArrow), DarkGold);
         QCOMPARE(text(Names::BackLink), Cream);
+        // The page built while the look was on has every colour of its own
+        // back: its number boxes pale gold, edged grey.
+        const QList<NumericEdit*> boxes = page()->findChildren<NumericEdit*>();
+        QVERIFY(!boxes.isEmpty());
+        for (const NumericEdit* box : boxes) {
+            QCOMPARE(box->palette().color(QPalette::Base), PaleGold);
+            QCOMPARE(box->palette().color(QPalette::Text),
+                     QApplication::palette().color(QPalette::Text));
+        }
     }
 
     // The mark shows around the control reached by keys, in its colour and

@@ -5,6 +5,7 @@
 #include "data/Backups.h"
 #include "data/Connection.h"
 #include "data/Users.h"
+#include "lib/Lib.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,41 @@
 namespace {
 
 const QDate Today(2026, 12, 21);
+const QDateTime Noon(Today, QTime(12, 0));
+
+void setTime(const QString& path, const QDateTime& time) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+// A copy made at made, whatever its name says.
+void placeCopy(const QString& name, const QDateTime& made) {
+    QDir().mkpath(Backups::folder());
+    const QString path = QDir(Backups::folder()).filePath(name);
+    Connection::close();
+    QVERIFY(QFile::copy(Connection::databasePath(), path));
+    setTime(path, made);
+}
+
+// The database as last changed at changed.
+void changedAt(const QDateTime& changed) {
+    Connection::close();
+    setTime(Connection::databasePath(), changed);
+}
+
+// The first column of sql's one row in the database file at path.
+int countIn(const QString& path, const QString& sql) {
+    Connection::close();
+    const QString folder = Connection::folder();
+    QTemporaryDir other;
+    QFile::copy(path, other.filePath(QStringLiteral("gozidar.db")));
+    Connection::setFolder(other.path());
+    const int n = int(scalar(sql));
+    Connection::close();
+    Connection::setFolder(folder);
+    return n;
+}
 
 QStringList users() {
     Query q(QStringLiteral("SELECT Name FROM Users ORDER BY UserId"));
@@ -70,24 +106,115 @@ void answerOffer(Qt::Key key, QString* offered) {
 class TestBackups : public QObject {
     Q_OBJECT
 private slots:
-    // One copy a day, named by its date, made from a sound database only; the
-    // last seven kept.
-    void aCopyADayTheLastSevenKept() {
+    // A copy after the voter's work, never before it: when a page is left
+    // after a change, at most one an hour, and on closing, where it takes the
+    // place of the day's newest. A copy dated in the future counts for nothing.
+    void aCopyAfterWork_data() {
+        QTest::addColumn<int>("newestMinutesAgo"); // none: 0
+        QTest::addColumn<bool>("changedSince");
+        QTest::addColumn<bool>("closing");
+        QTest::newRow("the first copy") << 0 << true << false;
+        QTest::newRow("a change, half an hour after the last copy") << 30 << true << false;
+        QTest::newRow("a change, an hour and a half after") << 90 << true << false;
+        QTest::newRow("no change, an hour and a half after") << 90 << false << false;
+        QTest::newRow("closing after a change, half an hour after") << 30 << true << true;
+        QTest::newRow("closing after no change") << 30 << false << true;
+        QTest::newRow("no change since a copy from the future") << -3 * 24 * 60 << false << false;
+    }
+    void aCopyAfterWork() {
+        QFETCH(int, newestMinutesAgo);
+        QFETCH(bool, changedSince);
+        QFETCH(bool, closing);
         TestDb db;
         Users::create(QStringLiteral("sara"));
-        for (int day = 0; day < 9; ++day) {
-            keepSafe(Today.addDays(day));
-            keepSafe(Today.addDays(day)); // a second start that day makes none
+        // Nothing at the start: the voter has done nothing yet.
+        keepSafe(Noon);
+        QCOMPARE(backups(), QStringList());
+        const QDateTime newest = Noon.addSecs(-60 * newestMinutesAgo);
+        if (newestMinutesAgo != 0)
+            placeCopy(QStringLiteral("gozidar-last.db"), newest);
+        changedAt(newest.addSecs(changedSince ? 60 : -60));
+        const QString made =
+            Backups::makeIfDue(Noon, closing ? Backups::When::Closing : Backups::When::PageLeft);
+        const bool expectMade = newestMinutesAgo == 0 || newestMinutesAgo < 0 ||
+                                (changedSince && (closing || newestMinutesAgo >= 60));
+        QCOMPARE(!made.isEmpty(), expectMade);
+        // One a day: a copy made takes the place of the day's earlier one.
+        QCOMPARE(backups().size(), 1);
+        if (expectMade) {
+            QCOMPARE(Backups::madeAt(made), Noon);
+            QVERIFY(Backups::sound(made));
         }
-        QStringList expected;
-        for (int day = 2; day < 9; ++day)
-            expected << Today.addDays(day).toString(QStringLiteral("'gozidar-'yyyy-MM-dd'.db'"));
-        QCOMPARE(backups(), expected);
-        QVERIFY(Backups::sound(QDir(Backups::folder()).filePath(expected.last())));
+    }
+
+    // Kept: the newest copy of each of the last seven days with copies,
+    // however they are named; one dated in the future goes.
+    void theLastSevenDaysKept() {
+        TestDb db;
+        Users::create(QStringLiteral("sara"));
+        QStringList kept;
+        for (int day = 10; day >= 1; --day) {
+            for (int hour : {9, 15}) {
+                // Names that sort against their times: the order is the copies' own.
+                const QString name = QStringLiteral("gozidar-%1-%2.db").arg(day).arg(24 - hour);
+                placeCopy(name, Noon.addDays(-day).addSecs(3600 * (hour - 12)));
+                if (hour == 15 && day <= 6)
+                    kept << name;
+            }
+        }
+        placeCopy(QStringLiteral("gozidar-0000-future.db"), Noon.addDays(400));
+        changedAt(Noon.addSecs(-60));
+        const QString made = Backups::makeIfDue(Noon, Backups::When::PageLeft);
+        QVERIFY(!made.isEmpty());
+        kept << QFileInfo(made).fileName();
+        kept.sort();
+        QCOMPARE(backups(), kept);
+    }
+
+    // The copy offered for a damaged database is the newest by its own time,
+    // never one dated in the future, nor the last by its name; the question
+    // names its day in the Iranian calendar, in Persian digits.
+    void theNewestByItsOwnTimeIsOffered() {
+        TestDb db;
+        Users::create(QStringLiteral("sara"));
+        placeCopy(QStringLiteral("gozidar-2026-12-20.db"), Noon.addDays(-1));
+        placeCopy(QStringLiteral("gozidar-2026-12-19.db"), Noon);
+        placeCopy(QStringLiteral("gozidar-2099-01-01.db"), Noon.addDays(30));
+        const QString newest = Backups::newestSound(Noon.addSecs(60));
+        QCOMPARE(QFileInfo(newest).fileName(), QStringLiteral("gozidar-2026-12-19.db"));
         damage(Damage::Truncate);
-        answerDialogWithKey(Qt::Key_Escape); // the offer to put the newest back: No
-        keepSafe(Today.addDays(9));          // and no copy of a damaged database
-        QCOMPARE(backups(), expected);
+        QString offered;
+        answerOffer(Qt::Key_Return, &offered);
+        keepSafe(Noon.addSecs(60));
+        QVERIFY2(offered.contains(
+                     QStringLiteral("\u06F3\u06F0 \u0622\u0630\u0631 \u06F1\u06F4\u06F0\u06F5")),
+                 qPrintable(offered)); // ۳۰ آذر ۱۴۰۵
+    }
+
+    // Through the real pages: leaving a page after a change makes the copy
+    // once the next page is up, and closing puts the last work in it.
+    void theVotersWorkIsInTheCopy() {
+        TestDb db;
+        keepCopiesOfWork();
+        {
+            // A page left before any change: no copy.
+            TLib::pageLeft();
+            QTest::qWait(AfterPageLeftMs * 2);
+            QCOMPARE(backups(), QStringList());
+            Host host;
+            Voter voter(host, QStringLiteral("sara"), Stage::Weighted);
+            QTRY_COMPARE_WITH_TIMEOUT(backups().size(), 1, AfterPageLeftMs * 5);
+            const QString copy = QDir(Backups::folder()).filePath(backups().first());
+            QCOMPARE(
+                countIn(copy, QStringLiteral("SELECT COUNT(*) FROM Users WHERE Name = 'sara'")), 1);
+            Users::create(QStringLiteral("after the copy"));
+            copyOnClosing();
+        }
+        TLib::setAfterPageLeft({});
+        QCOMPARE(backups().size(), 1);
+        const QString copy = QDir(Backups::folder()).filePath(backups().first());
+        QCOMPARE(countIn(copy, QStringLiteral("SELECT COUNT(*) FROM Users")),
+                 int(scalar(QStringLiteral("SELECT COUNT(*) FROM Users"))));
     }
 
     // A damaged or lost database: the newest sound copy is offered, and Yes
@@ -103,7 +230,7 @@ private slots:
         QFETCH(int, how);
         TestDb db;
         Users::create(QStringLiteral("sara"));
-        keepSafe(Today);
+        QVERIFY(!Backups::makeIfDue(Noon, Backups::When::Closing).isEmpty());
         Users::create(QStringLiteral("after the copy"));
         Connection::close();
         QFile::copy(Connection::databasePath(),
@@ -117,13 +244,13 @@ private slots:
         // No is the default: Enter keeps everything as it is.
         QString offered;
         answerOffer(Qt::Key_Return, &offered);
-        keepSafe(Today.addDays(1));
-        QVERIFY2(offered.contains(QStringLiteral("2026-12-21")), qPrintable(offered));
+        keepSafe(Noon.addDays(1));
+        QVERIFY(!offered.isEmpty());
         QCOMPARE(putAside(), QStringList());
 
         answerOffer(Qt::Key_Y, &offered);
         answerDialogWithKey(Qt::Key_Return); // the note of what was done
-        keepSafe(Today.addDays(1));
+        keepSafe(Noon.addDays(1));
         QCOMPARE(users(), QStringList{QStringLiteral("sara")});
         const QStringList aside = putAside();
         QCOMPARE(aside.size(), how == int(Damage::Delete) ? 0 : 1);

@@ -254,6 +254,55 @@ private slots:
             QRect(strip->mapTo(area->viewport(), QPoint()), strip->size())));
     }
 
+    // A list longer than is read before the first paint: the rest is read in
+    // idle turns, in order, each criterion once, one added meanwhile last; a
+    // tick on a row read late is kept when the row is made again.
+    void aLongListIsReadInTurns() {
+        TestDb db(seed(700));
+        Host host;
+        CurrentUserId = 1;
+        TLib::show<TCriteriaEditForm>(host.panel());
+        auto* page = host.pageAs<TCriteriaEditForm>();
+        QCOMPARE(page->rowCount(), 703);
+        page->findChild<QLineEdit*>(QStringLiteral("RzEdit1"))->setText(QStringLiteral("new"));
+        QTest::keyClick(page->findChild<QPlainTextEdit*>(QStringLiteral("RzMemo1")), Qt::Key_Enter);
+        QCOMPARE(page->rowCount(), 704);
+        auto* bar =
+            page->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"))->verticalScrollBar();
+        auto rowBox = [page](int i) {
+            QWidget* row = page->findChild<QWidget*>(QStringLiteral("PA%1").arg(i));
+            return row ? row->findChild<RowCheckBox*>() : nullptr;
+        };
+        // Walked through a view at a time: every row shows its own criterion.
+        QTRY_VERIFY(bar->maximum() > 700 * 90 - bar->pageStep());
+        QStringList expected{"A", "B", "C"}, seen;
+        for (int i = 0; i < 700; ++i)
+            expected << QStringLiteral("extra %1").arg(i);
+        expected << QStringLiteral("new");
+        for (int value = 0;; value += bar->pageStep() / 2) {
+            bar->setValue(value);
+            const int last = std::min(703, (bar->value() + bar->pageStep()) / 90);
+            QTRY_VERIFY(rowBox(last));
+            for (int i = int(seen.size()); i <= last; ++i)
+                seen << (rowBox(i) ? rowBox(i)->text() : QString());
+            if (value >= bar->maximum())
+                break;
+        }
+        QCOMPARE(seen, expected);
+        QTRY_VERIFY(rowBox(652));
+        QCOMPARE(rowBox(652)->text(), QStringLiteral("extra 649"));
+        click(rowBox(652));
+        QCOMPARE(count("SELECT Show FROM UserCriteria WHERE Criteria = 'extra 649'"), 0);
+        bar->setValue(0);
+        QTRY_VERIFY(rowBox(0));
+        rowBox(0)->setFocus();
+        QTRY_VERIFY(!rowBox(652)); // gone while idle, far from the view and the focus
+        bar->setValue(bar->maximum());
+        QTRY_VERIFY(rowBox(652));
+        QVERIFY(!rowBox(652)->isChecked());
+        QCOMPARE(count("SELECT COUNT(*) FROM UserCriteria WHERE UserId = 1"), 704);
+    }
+
     void aFailedInsertKeepsRowsAndBoxes() {
         TestDb db(seed() + QStringLiteral("CREATE TRIGGER NoInserts BEFORE INSERT ON UserCriteria "
                                           "BEGIN SELECT RAISE(ABORT, 'refused'); END;\n"));

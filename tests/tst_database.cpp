@@ -2,6 +2,7 @@
 #include "TestKit.h"
 
 #include "data/Connection.h"
+#include "data/DbFolder.h"
 #include "data/Schema.h"
 #include "data/Users.h"
 #include "lib/Lib.h"
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <QAbstractButton>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -147,6 +150,50 @@ void giveAway(const QString& path) {
         QVERIFY(chown(QFile::encodeName(p).constData(), 65534, 65534) == 0);
 }
 
+// What the fault child's start in root/program says, root/data its data
+// folder: "folder <path>", "told <why>" when the voter is told, "stored".
+QString startIn(const QString& root) {
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(root).filePath(QStringLiteral("data")));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(GOZIDAR_FAULTCHILD),
+                  {QStringLiteral("start"), QDir(root).filePath(QStringLiteral("program"))});
+    program.waitForFinished(20000);
+    return QString::fromUtf8(program.readAllStandardOutput());
+}
+
+void setChanged(const QString& path, const QDateTime& time) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+// A program folder beside the voter's data folder, for the fault child's
+// starts as an unprivileged user.
+class Installation {
+public:
+    Installation() {
+        QVERIFY(QFile::setPermissions(m_root.path(), Open));
+        QVERIFY(QDir().mkpath(beside()) && QDir().mkpath(QFileInfo(own()).absolutePath()));
+        Schema::createDatabase(beside() + QStringLiteral("/gozidar.db"), TestDb::delivered());
+        giveAway(m_root.path());
+    }
+    QString beside() const { return m_root.filePath(QStringLiteral("program/DB")); }
+    QString own() const { return m_root.filePath(QStringLiteral("data/gozidar/DB")); }
+    void setHis(bool his) const {
+        QVERIFY(QFile::setPermissions(beside(), his ? Open : Open & ~QFile::WriteOwner));
+    }
+    QString start() const { return startIn(m_root.path()); }
+
+    static constexpr auto Open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                 QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                 QFile::ExeOther;
+
+private:
+    QTemporaryDir m_root;
+};
+
 int usersNamed(const QString& folder, const QString& name) {
     Connection::setFolder(folder);
     const int n = int(scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE Name = ?"), {name}));
@@ -199,15 +246,12 @@ private slots:
             QVERIFY(QFile::setPermissions(beside, open & ~QFile::WriteOwner));
         const QByteArray delivered = contents(beside + QStringLiteral("/gozidar.db"));
 
-        QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(GOZIDAR_FAULTCHILD),
-                      {QStringLiteral("start"), root.filePath(QStringLiteral("program"))});
-        QVERIFY(program.waitForFinished(20000));
-        const QString out = QString::fromUtf8(program.readAllStandardOutput());
-        QCOMPARE(out, QStringLiteral("folder %1\nstored\n").arg(his ? beside : own));
+        const QString out = startIn(root.path());
+        // Told once where his data lives, and why, when it is not beside the program.
+        QCOMPARE(out, his ? QStringLiteral("folder %1\nstored\n").arg(beside)
+                          : QStringLiteral("folder %1\ntold %2\nstored\n")
+                                .arg(own)
+                                .arg(int(DbFolder::Why::NotWritable)));
 
         const QString used = his ? beside : own;
         QCOMPARE(usersNamed(used, QStringLiteral("x")), 1);
@@ -220,6 +264,95 @@ private slots:
             QVERIFY(QDir(own).isEmpty());
         }
         QFile::setPermissions(beside, open);
+        Connection::setFolder(db.folder());
+    }
+
+    // One database at a time: whichever way the folder beside the program
+    // turns, a start never leaves the copy he has been using for an older
+    // one, and he is told once when his data moves, and why.
+    void oneDatabaseAtATime_data() {
+        QTest::addColumn<bool>("usedBesideFirst");
+        QTest::addColumn<QList<bool>>("his");
+        // Before each start: '-' nothing, 'u' an upgrade puts a newer database
+        // beside the program, 't' his copy and that one changed at one time.
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("folders");
+        QTest::addColumn<QList<int>>("told");
+        QTest::addColumn<int>("inOwn");
+        QTest::addColumn<int>("inBeside");
+        using W = DbFolder::Why;
+        QTest::newRow("read-only, writable again, read-only again")
+            << false << QList<bool>{false, true, false} << QStringLiteral("---")
+            << QStringLiteral("ooo") << QList<int>{int(W::NotWritable), -1, -1} << 1 << 0;
+        QTest::newRow("his own older, beside newer then read-only")
+            << true << QList<bool>{true, false, true} << QStringLiteral("---")
+            << QStringLiteral("boo") << QList<int>{int(W::BesideNewer), int(W::OwnRenewed), -1} << 1
+            << 1;
+        QTest::newRow("an upgrade beside a folder he may not write")
+            << false << QList<bool>{false, false} << QStringLiteral("-u") << QStringLiteral("oo")
+            << QList<int>{int(W::NotWritable), -1} << 1 << 0;
+        QTest::newRow("writable again, both changed at one time")
+            << false << QList<bool>{false, true} << QStringLiteral("-t") << QStringLiteral("oo")
+            << QList<int>{int(W::NotWritable), -1} << 1 << 0;
+    }
+    void oneDatabaseAtATime() {
+        QFETCH(bool, usedBesideFirst);
+        QFETCH(QList<bool>, his);
+        QFETCH(QString, before);
+        QFETCH(QString, folders);
+        QFETCH(QList<int>, told);
+        QFETCH(int, inOwn);
+        QFETCH(int, inBeside);
+        TestDb db;
+        Connection::close();
+        Installation where;
+        const QString besideDb = where.beside() + QStringLiteral("/gozidar.db");
+        if (usedBesideFirst) {
+            // An own copy made by an earlier version, older than the one beside it.
+            QVERIFY(QDir().mkpath(where.own()));
+            QVERIFY(QFile::copy(besideDb, where.own() + QStringLiteral("/gozidar.db")));
+            Connection::setFolder(where.own());
+            Users::create(QStringLiteral("earlier"));
+            Connection::close();
+            giveAway(where.own());
+            setChanged(where.own() + QStringLiteral("/gozidar.db"),
+                       QDateTime::currentDateTime().addDays(-2));
+        }
+        const QString ownDb = where.own() + QStringLiteral("/gozidar.db");
+        for (int i = 0; i < his.size(); ++i) {
+            const QDateTime now = QDateTime::currentDateTime();
+            if (before.at(i) == u'u')
+                setChanged(besideDb, now.addSecs(3600));
+            if (before.at(i) == u't') {
+                setChanged(besideDb, now.addSecs(-3600));
+                setChanged(ownDb, now.addSecs(-3600));
+            }
+            where.setHis(his.at(i));
+            const QString folder = folders.at(i) == u'o' ? where.own() : where.beside();
+            QString expected = QStringLiteral("folder %1\n").arg(folder);
+            if (told.at(i) >= 0)
+                expected += QStringLiteral("told %1\n").arg(told.at(i));
+            // Then the user "x" is stored, or is there already.
+            const QString out = where.start();
+            QVERIFY2(out.startsWith(expected) &&
+                         !out.contains(QStringLiteral("told"), Qt::CaseSensitive) ==
+                             (told.at(i) < 0),
+                     qPrintable(out));
+        }
+        QCOMPARE(usersNamed(where.own(), QStringLiteral("x")), inOwn);
+        QCOMPARE(usersNamed(where.beside(), QStringLiteral("x")), inBeside);
+        // His older copy is kept aside, never overwritten; nothing else is.
+        const QStringList aside =
+            QDir(where.own()).entryList({QStringLiteral("gozidar.db.older-*")}, QDir::Files);
+        QCOMPARE(aside.size(), usedBesideFirst ? 1 : 0);
+        if (usedBesideFirst) {
+            QCOMPARE(usersNamed(where.own(), QStringLiteral("earlier")), 0);
+            QVERIFY(QFile::remove(where.own() + QStringLiteral("/gozidar.db")));
+            QVERIFY(QFile::rename(where.own() + u'/' + aside.first(),
+                                  where.own() + QStringLiteral("/gozidar.db")));
+            QCOMPARE(usersNamed(where.own(), QStringLiteral("earlier")), 1);
+        }
+        where.setHis(true);
         Connection::setFolder(db.folder());
     }
 

@@ -4,6 +4,7 @@
 
 #include "data/Connection.h"
 #include "data/Users.h"
+#include "data/VoterText.h"
 #include "lib/Lib.h"
 #include "lib/Vars.h"
 #include "pages/Login.h"
@@ -203,11 +204,11 @@ private slots:
         QFETCH(bool, pasted);
         TestDb db;
         ErrorCatcher errors;
-        // The box shows the Persian yeh and keheh, typed or pasted; the name
-        // is stored with the Arabic letters, without the spaces around it.
-        QString shown = pasted ? text : typeable(text);
+        // The box shows the Persian yeh and keheh, typed or pasted, on one
+        // line; the name is stored with the Arabic letters, folded.
+        QString shown = VoterText::oneLine(pasted ? text : typeable(text));
         shown.replace(QChar(0x064A), QChar(0x06CC)).replace(QChar(0x0643), QChar(0x06A9));
-        QString stored = shown.trimmed();
+        QString stored = VoterText::folded(shown);
         stored.replace(QChar(0x06CC), QChar(0x064A)).replace(QChar(0x06A9), QChar(0x0643));
 
         int id = 0;
@@ -234,9 +235,10 @@ private slots:
         QCOMPARE(q.text("Name"), stored);
         QVERIFY(!q.next());
         QCOMPARE(Users::find(shown).id, id);
+        // The seven tables and the four of the election, none dropped.
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
                                        "AND name <> 'sqlite_sequence'")),
-                 7);
+                 11);
         QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM UserCriteria WHERE UserId = ?"), {id}),
                  scalar(QStringLiteral("SELECT COUNT(*) FROM DefaultCriteria")));
     }

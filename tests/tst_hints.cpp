@@ -23,12 +23,14 @@ Ranking::Inputs inputs(const QList<int>& weights, const QString& scores) {
     return in;
 }
 
-// The hint as the balloon shows it: plain lines, a table's cells one a line.
+// The hint as the balloon shows it: plain lines, a table's cells one a line,
+// without the isolates around the voter's texts, which show nothing.
 QStringList lines(const QString& html) {
     QTextDocument doc;
     doc.setHtml(html);
     QStringList out;
-    for (const QString& line : doc.toPlainText().split(u'\n'))
+    for (const QString& line :
+         doc.toPlainText().remove(QChar(0x2068)).remove(QChar(0x2069)).split(u'\n'))
         if (!line.trimmed().isEmpty())
             out << line.trimmed();
     return out;
@@ -46,6 +48,8 @@ private slots:
     void firmness_data();
     void firmness();
     void namesAreText();
+    void voterTextsTurnNothingRound_data();
+    void voterTextsTurnNothingRound();
 };
 
 void TestHints::breakdown_data() {
@@ -110,6 +114,48 @@ void TestHints::namesAreText() {
     const QStringList shown = lines(Hints::breakdown(in, Explain::order(in), 0, {}));
     QVERIFY(shown.contains(QStringLiteral("<b>A</b>")));
     QCOMPARE(shown.last(), QStringLiteral("فاصله تا رتبه بعد («<y> & co»): 1 نمره"));
+}
+
+// A name or a title that opens an override or an isolate and never closes it
+// leaves the hint's own words and numbers as they are: «از صفر تا 20», not 02.
+void TestHints::voterTextsTurnNothingRound_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("candidate"); // else the criterion's title
+    for (const auto& [kind, text] : overridingTexts()) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 as a candidate").arg(kind))) << text << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1 as a criterion").arg(kind))) << text << false;
+    }
+}
+
+void TestHints::voterTextsTurnNothingRound() {
+    QFETCH(QString, text);
+    QFETCH(bool, candidate);
+    // x first on A and B whatever the weights; y first from B 4 down; z last.
+    for (const QString& scores :
+         {QStringLiteral("20,20|0,0|0,0"), QStringLiteral("10,10|11,8|1,1")}) {
+        Ranking::Inputs in = inputs({10, 10}, scores);
+        if (candidate) {
+            for (Candidates::Candidate& c : in.candidates)
+                c.name = text + c.name;
+        } else {
+            for (Criteria::Criterion& k : in.criteria)
+                k.title = text + k.title;
+        }
+        // The voter's texts, as given or less the isolate they close unopened.
+        QStringList voters;
+        for (const Candidates::Candidate& c : in.candidates)
+            voters << c.name << QString(c.name).remove(QChar(0x2069));
+        for (const Criteria::Criterion& k : in.criteria)
+            voters << k.title << QString(k.title).remove(QChar(0x2069));
+        const QList<qsizetype> order = Explain::order(in);
+        const QStringList texts{Hints::firmness(in, 1), Hints::breakdown(in, order, 0, {101}),
+                                Hints::breakdownText(in, order, 0, {101}),
+                                Hints::breakdown(in, order, 1, {})};
+        for (const QString& hint : texts) {
+            const QStringList turned = turnedRound(hint, voters);
+            QVERIFY2(turned.isEmpty(), qPrintable(turned.join(u'\n')));
+        }
+    }
 }
 
 QTEST_MAIN(TestHints)

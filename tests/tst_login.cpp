@@ -229,6 +229,81 @@ private slots:
                  QStringList{QStringLiteral("\u0643\u0648\u0686\u0643\u064A")});
     }
 
+    // Names that differ only by what does not show are one user: the first
+    // one's. The box keeps what was typed; the stored name stays as it was.
+    void lookAlikesAreOneUser_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("same"); // the user made first signs in
+        // "Ali Reza" in Persian, as first typed.
+        QTest::newRow("as first typed")
+            << QStringLiteral("\u0639\u0644\u06CC \u0631\u0636\u0627") << true;
+        QTest::newRow("two spaces")
+            << QStringLiteral("\u0639\u0644\u06CC  \u0631\u0636\u0627") << true;
+        QTest::newRow("zwnj at a word's end")
+            << QStringLiteral("\u0639\u0644\u06CC\u200C \u0631\u0636\u0627") << true;
+        QTest::newRow("zwnj at a word's start")
+            << QStringLiteral("\u0639\u0644\u06CC \u200C\u0631\u0636\u0627") << true;
+        QTest::newRow("zwnj at the end")
+            << QStringLiteral("\u0639\u0644\u06CC \u0631\u0636\u0627\u200C") << true;
+        QTest::newRow("zero-width space inside")
+            << QStringLiteral("\u0639\u0644\u200B\u06CC \u0631\u0636\u0627") << true;
+        QTest::newRow("zero-width space between")
+            << QStringLiteral("\u0639\u0644\u06CC\u200B \u0631\u0636\u0627") << true;
+        QTest::newRow("tab") << QStringLiteral("\u0639\u0644\u06CC\t\u0631\u0636\u0627") << true;
+        QTest::newRow("newline") << QStringLiteral("\u0639\u0644\u06CC\n\u0631\u0636\u0627")
+                                 << true;
+        QTest::newRow("no-break space")
+            << QStringLiteral("\u0639\u0644\u06CC\u00A0\u0631\u0636\u0627") << true;
+        QTest::newRow("marks at the ends")
+            << QStringLiteral("\u200F\u0639\u0644\u06CC \u0631\u0636\u0627\uFEFF") << true;
+        // What shows differently is another name.
+        QTest::newRow("one word") << QStringLiteral("\u0639\u0644\u06CC\u0631\u0636\u0627")
+                                  << false;
+        QTest::newRow("zwnj inside the word")
+            << QStringLiteral("\u0639\u0644\u06CC\u200C\u0631\u0636\u0627") << false;
+    }
+    void lookAlikesAreOneUser() {
+        QFETCH(QString, typed);
+        QFETCH(bool, same);
+        TestDb db{QString()};
+        const int first = Users::create(QStringLiteral("\u0639\u0644\u06CC \u0631\u0636\u0627"));
+        LoginPage page;
+        paste(page.edit, typed);
+        page.login.signIn();
+        QCOMPARE(CurrentUserId == first, same);
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM Users")), same ? 1 : 2);
+        QCOMPARE(column(QStringLiteral("SELECT Name FROM Users WHERE UserId = ?"), {first}),
+                 QStringList{QStringLiteral("\u0639\u0644\u064A \u0631\u0636\u0627")});
+    }
+
+    // A look-alike name stored before the names were folded signs in still,
+    // under its own row, by any of its look-alikes, and is not rewritten.
+    void lookAlikeStoredBefore_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("two spaces") << QStringLiteral("\u0639\u0644\u064A  \u0631\u0636\u0627");
+        QTest::newRow("zwnj at a word's end")
+            << QStringLiteral("\u0639\u0644\u064A\u200C \u0631\u0636\u0627");
+        QTest::newRow("zero-width space")
+            << QStringLiteral("\u0639\u0644\u064A\u200B \u0631\u0636\u0627");
+        QTest::newRow("tab") << QStringLiteral("\u0639\u0644\u064A\t\u0631\u0636\u0627");
+        QTest::newRow("newline and spaces around")
+            << QStringLiteral(" \u0639\u0644\u064A\n\u0631\u0636\u0627 ");
+    }
+    void lookAlikeStoredBefore() {
+        QFETCH(QString, stored);
+        TestDb db{QString()};
+        exec(QStringLiteral("INSERT INTO Users (UserId, Name) VALUES (1, 'x'), (7, ?)"), {stored});
+        for (const QString& typed :
+             {QStringLiteral("\u0639\u0644\u06CC \u0631\u0636\u0627"), stored}) {
+            LoginPage page;
+            paste(page.edit, typed);
+            page.login.signIn();
+            QCOMPARE(CurrentUserId, 7);
+        }
+        QCOMPARE(column(QStringLiteral("SELECT Name FROM Users ORDER BY UserId")),
+                 (QStringList{QStringLiteral("x"), stored}));
+    }
+
     // A name stored before with spaces around it signs in still, and is
     // suggested once, without them; a suggestion shows the Persian letters.
     void namesStoredBefore() {

@@ -17,12 +17,16 @@
 #include "pages/MainMenu.h"
 #include "pages/ResultList.h"
 
+#include <algorithm>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QWheelEvent>
 
@@ -45,7 +49,7 @@ class TestNavigation : public QObject {
 
     // Shows the page of that class in the host.
     static bool open(Host& host, const QString& name) {
-        for (int p = 0; p <= int(Form::Result); ++p)
+        for (int p = 0; p < Route::count(); ++p)
             if (Kit::className(Form(p)) == name)
                 return TLib::show(Form(p), host.panel());
         return false;
@@ -73,6 +77,40 @@ class TestNavigation : public QObject {
     };
 
 private slots:
+    // A link, an arrow or a tile acts once a double-click: what the first
+    // click opened, and what lies there under the second, is not clicked.
+    void doubleClickActsOnce_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("link"); // empty: the main menu's tile of the criteria
+        QTest::addColumn<int>("to");
+        QTest::newRow("criteria, back")
+            << int(Form::Criteria) << Names::BackLink << int(Form::MainMenu);
+        QTest::newRow("criteria, next")
+            << int(Form::Criteria) << Names::NextArrow << int(Form::Candidates);
+        QTest::newRow("candidates, previous")
+            << int(Form::Candidates) << Names::PreviousArrow << int(Form::Criteria);
+        QTest::newRow("weighting, next")
+            << int(Form::Weighting) << Names::NextArrow << int(Form::Scoring);
+        QTest::newRow("result, back")
+            << int(Form::Result) << Names::BackLink << int(Form::MainMenu);
+        QTest::newRow("menu, back") << int(Form::MainMenu) << Names::BackLink << int(Form::Login);
+        QTest::newRow("menu, criteria tile")
+            << int(Form::MainMenu) << QString() << int(Form::Criteria);
+    }
+    void doubleClickActsOnce() {
+        QFETCH(int, from);
+        QFETCH(QString, link);
+        QFETCH(int, to);
+        OpenPage p(Kit::className(Form(from)));
+        QVERIFY(p.shown);
+        settle();
+        QWidget* target = link.isEmpty() ? MenuDriver(p.host).tile(Form::Criteria)
+                                         : p.host.page()->findChild<QWidget*>(link);
+        Kit::doubleClick(target);
+        QCOMPARE(p.host.page()->objectName(), Kit::className(Form(to)));
+        QCOMPARE(p.errors.errors, QStringList());
+    }
+
     void gate_data() {
         QTest::addColumn<int>("step");
         QTest::addColumn<int>("formNo");
@@ -260,7 +298,7 @@ private slots:
                               qPrintable(control), step)
                     << int(from) << control << step;
         };
-        for (int p = int(Form::MainMenu); p <= int(Form::Result); ++p) {
+        for (int p = int(Form::MainMenu); p < Route::count(); ++p) {
             const Stop& stop = Route::of(Form(p));
             if (stop.back)
                 rows(Form(p), Names::BackLink, *stop.back);
@@ -504,7 +542,15 @@ private slots:
         settle();
         QVERIFY(!left);
         if (covered) {
-            QCOMPARE(page.regions.size(), 1);
+            // Whole once; then at most the control that took the focus, as it
+            // shows it (the first score box).
+            QWidget* focus = QApplication::focusWidget();
+            const QRegion own = focus && focus != next && next->isAncestorOf(focus)
+                                    ? QRegion(QRect(focus->mapTo(next, QPoint()), focus->size()))
+                                    : QRegion();
+            QCOMPARE(std::count_if(page.regions.cbegin(), page.regions.cend(),
+                                   [&](const QRegion& r) { return !(r - own).isEmpty(); }),
+                     1);
         } else {
             // Drawn by the panel where the page left was, once it has gone.
             QVERIFY(!panel.regions.isEmpty());
@@ -548,6 +594,28 @@ private slots:
             QApplication::sendEvent(view->viewport(), &wheel);
         }
         QCOMPARE(view->verticalScrollBar()->value(), 2 * 5 * line);
+    }
+
+    // An introduction too long for the layout (19,000 one-word paragraphs in
+    // the largest font RTF can name) opens at once, shown cut, with a note.
+    void aTooLongIntroductionIsShownCut() {
+        TestDb db;
+        QFile rtf(QDir(db.folder()).filePath(QStringLiteral("text.data")));
+        QVERIFY(rtf.open(QIODevice::WriteOnly));
+        rtf.write("{\\rtf1\\ansi\\fs32767 " + QByteArray("word\\par ").repeated(19000) + "}");
+        rtf.close();
+        Host host;
+        TLib::show<TAboutForm>(host.panel());
+        settle();
+        host.page()->grab();
+        auto* view = host.page()->findChild<QTextBrowser*>(QStringLiteral("RichView1"));
+        const QTextDocument* text = view->document();
+        QCOMPARE(text->firstBlock().text(), QStringLiteral("word"));
+        QCOMPARE(text->lastBlock().text(),
+                 QStringLiteral("(ادامه متن معرفی بیش از اندازه بلند است و نشان داده "
+                                "نمی\u200Cشود.)"));
+        // Far below the heights at which the text view's layout stalls.
+        QVERIFY2(text->size().height() < 4e6, qPrintable(QString::number(text->size().height())));
     }
 
     void tiles_data() {

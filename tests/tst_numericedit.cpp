@@ -3,6 +3,7 @@
 #include "lib/Look.h"
 #include "lib/NumericEdit.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPixmapCache>
@@ -40,10 +41,11 @@ private slots:
                                    << "-1" << qint64(-1);
         QTest::newRow("minus alone") << "-"
                                      << "-" << qint64(-999);
-        QTest::newRow("second minus dropped") << "1-2-"
-                                              << "12" << qint64(12);
-        QTest::newRow("letters dropped") << "1a2b"
-                                         << "12" << qint64(12);
+        // What is not a digit stays, and makes no number of the digits around it.
+        QTest::newRow("second minus kept") << "1-2-"
+                                           << "1-2-" << qint64(-999);
+        QTest::newRow("letters kept") << "1a2b"
+                                      << "1a2b" << qint64(-999);
         QTest::newRow("ten digits kept whole") << "1234567890"
                                                << "1234567890" << qint64(1234567890);
         QTest::newRow("twenty digits held at the limit")
@@ -51,6 +53,23 @@ private slots:
             << "99999999999999999999" << std::numeric_limits<qint64>::max();
         QTest::newRow("persian digits") << QStringLiteral("۱۲") << "12" << qint64(12);
         QTest::newRow("arabic-indic digits") << QStringLiteral("٢٠") << "20" << qint64(20);
+        QTest::newRow("every persian digit")
+            << QStringLiteral("۰۱۲۳۴۵۶۷۸۹") << "0123456789" << qint64(123456789);
+        QTest::newRow("every arabic-indic digit")
+            << QStringLiteral("٩٨٧٦٥٤٣٢١٠") << "9876543210" << qint64(9876543210);
+        QTest::newRow("spaces around") << " 7 "
+                                       << " 7 " << qint64(7);
+        QTest::newRow("point") << "1.5"
+                               << "1.5" << qint64(-999);
+        QTest::newRow("persian slash") << QStringLiteral("۱/۵") << "1/5" << qint64(-999);
+        QTest::newRow("persian separator")
+            << QStringLiteral("۱٫۵") << QStringLiteral("1٫5") << qint64(-999);
+        QTest::newRow("comma") << "1,5"
+                               << "1,5" << qint64(-999);
+        QTest::newRow("exponent") << "1e1"
+                                  << "1e1" << qint64(-999);
+        QTest::newRow("space inside") << "1 5"
+                                      << "1 5" << qint64(-999);
     }
     void typing() {
         QFETCH(QString, typed);
@@ -68,8 +87,9 @@ private slots:
         // The box holds "5" before each paste.
         QTest::newRow("digits") << QStringLiteral("17") << QStringLiteral("517");
         QTest::newRow("persian digits") << QStringLiteral("۱۷") << QStringLiteral("517");
-        QTest::newRow("letters refused whole") << QStringLiteral("1a7") << QStringLiteral("5");
-        QTest::newRow("minus inside refused") << QStringLiteral("-3") << QStringLiteral("5");
+        QTest::newRow("letters kept") << QStringLiteral("1a7") << QStringLiteral("51a7");
+        QTest::newRow("minus inside kept") << QStringLiteral("-3") << QStringLiteral("5-3");
+        QTest::newRow("persian fraction") << QStringLiteral("۱٫۵") << QStringLiteral("51٫5");
         QTest::newRow("eleven digits")
             << QStringLiteral("12345678901") << QStringLiteral("512345678901");
     }
@@ -81,6 +101,49 @@ private slots:
         QGuiApplication::clipboard()->setText(pasted);
         QTest::keyClick(b.first, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(b.first->text(), shown);
+    }
+
+    // Which texts the box refuses, and why: digits of the three scripts are
+    // digits, nothing else is, and the scale runs from 0 to 20.
+    void refusal_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("said"); // empty: taken
+        const QString range = QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد.");
+        const QString whole = QStringLiteral("وزن وارد شده باید عددی صحیح بین صفر تا 20 باشد.");
+        QTest::newRow("0") << "0" << QString();
+        QTest::newRow("20") << "20" << QString();
+        QTest::newRow("persian 20") << QStringLiteral("۲۰") << QString();
+        QTest::newRow("arabic-indic 0") << QStringLiteral("٠") << QString();
+        QTest::newRow("nothing") << "" << QString();
+        QTest::newRow("spaces only") << "   " << QString();
+        QTest::newRow("7 among spaces") << QStringLiteral(" 7 ") << QString();
+        QTest::newRow("21") << "21" << range;
+        QTest::newRow("-1") << "-1" << range;
+        QTest::newRow("minus alone") << "-" << range;
+        QTest::newRow("beyond 64 bits") << "99999999999999999999" << range;
+        QTest::newRow("1.5") << "1.5" << whole;
+        QTest::newRow("persian 1/5") << QStringLiteral("۱/۵") << whole;
+        QTest::newRow("persian 1٫5") << QStringLiteral("۱٫۵") << whole;
+        QTest::newRow("arabic comma") << QStringLiteral("۱،۵") << whole;
+        QTest::newRow("1,5") << "1,5" << whole;
+        QTest::newRow("1e1") << "1e1" << whole;
+        QTest::newRow("15.5") << "15.5" << whole;
+        QTest::newRow("plus") << "+7" << whole;
+        QTest::newRow("devanagari seven") << QStringLiteral("७") << whole;
+        QTest::newRow("fullwidth seven") << QStringLiteral("７") << whole;
+        QTest::newRow("superscript two") << QStringLiteral("²") << whole;
+        QTest::newRow("letter") << "x" << whole;
+    }
+    void refusal() {
+        QFETCH(QString, typed);
+        QFETCH(QString, said);
+        Boxes b;
+        typeText(b.first, typed);
+        QVERIFY2(b.first->refuses() == !said.isEmpty(),
+                 qPrintable(QStringLiteral("«%1» %2").arg(typed, b.first->refuses() ? "refused"
+                                                                                    : "taken")));
+        if (!said.isEmpty())
+            QCOMPARE(b.first->refusal(), said);
     }
 
     void emptyHasNoValue() {
@@ -195,6 +258,51 @@ private slots:
         const QImage kept = shown->grab().toImage();
         QPixmapCache::clear();
         QCOMPARE(kept, shown->grab().toImage());
+    }
+    // What a screen reader reads of a box holding 18, selected as Tab leaves
+    // it: the whole number, from whatever offset it asks, the caret's at the
+    // end included, and one run of attributes over it (a run asked for at an
+    // offset that ends there has the reader drop the last digit).
+    void readByScreenReader() {
+        Boxes b;
+        b.first->setValue(18);
+        b.first->selectAll();
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(b.first);
+        QVERIFY(box);
+        QCOMPARE(box->role(), QAccessible::EditableText);
+        QVERIFY(box->state().editable);
+        QAccessibleTextInterface* text = box->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), 2);
+        QCOMPARE(text->cursorPosition(), 2);
+        int start = -1, end = -1;
+        text->selection(0, &start, &end);
+        QCOMPARE(QPair(start, end), QPair(0, 2));
+        for (int offset = 0; offset <= 2; ++offset) {
+            text->attributes(offset, &start, &end);
+            QVERIFY2(
+                start <= offset && (end > offset || offset == 2) && end == 2,
+                qPrintable(QStringLiteral("run at %1: %2-%3").arg(offset).arg(start).arg(end)));
+            for (const auto type : {QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+                                    QAccessible::LineBoundary, QAccessible::ParagraphBoundary})
+                QCOMPARE(text->textAtOffset(offset, type, &start, &end), QStringLiteral("18"));
+        }
+        QCOMPARE(text->textAtOffset(1, QAccessible::CharBoundary, &start, &end),
+                 QStringLiteral("8"));
+        QCOMPARE(text->textAtOffset(2, QAccessible::CharBoundary, &start, &end), QString());
+        QCOMPARE(text->textBeforeOffset(2, QAccessible::CharBoundary, &start, &end),
+                 QStringLiteral("8"));
+        QCOMPARE(text->textAfterOffset(0, QAccessible::LineBoundary, &start, &end), QString());
+        QVERIFY(text->characterRect(0).isValid());
+
+        // Edited from outside, it takes what typing takes.
+        QAccessibleEditableTextInterface* edit = box->editableTextInterface();
+        QVERIFY(edit);
+        edit->insertText(2, QStringLiteral("a"));
+        QCOMPARE(b.first->text(), QStringLiteral("18a")); // refused as the box is left
+        QVERIFY(b.first->refuses());
+        edit->replaceText(0, 3, QStringLiteral("۷"));
+        QCOMPARE(b.first->text(), QStringLiteral("7"));
     }
 };
 

@@ -80,6 +80,9 @@ private slots:
     void failedComputationKeepsThePreviousRanking();
     void weightsColumnOrder();
     void marksWhateverTheKeys();
+    void weightChangeFromBeforeAsComputedAnew();
+    void weightChangeFromBeforeAfterAnotherRanking_data();
+    void weightChangeFromBeforeAfterAnotherRanking();
 };
 
 void TestRanking::roundingTable_data() {
@@ -334,6 +337,77 @@ void TestRanking::marksWhateverTheKeys() {
         QCOMPARE(rows[i].userCandidateId, expected[i].userCandidateId);
         QCOMPARE(bits(rows[i].result), bits(expected[i].result));
     }
+}
+
+// A weight changed from the inputs of the last ranking gives, change after
+// change, the criteria order, the scores and the marks (bit for bit) of a
+// ranking computed anew from the database; equal weights and empty ones among them.
+void TestRanking::weightChangeFromBeforeAsComputedAnew() {
+    TestDb db{QString()};
+    Fixture f(1);
+    QRandomGenerator random(7);
+    QList<int> criteria;
+    for (int k = 0; k < 9; ++k)
+        criteria << f.criterion(k % 3 == 0 ? QVariant() : QVariant(int(random.bounded(21))),
+                                k != 4);
+    for (int n = 0; n < 30; ++n) {
+        const int candidate = f.candidate(QStringLiteral("n%1").arg(n), n % 7 != 3);
+        for (int c : criteria)
+            if (random.bounded(9) != 0)
+                f.score(c, candidate,
+                        random.bounded(8) == 0 ? QVariant() : QVariant(int(random.bounded(21))));
+    }
+    Ranking::Inputs in = Ranking::compute(f.user);
+    for (int change = 0; change < 60; ++change) {
+        const int key = criteria[int(random.bounded(criteria.size()))];
+        const int weight = int(random.bounded(4)) * 5 + int(random.bounded(2)); // equal ones often
+        in = Ranking::reweigh(in, key, weight);
+        const Ranking::Inputs anew = Ranking::inputs(f.user);
+        QCOMPARE(in.criterionKeys(), anew.criterionKeys());
+        QCOMPARE(in.candidateKeys(), anew.candidateKeys());
+        QCOMPARE(in.scores, anew.scores);
+        QVERIFY(in.scored == anew.scored);
+        const QList<Ranking::Row> rows = Results::read();
+        QCOMPARE(in.ranks.size(), rows.size());
+        for (qsizetype c = 0; c < anew.candidates.size(); ++c) {
+            const auto row = std::find_if(rows.begin(), rows.end(), [&](const Ranking::Row& r) {
+                return r.userCandidateId == anew.candidates[c].id;
+            });
+            QVERIFY(row != rows.end());
+            QCOMPARE(bits(row->result), bits(Ranking::mark(anew.total(c), anew.weights())));
+        }
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            QCOMPARE(in.ranks[i].userCandidateId, rows[i].userCandidateId);
+            QCOMPARE(bits(in.ranks[i].result), bits(rows[i].result));
+        }
+    }
+}
+
+void TestRanking::weightChangeFromBeforeAfterAnotherRanking_data() {
+    QTest::addColumn<int>("others");
+    QTest::newRow("as many rows as his") << 3;
+    QTest::newRow("fewer rows") << 2;
+    QTest::newRow("more rows") << 5;
+}
+
+// ResultTable holding someone else's ranking when a weight changes: the
+// change writes the user's own rows, none of the other's left.
+void TestRanking::weightChangeFromBeforeAfterAnotherRanking() {
+    QFETCH(int, others);
+    TestDb db{QString()};
+    Fixture f(1), other(2);
+    const int c = f.criterion(5), d = f.criterion(10), o = other.criterion(5);
+    for (int n = 0; n < 3; ++n) {
+        const int candidate = f.candidate(QStringLiteral("n%1").arg(n));
+        f.score(c, candidate, n), f.score(d, candidate, 10 - n);
+    }
+    for (int n = 0; n < others; ++n)
+        other.score(o, other.candidate(QStringLiteral("o%1").arg(n)), 20);
+    Ranking::Inputs in = Ranking::compute(f.user);
+    Ranking::compute(other.user);
+    in = Ranking::reweigh(in, c, 20);
+    QCOMPARE(names(Results::read()), (QStringList{"n2", "n1", "n0"}));
+    QCOMPARE(names(in.ranks), (QStringList{"n2", "n1", "n0"}));
 }
 
 GOZIDAR_TEST_MAIN(TestRanking)

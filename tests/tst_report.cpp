@@ -202,7 +202,7 @@ void TestReport::deliveredExample() {
     const int id = deliveredUser(QStringLiteral("سارا امینی"));
     const QString pdf = writeReport(dir, id, QStringLiteral("32-report-example"),
                                     QStringLiteral("gozidar-report-example.pdf"));
-    QCOMPARE(pageCount(pdf), 2);
+    QCOMPARE(pageCount(pdf), 3); // the last: who the candidates are
     READ_BACK_WITH_POPPLER();
     const QStringList rows = textRows(pdf);
     const QString all = rows.join(u'\n');
@@ -235,7 +235,10 @@ void TestReport::deliveredExample() {
     wanted << QStringLiteral("امتیازهای شما")
            << QStringLiteral("• به «آرش نوآور» در معیار «سلامت جسمی و توان کاری» امتیازی داده "
                              "نشده است؛ صفر شمرده شده است.")
-           << QStringLiteral("نرم افزار گزیدار، نسخه %1|صفحه ۲ از ۲")
+           << QStringLiteral("نرم افزار گزیدار، نسخه %1|صفحه ۲ از ۳")
+                  .arg(Report::persianDigits(QCoreApplication::applicationVersion()))
+           << ReportProfiles::heading() << ranking[0].name
+           << QStringLiteral("نرم افزار گزیدار، نسخه %1|صفحه ۳ از ۳")
                   .arg(Report::persianDigits(QCoreApplication::applicationVersion()));
     QVERIFY(!QCoreApplication::applicationVersion().isEmpty());
     const QList<qsizetype> found = inOrder(rows, wanted);

@@ -130,7 +130,8 @@ QStringList hintOn(QWidget* widget, std::optional<QPoint> at = std::nullopt) {
         return {QStringLiteral("(no hint)")};
     QTextDocument doc;
     doc.setHtml(balloon->shownText());
-    QStringList lines = doc.toPlainText().split(u'\n');
+    // The isolates around the voter's texts show nothing.
+    QStringList lines = doc.toPlainText().remove(QChar(0x2068)).remove(QChar(0x2069)).split(u'\n');
     for (QString& line : lines)
         line = line.trimmed();
     lines.removeAll(QString()); // the empty block after a table
@@ -219,6 +220,7 @@ private slots:
     void rowsLookAsBoxesAndLabel_data();
     void rowsLookAsBoxesAndLabel();
     void failedRerankKeepsWeightAndRanking();
+    void newRankingFromTheTop();
     void scrollBarShowsWhereItStands();
 };
 
@@ -571,7 +573,8 @@ void TestResultPage::refusedValue() {
     auto* message = page->findChild<QLabel*>(QStringLiteral("Label16"));
     QVERIFY(message->isVisible());
     QCOMPARE(message->text(), OutOfRange);
-    QVERIFY(page->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+    // A refusal stands until the next key, not for the five seconds of a message.
+    QVERIFY(!page->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
     QCOMPARE(arrivals.widgets, QList<QWidget*>()); // the focus never went on and back
     QVERIFY(e && e->hasFocus());
     QCOMPARE(e->text(), QStringLiteral("4")); // the stored weight, to be typed over
@@ -580,6 +583,7 @@ void TestResultPage::refusedValue() {
     QCOMPARE(ranks(page), ranked);
     typeText(e, QStringLiteral("9"));
     QCOMPARE(e->text(), QStringLiteral("9"));
+    QVERIFY(!message->isVisible());
 }
 
 // The report's link with a weight still typed: the weight is stored and the
@@ -705,13 +709,15 @@ void TestResultPage::rankRowsByKeyboard() {
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(column);
     QCOMPARE(list->role(), QAccessible::List);
     QCOMPARE(list->childCount(), 12);
-    QCOMPARE(list->child(1)->text(QAccessible::Name), QStringLiteral("رتبه 2، y، نمره 12.5"));
+    QCOMPARE(list->child(1)->text(QAccessible::Name),
+             QStringLiteral("رتبه 2، \u2068y\u2069، نمره 12.5"));
     QCOMPARE(list->child(1)->role(), QAccessible::ListItem);
     QCOMPARE(list->indexOfChild(list->child(1)), 1);
 
     column->setFocus(Qt::TabFocusReason);
     QCOMPARE(column->currentRow(), 0);
-    QCOMPARE(list->focusChild()->text(QAccessible::Name), QStringLiteral("رتبه 1، x، نمره 14"));
+    QCOMPARE(list->focusChild()->text(QAccessible::Name),
+             QStringLiteral("رتبه 1، \u2068x\u2069، نمره 14"));
     const auto inView = [column, area](int row) {
         const int top = column->mapTo(area->viewport(), column->rowRect(row).topLeft()).y();
         return top >= 0 && top + RankColumn::RowHeight <= area->viewport()->height();
@@ -724,7 +730,8 @@ void TestResultPage::rankRowsByKeyboard() {
     QVERIFY(!list->child(0)->state().focused);
     QVERIFY(list->child(11)->state().focused);
     QTest::keyClick(column, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("ReportLink"));
+    // The weights come next, as the page reads, the footer after them.
+    QVERIFY(qobject_cast<NumericEdit*>(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QVERIFY(column->hasFocus());
     QCOMPARE(column->currentRow(), 11);
@@ -867,8 +874,10 @@ void TestResultPage::failedRerankKeepsWeightAndRanking() {
     Query before(table);
     QVERIFY(before.next());
     const QString stored = before.at(0).toString();
-    exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ResultTable "
-                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    for (const char* write : {"INSERT", "UPDATE"}) // the ranking written anew, or its marks
+        exec(QStringLiteral("CREATE TRIGGER refuse%1 BEFORE %1 ON ResultTable "
+                            "BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                 .arg(QLatin1String(write)));
     NumericEdit* e = enterBox(page, data.a);
     retype(e, QStringLiteral("7"));
     QTest::keyClick(e, Qt::Key_Tab);
@@ -879,6 +888,25 @@ void TestResultPage::failedRerankKeepsWeightAndRanking() {
     Query after(table);
     QVERIFY(after.next());
     QCOMPARE(after.at(0).toString(), stored);
+}
+
+// A weight changed with the ranks scrolled down: the new ranking shows from
+// its first place.
+void TestResultPage::newRankingFromTheTop() {
+    TestDb db{QString()};
+    Data data;
+    Host host;
+    openResult(host);
+    QScrollBar* bar =
+        host.page()->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"))->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    NumericEdit* e = enterBox(host.page(), data.a);
+    retype(e, QStringLiteral("9"));
+    QTest::keyClick(e, Qt::Key_Tab);
+    settle();
+    QCOMPARE(Data::weight(data.a), QVariant(9));
+    QCOMPARE(bar->value(), 0);
 }
 
 // A column's scroll bar, painted from pixels kept of its earlier places and

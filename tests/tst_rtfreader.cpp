@@ -78,6 +78,8 @@ private slots:
     void paragraph();
     void malformed_data();
     void malformed();
+    void bounded_data();
+    void bounded();
     void replacesContent();
     void missingFile();
     void notRtfFile();
@@ -198,7 +200,7 @@ void TestRtfReader::charFormat_data() {
     QTest::newRow("no fs, no size")
         << QByteArray("{\\rtf1 a{\\fs28 b}}") << u"points"_qs << QVariant(0.0) << u"a"_qs;
     QTest::newRow("huge fs is held")
-        << QByteArray("{\\rtf1 \\fs99999999999 a}") << u"points"_qs << QVariant(200.0) << u"a"_qs;
+        << QByteArray("{\\rtf1 \\fs99999999999 a}") << u"points"_qs << QVariant(72.0) << u"a"_qs;
     const QByteArray fonts("{\\rtf1\\deff0{\\fonttbl{\\f0\\fnil\\fcharset178 B Zar;}"
                            "{\\f1\\fswiss{\\*\\panose 020b}Tahoma;}\\f2 B Yekan;}");
     QTest::newRow("default font") << fonts + "a{\\f1 b}}" << u"family"_qs << QVariant(u"B Zar"_qs)
@@ -396,6 +398,44 @@ void TestRtfReader::malformed() {
     QVERIFY2(doc.toPlainText().startsWith(kept), qPrintable(doc.toPlainText().left(80)));
 }
 
+// What the layout is handed is bounded: fonts of 72 points at most, spaces of
+// an inch, 5,000 lines (paragraphs and line breaks), 200,000 characters; a
+// longer text is cut there and said to be.
+void TestRtfReader::bounded_data() {
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<int>("read"); // Rtf::Read
+    QTest::addColumn<int>("blocks");
+    QTest::addColumn<int>("characters"); // of the plain text, line breaks included
+    QTest::newRow("19,000 one-word paragraphs at fs32767")
+        << "{\\rtf1\\fs32767 " + repeated("word\\par ", 19000) + "}" << int(Rtf::Read::Cut) << 5000
+        << 5000 * 5 - 1;
+    QTest::newRow("4,999 paragraphs") << "{\\rtf1 " + repeated("a\\par ", 4998) + "a}"
+                                      << int(Rtf::Read::Whole) << 4999 << 4999 * 2 - 1;
+    QTest::newRow("line breaks count as lines") << "{\\rtf1 " + repeated("a\\line ", 9000) + "}"
+                                                << int(Rtf::Read::Cut) << 1 << 4999 * 2 + 1;
+    QTest::newRow("200,001 characters")
+        << "{\\rtf1 " + repeated("a", 200001) + "}" << int(Rtf::Read::Cut) << 1 << 200000;
+    QTest::newRow("200,000 characters")
+        << "{\\rtf1 " + repeated("a", 200000) + "}" << int(Rtf::Read::Whole) << 1 << 200000;
+}
+
+void TestRtfReader::bounded() {
+    QFETCH(QByteArray, rtf);
+    QFETCH(int, read);
+    QFETCH(int, blocks);
+    QFETCH(int, characters);
+    QTextDocument doc;
+    QCOMPARE(int(Rtf::read(rtf, doc)), read);
+    QCOMPARE(doc.blockCount(), blocks);
+    QCOMPARE(doc.toPlainText().size(), characters);
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        QVERIFY(b.blockFormat().topMargin() <= 96 && b.blockFormat().bottomMargin() <= 96);
+        for (auto f = b.begin(); !f.atEnd(); ++f)
+            QVERIFY2(f.fragment().charFormat().fontPointSize() <= 72,
+                     qPrintable(QString::number(f.fragment().charFormat().fontPointSize())));
+    }
+}
+
 void TestRtfReader::replacesContent() {
     QTextDocument doc;
     doc.setPlainText(u"old"_qs);
@@ -409,7 +449,7 @@ void TestRtfReader::missingFile() {
     QTemporaryDir dir;
     QTextDocument doc;
     doc.setPlainText(u"old"_qs);
-    QVERIFY(!Rtf::readFile(dir.filePath(u"text.data"_qs), doc));
+    QCOMPARE(Rtf::readFile(dir.filePath(u"text.data"_qs), doc), Rtf::Read::None);
     QVERIFY(doc.isEmpty());
 }
 
@@ -420,14 +460,15 @@ void TestRtfReader::notRtfFile() {
     file.write("plain words, not a document");
     file.close();
     QTextDocument doc;
-    QVERIFY(!Rtf::readFile(file.fileName(), doc));
+    QCOMPARE(Rtf::readFile(file.fileName(), doc), Rtf::Read::None);
     QVERIFY(doc.isEmpty());
 }
 
 // The delivered introduction: a centred bold title, right-to-left paragraphs in B Zar.
 void TestRtfReader::deliveredText() {
     QTextDocument doc;
-    QVERIFY(Rtf::readFile(QStringLiteral(GOZIDAR_SOURCE_DIR "/data/text.rtf"), doc));
+    QCOMPARE(Rtf::readFile(QStringLiteral(GOZIDAR_SOURCE_DIR "/data/text.rtf"), doc),
+             Rtf::Read::Whole);
     const QTextBlock title = doc.begin();
     QVERIFY(title.text().contains(u"\u06AF\u0632\u06CC\u062F\u0627\u0631"_qs));
     QCOMPARE(int(title.blockFormat().alignment()), int(Qt::AlignHCenter));

@@ -14,6 +14,7 @@
 namespace {
 
 const QString scoreMessage = QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد.");
+const QString notWhole = QStringLiteral("وزن وارد شده باید عددی صحیح بین صفر تا 20 باشد.");
 const QString nextRefused = QStringLiteral("به همه گزینه ها امتیاز داده نشده است.");
 const QString arrowRefused = QStringLiteral("همه گزینه ها امتیازدهی نشده است.");
 
@@ -125,24 +126,26 @@ private slots:
         QTest::addColumn<bool>("pasted");
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("0") << "0" << false << QVariant(0) << "0" << false;
-        QTest::newRow("20") << "20" << false << QVariant(20) << "20" << false;
-        QTest::newRow("21") << "21" << false << QVariant(5) << "5" << true;
-        QTest::newRow("-1") << "-1" << false << QVariant(5) << "5" << true;
-        QTest::newRow("minus alone") << "-" << false << QVariant(5) << "5" << true;
-        QTest::newRow("ten digits") << "1000000005" << false << QVariant(5) << "5" << true;
-        QTest::newRow("emptied") << "" << false << QVariant(5) << "5" << false;
+        QTest::addColumn<QString>("said"); // the refusal, if any
+        QTest::newRow("0") << "0" << false << QVariant(0) << "0" << QString();
+        QTest::newRow("20") << "20" << false << QVariant(20) << "20" << QString();
+        QTest::newRow("21") << "21" << false << QVariant(5) << "5" << scoreMessage;
+        QTest::newRow("-1") << "-1" << false << QVariant(5) << "5" << scoreMessage;
+        QTest::newRow("minus alone") << "-" << false << QVariant(5) << "5" << scoreMessage;
+        QTest::newRow("ten digits") << "1000000005" << false << QVariant(5) << "5" << scoreMessage;
+        QTest::newRow("emptied") << "" << false << QVariant(5) << "5" << QString();
         QTest::newRow("persian digits")
-            << QStringLiteral("۱۹") << false << QVariant(19) << "19" << false;
-        QTest::newRow("pasted letters") << "1x3" << true << QVariant(5) << "5" << false;
+            << QStringLiteral("۱۹") << false << QVariant(19) << "19" << QString();
+        QTest::newRow("pasted letters") << "1x3" << true << QVariant(5) << "5" << notWhole;
+        addNotWholeRows();
     }
     void leavingABox() {
         QFETCH(QString, typed);
         QFETCH(bool, pasted);
         QFETCH(QVariant, stored);
         QFETCH(QString, shown);
-        QFETCH(bool, refused);
+        QFETCH(QString, said);
+        const bool refused = !said.isEmpty();
         TestDb db{QString()};
         user();
         const int c = criterion(QStringLiteral("c"));
@@ -152,7 +155,9 @@ private slots:
         Page p;
         NumericEdit* b = p.box(first);
         QCOMPARE(b->text(), QStringLiteral("5"));
-        QTest::mouseClick(b, Qt::LeftButton);
+        // The first box has the focus as the page opens, its score selected.
+        QVERIFY(b->hasFocus());
+        QCOMPARE(b->selectedText(), QStringLiteral("5"));
         QTest::keyClick(b, Qt::Key_Backspace);
         if (pasted)
             paste(b, typed);
@@ -163,7 +168,7 @@ private slots:
         QCOMPARE(scoreOf(c, first), stored);
         QCOMPARE(b->text(), shown);
         QCOMPARE(arrivals.widgets, refused ? QList<QWidget*>() : QList<QWidget*>{p.box(second)});
-        QCOMPARE(p.message(), refused ? scoreMessage : QString());
+        QCOMPARE(p.message(), said);
         QCOMPARE(scoreOf(c, second), QVariant());
         if (refused) {
             typeText(b, QStringLiteral("8"));
@@ -330,8 +335,8 @@ private slots:
     }
 
     // Two scores typed by keys alone, then Enter on the wedge and the next two
-    // on the criterion it moves to: Tab from there reaches the first box with
-    // its text selected, on the last criterion as on any other.
+    // on the criterion it moves to: the wedge gives the focus to its first box
+    // with its text selected, on the last criterion as on any other.
     void keysAcrossTheWedge_data() {
         QTest::addColumn<int>("criteria");
         QTest::newRow("to a middle criterion") << 3;
@@ -357,10 +362,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), p.get(QStringLiteral("nextButton")));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(p.criterion(), QStringLiteral("c2"));
-        QVERIFY(qobject_cast<QAbstractButton*>(QApplication::focusWidget())); // still a wedge
-        for (int i = 0; i < 3 && !qobject_cast<NumericEdit*>(QApplication::focusWidget()); ++i)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), p.box(a));
+        QCOMPARE(QApplication::focusWidget(), p.box(a)); // the criterion's first box
         QCOMPARE(p.box(a)->selectedText(), p.box(a)->text());
         for (const char* keys : {"3", "4"}) {
             typeText(QApplication::focusWidget(), keys);

@@ -6,6 +6,7 @@
 
 #include "lib/Fonts.h"
 #include "lib/Look.h"
+#include "lib/Translation.h"
 
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextBrowser>
+#include <QTranslator>
 
 namespace {
 
@@ -40,6 +42,58 @@ QMenu* contextMenuOf(QWidget* widget) {
 class TestTranslation : public QObject {
     Q_OBJECT
 private slots:
+    // Who answers a text: this program's own Persian where it has one, over
+    // Qt's; Qt's Persian translation, found beside the program, for the rest;
+    // the text itself where neither has it.
+    void whichTranslatorWins_data() {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("text"); // empty: Qt's Persian, whatever it is
+        const auto row = [](const char* context, const char* source, const QString& text) {
+            QTest::newRow(qPrintable(QStringLiteral("%1|%2").arg(context, source)))
+                << QString::fromLatin1(context) << QString::fromLatin1(source) << text;
+        };
+        // Qt's translation has these, worded otherwise.
+        row("QDialogButtonBox", "Cancel", QStringLiteral("انصراف"));
+        row("QWidgetTextControl", "Copy &Link Location", QStringLiteral("کپی &نشانی پیوند"));
+        row("QFileDialog", "%1 already exists.\nDo you want to replace it?",
+            QStringLiteral("\u2068%1\u2069 از قبل موجود است.\nآیا مایل هستید جایگزین شود؟"));
+        // Qt's lacks these.
+        row("QFileDialog", "Computer", QStringLiteral("رایانه"));
+        row("QUnixPrintWidget", "&Printer", QStringLiteral("&چاپگر"));
+        row("QPrintDialog", "Paper", QStringLiteral("کاغذ"));
+        // Only Qt's has these.
+        row("QPlatformTheme", "&Yes", QString());
+        row("QLineEdit", "&Copy", QString());
+        row("QFileDialog", "File &name:", QString());
+    }
+    void whichTranslatorWins() {
+        QFETCH(QString, context);
+        QFETCH(QString, source);
+        QFETCH(QString, text);
+        const QByteArray c = context.toLatin1();
+        const QByteArray s = source.toLatin1();
+        if (text.isEmpty()) {
+            QTranslator qt;
+            QVERIFY2(qt.load(QStringLiteral("qtbase_fa"), QCoreApplication::applicationDirPath() +
+                                                              QStringLiteral("/translations")),
+                     "no Qt translation beside the test");
+            text = qt.translate(c.constData(), s.constData());
+            QVERIFY2(!text.isEmpty() && text != source, "Qt's translation lacks this text");
+        }
+        QCOMPARE(QCoreApplication::translate(c.constData(), s.constData()), text);
+    }
+
+    // A text no translator has stays as it is; Qt's translation is looked
+    // for beside the program.
+    void untranslatedStays() {
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "no such text, anywhere"),
+                 QStringLiteral("no such text, anywhere"));
+        QCOMPARE(QCoreApplication::translate("NoSuchContext", "Cancel"), QStringLiteral("Cancel"));
+        QCOMPARE(Translation::folder(),
+                 QCoreApplication::applicationDirPath() + QStringLiteral("/translations"));
+    }
+
     void standardButtons_data() {
         QTest::addColumn<int>("button");
         QTest::addColumn<QString>("text");

@@ -38,6 +38,17 @@ class TestUserText : public QObject {
         return texts;
     }
 
+    // The box of that name on the page of that class, shown in host.
+    static QWidget* boxOn(Host& host, const QString& page, const QString& box) {
+        if (page == QLatin1String("TLoginForm"))
+            TLib::show<TLoginForm>(host.panel());
+        else if (page == QLatin1String("TCriteriaEditForm"))
+            TLib::show<TCriteriaEditForm>(host.panel());
+        else
+            TLib::show<TCandidaEditForm>(host.panel());
+        return host.page()->findChild<QWidget*>(box);
+    }
+
 private slots:
     // Every box a user types a name or a text into reads right to left: Latin
     // text stands against the right edge too.
@@ -59,13 +70,7 @@ private slots:
         TestDb db{QString()};
         Seed(QStringLiteral("u")).setPresident(false); // the candidate page's name box shows
         Host host;
-        if (page == QLatin1String("TLoginForm"))
-            TLib::show<TLoginForm>(host.panel());
-        else if (page == QLatin1String("TCriteriaEditForm"))
-            TLib::show<TCriteriaEditForm>(host.panel());
-        else
-            TLib::show<TCandidaEditForm>(host.panel());
-        auto* edit = host.page()->findChild<QWidget*>(box);
+        auto* edit = boxOn(host, page, box);
         QVERIFY(edit->isVisible());
         edit->setFocus();
         typeText(edit, QStringLiteral("abc"));
@@ -80,6 +85,34 @@ private slots:
         QVERIFY2(
             caret.center().x() > width * 3 / 4,
             qPrintable(QStringLiteral("caret at %1 of %2").arg(caret.center().x()).arg(width)));
+    }
+
+    // A one-line box shows what is pasted into it on one line: its line
+    // breaks and tabs are spaces, so that no name or title hides a second line.
+    void pastedOnOneLine_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        const QString shown = QStringLiteral("\u0639\u0644\u06CC \u0631\u0636\u0627  "
+                                             "\u0646\u0648\u0631 \u0632\u0627\u062F\u0647 x y");
+        const QString text = QStringLiteral("\u0639\u0644\u06CC\n\u0631\u0636\u0627\r\n"
+                                            "\u0646\u0648\u0631\t\u0632\u0627\u062F\u0647"
+                                            "\u2028x\u2029y");
+        for (const char* page : {"TLoginForm", "TCriteriaEditForm", "TCandidaEditForm"})
+            QTest::newRow(page) << QString::fromLatin1(page) << text << shown;
+    }
+    void pastedOnOneLine() {
+        QFETCH(QString, page);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        TestDb db{QString()};
+        Seed(QStringLiteral("u")).setPresident(false); // the candidate page's name box shows
+        Host host;
+        auto* edit = qobject_cast<QLineEdit*>(boxOn(host, page, QStringLiteral("RzEdit1")));
+        QVERIFY(edit && edit->isVisible());
+        edit->setFocus();
+        paste(edit, pasted);
+        QCOMPARE(edit->text(), shown);
     }
 
     void markupIsShownAsTyped() {

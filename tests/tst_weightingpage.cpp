@@ -18,6 +18,7 @@
 namespace {
 
 const QString weightMessage = QStringLiteral("وزن وارد شده باید بین صفر تا 20 باشد.");
+const QString notWhole = QStringLiteral("وزن وارد شده باید عددی صحیح بین صفر تا 20 باشد.");
 const QString notWeighted = QStringLiteral("همه معیارها وزن دهی نشده است.");
 
 // User 1 with the criteria given as (weight or NULL, shown); returns their keys.
@@ -93,28 +94,30 @@ private slots:
         QTest::addColumn<bool>("pasted");
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("0") << "0" << false << QVariant(0) << "0" << false;
-        QTest::newRow("20") << "20" << false << QVariant(20) << "20" << false;
-        QTest::newRow("21") << "21" << false << QVariant(5) << "5" << true;
-        QTest::newRow("-1") << "-1" << false << QVariant(5) << "5" << true;
-        QTest::newRow("minus alone") << "-" << false << QVariant(5) << "5" << true;
-        QTest::newRow("ten digits") << "1000000005" << false << QVariant(5) << "5" << true;
+        QTest::addColumn<QString>("said"); // the refusal, if any
+        QTest::newRow("0") << "0" << false << QVariant(0) << "0" << QString();
+        QTest::newRow("20") << "20" << false << QVariant(20) << "20" << QString();
+        QTest::newRow("21") << "21" << false << QVariant(5) << "5" << weightMessage;
+        QTest::newRow("-1") << "-1" << false << QVariant(5) << "5" << weightMessage;
+        QTest::newRow("minus alone") << "-" << false << QVariant(5) << "5" << weightMessage;
+        QTest::newRow("ten digits") << "1000000005" << false << QVariant(5) << "5" << weightMessage;
         QTest::newRow("twenty digits")
-            << "18446744073709551621" << false << QVariant(5) << "5" << true;
-        QTest::newRow("emptied") << "" << false << QVariant(5) << "5" << false;
+            << "18446744073709551621" << false << QVariant(5) << "5" << weightMessage;
+        QTest::newRow("emptied") << "" << false << QVariant(5) << "5" << QString();
         QTest::newRow("persian digits")
-            << QStringLiteral("۱۲") << false << QVariant(12) << "12" << false;
-        QTest::newRow("leading zero") << "07" << false << QVariant(7) << "7" << false;
-        QTest::newRow("pasted digits") << "13" << true << QVariant(13) << "13" << false;
-        QTest::newRow("pasted letters") << "1x3" << true << QVariant(5) << "5" << false;
+            << QStringLiteral("۱۲") << false << QVariant(12) << "12" << QString();
+        QTest::newRow("leading zero") << "07" << false << QVariant(7) << "7" << QString();
+        QTest::newRow("pasted digits") << "13" << true << QVariant(13) << "13" << QString();
+        QTest::newRow("pasted letters") << "1x3" << true << QVariant(5) << "5" << notWhole;
+        addNotWholeRows();
     }
     void leavingABox() {
         QFETCH(QString, typed);
         QFETCH(bool, pasted);
         QFETCH(QVariant, stored);
         QFETCH(QString, shown);
-        QFETCH(bool, refused);
+        QFETCH(QString, said);
+        const bool refused = !said.isEmpty();
         TestDb db{QString()};
         const int id = criteria({{5, true}, {1, true}}).first();
         Host host;
@@ -139,7 +142,7 @@ private slots:
         QCOMPARE(messageOf(page)->isVisible(), refused);
         QCOMPARE(weightOf(id + 1), QVariant(1));
         if (refused) {
-            QCOMPARE(messageOf(page)->text(), weightMessage);
+            QCOMPARE(messageOf(page)->text(), said);
             typeText(box, QStringLiteral("8"));
             QTest::keyClick(box, Qt::Key_Return);
             QCOMPARE(weightOf(id), QVariant(8));
@@ -170,6 +173,34 @@ private slots:
         QCOMPARE(boxes[0]->hasFocus(), refused);
         QCOMPARE(messageOf(page)->isVisible(), refused);
         QCOMPARE(weightOf(id), QVariant(5));
+    }
+
+    // A click selects the number shown, so what is typed replaces it whole,
+    // spaces and all; a fraction typed so is refused, never stored tenfold.
+    void typedOverAClickedNumber_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("space and 7") << " 7" << QVariant(7);
+        QTest::newRow("7 and space") << "7 " << QVariant(7);
+        QTest::newRow("persian 7 in spaces") << QStringLiteral(" ۷ ") << QVariant(7);
+        QTest::newRow("1.5") << "1.5" << QVariant(20);
+        QTest::newRow("persian 1/5") << QStringLiteral("۱/۵") << QVariant(20);
+    }
+    void typedOverAClickedNumber() {
+        QFETCH(QString, typed);
+        QFETCH(QVariant, stored);
+        TestDb db{QString()};
+        const int id = criteria({{20, true}, {1, true}}).first();
+        Host host;
+        TPage* page = openPage(host);
+        NumericEdit* box = boxesOf(page).first();
+        QCOMPARE(box->text(), QStringLiteral("20"));
+        QTest::mouseClick(box, Qt::LeftButton);
+        typeText(box, typed);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(weightOf(id), stored);
+        QCOMPARE(box->text(), stored.toString());
+        QCOMPARE(messageOf(page)->isVisible(), stored != QVariant(7));
     }
 
     void enterMovesOnAndStores() {

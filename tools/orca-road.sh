@@ -7,7 +7,11 @@
 #   --check  also checks what must be heard, and fails when it is not:
 #            a refused weight is said and the focus stays in its box, the saved
 #            report is named and the focus is back on the control that asked,
-#            the first Tab of a page reaches the page's own first control.
+#            the first Tab of a page reaches the page's own first control,
+#            the login suggestions, the new criterion's box, a page's
+#            instruction, the firmness of a weight, a candidate added to an
+#            own list, a dialog's message and the saved one said once, a tile
+#            focused after Esc.
 # Environment: ORCA_DISPLAY (default :62), SCREEN_READER (the shared script).
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -26,6 +30,7 @@ cp data/text.rtf "$work/DB/text.data"
 db="$work/DB/gozidar.db"
 trap '"$sr" stop >/dev/null 2>&1; rm -rf "$work"' EXIT
 sql() { sqlite3 "$db" "PRAGMA foreign_keys = ON; $1"; }
+sql "INSERT INTO Users (Name) VALUES ('سامان')" # a voter known before: suggested at the login
 
 rows=()     # the table, a line a step
 faults=()   # what --check found missing
@@ -68,17 +73,27 @@ expect() { # expect WHAT PATTERN: the last step said it
 refuse() { # refuse WHAT PATTERN: the last step did not say it
   ! grep -qE -- "$2" <<<"$last" || faults+=("$1: «$2» heard, in «$last»")
 }
+once() { # once WHAT TEXT: the last step said it exactly once
+  local n
+  n=$(grep -oF -- "$2" <<<"$last" | wc -l)
+  [ "$n" = 1 ] || faults+=("$1: «$2» heard $n times, in «$last»")
+}
 chrome='بستن برنامه|کوچک کردن پنجره|برگشت به'
 
 step "start" "" "$sr" start -d "${ORCA_DISPLAY:-:62}" -- "$work/gozidar"
 say() { "$sr" type "$1" >/dev/null; } # typed; what Orca echoes is not kept
-sign_in() { say سارا; keys Return; }
+sign_in() { x ctrl+a; say سارا; keys Return; }
 to_text() { tab_to 'معرفی نرم' >/dev/null; keys Down; }
 add_criterion() { say شفافیت; keys Tab >/dev/null; say مالی; keys Return; }
 type_enter() { say "$1"; keys Return; }
 new_weight() { x ctrl+a; type_enter 0; }
 
-step "a name, then Enter" "سارا Enter" sign_in
+step "a known name's first letters" "سا" "$sr" type سا
+[ $check = 1 ] && expect "suggestions" "سامان"
+step "down to the suggestions" "Down" keys Down
+[ $check = 1 ] && expect "the suggestion focused" "سامان"
+step "the suggestion taken" "Enter" keys Return
+step "another name, then Enter" "Ctrl+A سارا Enter" sign_in
 step "open the introduction" "Enter" keys Return
 step "the first Tab" "Tab" keys Tab
 [ $check = 1 ] && refuse "first Tab, introduction" "$chrome"
@@ -87,10 +102,12 @@ step "on to the criteria" "Alt+←" keys alt+Left
 step "the first Tab" "Tab" keys Tab
 [ $check = 1 ] && refuse "first Tab, criteria" "$chrome"
 step "to the new criterion's box" "Tab…" tab_to "معیار جدید"
+[ $check = 1 ] && expect "the new criterion's box" "معیار جدید text"
 step "its title, its sub-criteria, Enter" "شفافیت Tab مالی Enter" add_criterion
 [ $check = 1 ] && expect "criterion added" "شفافیت"
 step "on to the candidates" "Alt+←" keys alt+Left
 step "on to the weighting" "Alt+←" keys alt+Left
+[ $check = 1 ] && expect "the page's instruction" "کاربر محترم"
 step "on, with no weight given" "Alt+←" keys alt+Left
 step "to the first weight box" "Tab…" tab_to "وزن معیار"
 first=$(grep -oE 'وزن معیار [^/]* text' <<<"$last" | head -1)
@@ -103,13 +120,13 @@ n=$(sql "SELECT COUNT(*) FROM UserCriteria c JOIN Users u USING (UserId) WHERE u
 x ctrl+a
 for _ in $(seq "$n"); do xtype 12; x Return; done
 step "every weight 12" "Ctrl+A, then 12 Enter in each box" "$sr" said
-step "on to the scoring" "Alt+←" keys alt+Left
-step "to the first score box" "Tab…" tab_to "امتیاز"
+step "on to the scoring, its first box focused" "Alt+←" keys alt+Left
+[ $check = 1 ] && expect "the first score box" "امتیاز .* text"
 m=$(sql "SELECT COUNT(*) FROM UserCandidates d JOIN Users u USING (UserId) WHERE u.Name = 'سارا' AND d.Show = 1")
 x ctrl+a
 for i in $(seq "$m"); do xtype $((10 + i)); x Return; done
 step "a score for every candidate" "11 Enter, 12 Enter, …" "$sr" said
-step "the next criterion" "Enter" keys Return
+step "the next criterion, by the page key" "Alt+←" keys alt+Left
 [ $check = 1 ] && expect "the wedge moved" "معیار 2 از"
 # The other criteria's scores, as if typed; one pair left unscored.
 user=$(sql "SELECT UserId FROM Users WHERE Name = 'سارا'")
@@ -124,16 +141,17 @@ sql "INSERT OR REPLACE INTO Assessment SELECT $user, c.UserCriteriaId, d.UserCan
      INSERT OR REPLACE INTO Assessment SELECT $user, (SELECT MAX(UserCriteriaId) FROM UserCriteria
          WHERE UserId = $user AND Show = 1), MIN(UserCandidateId), 3 FROM UserCandidates
          WHERE UserId = $user AND Show = 1;"
-for _ in $(seq $((n - 2))); do x Return; done
-step "the wedge on to the last criterion" "Enter…" "$sr" said
+for _ in $(seq $((n - 3))); do keys alt+Left >/dev/null; done
+step "on to the last criterion" "Alt+←, again" keys alt+Left
 sql "DELETE FROM Assessment WHERE UserId = $user AND UserCriteriaId = (SELECT MIN(UserCriteriaId)
          FROM UserCriteria WHERE UserId = $user AND Show = 1) AND Usercanditaeid = (SELECT
          MAX(UserCandidateId) FROM UserCandidates WHERE UserId = $user AND Show = 1)"
 step "on to the result (one score never given)" "Alt+←" keys alt+Left
-[ $check = 1 ] && expect "unscored pairs" "امتیاز"
+[ $check = 1 ] && expect "unscored pairs" "امتیاز داده نشده"
 step "the first Tab" "Tab" keys Tab
 [ $check = 1 ] && refuse "first Tab, result" "$chrome"
 step "to the first weight box" "Tab…" tab_to "وزن معیار"
+[ $check = 1 ] && expect "firmness" "رتبه اول"
 step "a new weight" "Ctrl+A 0 Enter" new_weight
 [ $check = 1 ] && expect "new ranking" "رتبه"
 step "the high-contrast look" "F7" keys F7
@@ -143,9 +161,21 @@ step "save the report" "Ctrl+S" keys ctrl+s
 step "the name offered, Enter" "Enter" keys Return
 if [ $check = 1 ]; then
   expect "report saved" "\\.pdf"
+  once "report saved" "نتیجه ذخیره شد"
   refuse "after the save dialog" "بستن برنامه"
 fi
 step "back to the main menu" "Esc" keys Escape
+[ $check = 1 ] && expect "a tile focused" "گام سوم.*push button"
+# A list of his own, for a council.
+step "up to step one" "Shift+Tab Shift+Tab Enter" keys shift+Tab shift+Tab Return
+step "on to the candidates" "Alt+←" keys alt+Left
+step "to the council link" "Tab…" tab_to "شوراها"
+step "the council list asked for" "Enter" keys Return
+[ $check = 1 ] && once "the question" "برای همیشه حذف شوند"
+step "Yes" "Tab Enter" keys Tab Return
+step "to the name box" "Tab…" tab_to "نام گزینه"
+step "a name, Enter" "مریم Enter" type_enter مریم
+[ $check = 1 ] && expect "candidate added" "«مریم»"
 
 {
   echo "# What Orca says on the road"

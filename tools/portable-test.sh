@@ -112,12 +112,16 @@ in_root test -f $entry || fail "no menu entry in /usr/share/applications"
 icon=$(in_root sed -n 's/^Icon=//p' $entry)
 in_root test -f "$icon" || fail "the menu entry's icon $icon is not there"
 in_root test -f /usr/share/icons/hicolor/scalable/apps/gozidar.svg || fail "no icon in the icon theme"
-exec_line=$(in_root sed -n 's/^Exec=//p' $entry | tr -d '"')
+# Started from the menu with no file: the launcher drops the file's field code.
+exec_line=$(in_root sed -n 's/^Exec=//p' $entry | tr -d '"' | sed 's/ %[fFuU]$//')
 chroot "$root" useradd -m -u 4242 voter
 chroot --userspec=4242:4242 "$root" /usr/bin/env -i DISPLAY="$DISPLAY" HOME=/home/voter \
     $exec_line >"$work/log" 2>&1 &
 app=$!
 timeout 60 xdotool search --sync --onlyvisible --class gozidar >/dev/null || { cat "$work/log"; fail "no window"; }
+sleep 2
+# His first start says, once, that his data lives in his own folder.
+xdotool key Return
 sleep 2
 xdotool type --delay 40 "Nima"
 xdotool key Return

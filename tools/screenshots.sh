@@ -13,7 +13,7 @@ work=$(mktemp -d)
 trap 'kill $xvfb $app 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir "$work/DB"
 cp -r "$build/gozidar" "$build/translations" "$work/"
-"$build/makedb" "$work/DB/gozidar.db" data/suggestions.sql >/dev/null
+"$build/makedb" "$work/DB/gozidar.db" data/suggestions.sql "$build/artwork/portraits" >/dev/null
 cp data/text.rtf "$work/DB/text.data"
 db="$work/DB/gozidar.db"
 shot_wait=0.4

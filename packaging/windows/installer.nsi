@@ -153,6 +153,7 @@ SectionEnd
 Section "$(desktop)" SecDesktop
     CreateShortcut "$DESKTOP\${APP_FA}.lnk" "$INSTDIR\gozidar.exe"
 SectionEnd
+!include "${__FILEDIR__}/association.nsh"
 
 ; Removes the program and leaves the database folder DB\ with the voter's data.
 Section "Uninstall"

@@ -10,6 +10,11 @@
 // format; little-endian), so that the program decodes nothing to show it. Texts in the pictures are
 // drawn with the fonts given, the ones the program carries, so that the images do not depend on the
 // fonts of the machine that builds them.
+//
+// artwork --portraits OUTDIR KINDS draws the sample candidates' portraits
+// instead: one JPEG a letter of KINDS ("m" a man, "f" a woman in a
+// headscarf), OUTDIR/1.jpg, 2.jpg…: a flat, drawn silhouette on a coloured
+// ground, never a likeness of anyone.
 
 #include <cstdio>
 #include <QBuffer>
@@ -19,7 +24,9 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QSvgRenderer>
 #include <QtEndian>
 
@@ -142,12 +149,74 @@ bool writePixels(const QString& png, const QString& path) {
     return out.error() == QFile::NoError;
 }
 
+// A silhouette in two tones on a ground of the palette's colour k, with a
+// light rim: plainly a drawing.
+QImage portrait(int k, bool headscarf) {
+    static const QColor grounds[] = {0x8FB3C9, 0xD9A66B, 0x9CC49A, 0xC99AB8,
+                                     0xE0C36E, 0x9FA8D6, 0xC7A38F};
+    const QColor ground = grounds[k % int(std::size(grounds))];
+    const QSizeF size(180, 225);
+    QImage image(size.toSize(), QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, size.height());
+    sky.setColorAt(0, ground.lighter(125));
+    sky.setColorAt(1, ground.darker(110));
+    p.fillRect(image.rect(), sky);
+    const QColor body(0x3A, 0x33, 0x40), rim(0xFF, 0xFF, 0xFF, 150);
+    p.setPen(QPen(rim, 3));
+    p.setBrush(body);
+    QPainterPath shoulders;
+    shoulders.moveTo(14, size.height() + 4);
+    shoulders.cubicTo(18, 160, 52, 148, 90, 148);
+    shoulders.cubicTo(128, 148, 162, 160, 166, size.height() + 4);
+    shoulders.closeSubpath();
+    p.drawPath(shoulders);
+    if (headscarf) { // a scarf around the face, down onto the shoulders
+        QPainterPath scarf;
+        scarf.moveTo(90, 38);
+        scarf.cubicTo(140, 38, 146, 100, 132, 170);
+        scarf.lineTo(48, 170);
+        scarf.cubicTo(34, 100, 40, 38, 90, 38);
+        p.drawPath(scarf);
+        p.setBrush(body.lighter(135));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(64, 64, 52, 66));
+    } else {
+        p.drawRect(QRectF(76, 118, 28, 36)); // the neck
+        p.drawEllipse(QRectF(58, 48, 64, 80));
+        p.setPen(Qt::NoPen);
+        p.setBrush(body.darker(130)); // hair
+        p.drawChord(QRectF(56, 44, 68, 56), 0, 180 * 16);
+    }
+    p.setPen(QPen(rim, 2, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(6, 6, size.width() - 12, size.height() - 12), 10, 10);
+    p.end();
+    return image;
+}
+
+int writePortraits(const QDir& out, const QString& kinds) {
+    for (qsizetype k = 0; k < kinds.size(); ++k)
+        if (!portrait(int(k), kinds[k] == u'f')
+                 .save(out.filePath(QStringLiteral("%1.jpg").arg(k + 1)), "JPEG", 85)) {
+            std::fprintf(stderr, "artwork: cannot write portrait %d\n", int(k + 1));
+            return 1;
+        }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    if (args.size() == 3 && args.first() == QLatin1String("--portraits")) {
+        const QDir out(args.at(1));
+        QDir().mkpath(out.path());
+        return writePortraits(out, args.at(2));
+    }
     if (args.size() < 2) {
         std::fputs("usage: artwork OUTDIR [--font FILE]... [--ico SVG] SVG...\n", stderr);
         return 2;
