@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DbFolder.h"
+
 #include <functional>
 #include <QString>
 

@@ -154,8 +154,10 @@ class Tab {
     await this.showing("TMainMenuForm");
   }
 
+  // The next arrow, by its key.
   async next() {
-    await this.click(await this.find("Label3"));
+    await this.key("PageDown", "PageDown", 34);
+    await sleep(500);
   }
 
   // The row boxes of the criteria or the candidates page, in row order.
@@ -271,7 +273,7 @@ async function main() {
       }
       if (shots)
         await tab.screenshot(path.join(shots, "web-scores.png"));
-      await tab.enter(); // on the next arrow, which has the focus after the last score
+      await tab.next();
       await tab.showing("TResultListForm");
       if (shots)
         await tab.screenshot(path.join(shots, "web-result.png"));
