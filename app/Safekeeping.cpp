@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <thread>
+#include <utility>
+
 namespace {
 
 // The message dialog holds two short lines: what happened and the question;
@@ -87,9 +90,12 @@ void tellWhereDataLives(const DbFolder::Choice& choice) {
     DbFolder::remember(choice);
 }
 
-void keepSafe(const QDateTime& now) {
+namespace {
+
+// What follows the check: the offer of a copy for a database found damaged.
+void actOnCheck(bool sound, const QDateTime& now) {
     try {
-        if (Backups::sound(Connection::databasePath()))
+        if (sound)
             return;
         const QString copy = Backups::newestSound(now);
         if (copy.isEmpty() || !TLib::confirm(offer(copy)))
@@ -98,6 +104,63 @@ void keepSafe(const QDateTime& now) {
     } catch (const DbError& e) {
         Application::reportError(e.text());
     }
+}
+
+// The check started at start-up: on its own connection, on its own thread.
+struct Check {
+    enum class State { None, Running, Offering, Done } state = State::None;
+    std::thread thread;
+    bool sound = false; // written by the thread, read once it is joined
+    QDateTime now;
+    QList<std::function<void()>> waiting;
+};
+
+Check& check() {
+    static Check c;
+    return c;
+}
+
+// On the program's thread, once the check is done: the offer, then what waited.
+void checked() {
+    Check& c = check();
+    c.thread.join();
+    c.state = Check::State::Offering; // its question runs the event loop: the splash may end
+    actOnCheck(c.sound, c.now);
+    c.state = Check::State::Done;
+    for (const std::function<void()>& then : std::exchange(c.waiting, {}))
+        then();
+}
+
+} // namespace
+
+void keepSafe(const QDateTime& now) {
+    actOnCheck(Backups::sound(Connection::databasePath()), now);
+}
+
+void checkWhileStarting(const QDateTime& now) {
+    Check& c = check();
+    c.now = now;
+    c.state = Check::State::Running;
+    c.thread = std::thread([path = Connection::databasePath()] {
+        try {
+            check().sound = Backups::sound(path);
+        } catch (const DbError&) {
+            check().sound = false; // as a database that cannot be read
+        }
+        QMetaObject::invokeMethod(qApp, &checked, Qt::QueuedConnection);
+    });
+    // Ended with the program: the check is not left running under it.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+        if (check().thread.joinable())
+            check().thread.join();
+    });
+}
+
+void afterTheCheck(const std::function<void()>& then) {
+    Check& c = check();
+    if (c.state == Check::State::None || c.state == Check::State::Done)
+        return then();
+    c.waiting << then;
 }
 
 void keepCopiesOfWork() {

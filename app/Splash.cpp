@@ -1,6 +1,9 @@
 #include "app/Splash.h"
 
+#include "app/Safekeeping.h"
 #include "lib/Widgets.h"
+
+#include <QPointer>
 
 #include <QTimer>
 
@@ -15,6 +18,11 @@ TSplashForm::TSplashForm() : TPage(QStringLiteral("TSplashForm")) {
     Timer1->start(500);
 }
 
+// On to the login page once the database's check is done: the voter's first
+// change comes there.
 void TSplashForm::Timer1Timer() {
-    go({Form::Login});
+    afterTheCheck([page = QPointer<TSplashForm>(this)] {
+        if (page)
+            page->go({Form::Login});
+    });
 }

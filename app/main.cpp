@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     copy.bringToFrontOnRequest(&mainForm);
     Connection::setAfterChange(Platform::keep);
     tellWhereDataLives(mainForm.dataFolder());
-    keepSafe(QDateTime::currentDateTime());
+    checkWhileStarting(QDateTime::currentDateTime());
     // An election file given (opened from the file manager) is offered once
     // the login page shows; else a newer one shipped with the program.
     const QStringList args = QCoreApplication::arguments();

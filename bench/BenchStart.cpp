@@ -21,6 +21,7 @@
 #include "pages/ResultList.h"
 
 #include <cstdio>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -104,22 +105,38 @@ QList<BenchRow> onX(const QString& folder, const QString& used = {}) {
         std::printf("  (no Xvfb: start-up on an X server not measured)\n");
         return {};
     }
+    // With a used database the window's first paint is held to the target:
+    // the database is checked meanwhile, and the splash waits for it before
+    // the login page (below, beside the splash's own half second).
     const QString name = QStringLiteral("5. start-up on Xvfb%1, from %2 / bare window");
-    BenchRow launched{
-        name.arg(used, QStringLiteral("the launch")), {}, {}, BenchRow::Target::Ratio, 1.3};
+    BenchRow launched{name.arg(used, QStringLiteral("the launch")),
+                      {},
+                      {},
+                      used.isEmpty() ? BenchRow::Target::Ratio : BenchRow::Target::None,
+                      1.3};
     BenchRow fromMain{QStringLiteral("     of which from main()"), {}, {}};
+    BenchRow painted{name.arg(used, QStringLiteral("the launch to the first paint")),
+                     {},
+                     {},
+                     BenchRow::Target::Ratio,
+                     1.3};
     for (int i = 0; i < 11; ++i) {
         double ms = 0;
         const QList<double> bare =
             BenchSupport::child({QStringLiteral("--bare")}, &ms, x.display());
         fromMain.baseline << bare.at(0);
         launched.baseline << ms;
+        painted.baseline << ms;
         const QList<double> real =
             BenchSupport::child({QStringLiteral("--startup"), folder}, &ms, x.display());
         fromMain.samples << real.at(0);
         launched.samples << ms;
+        painted.samples << ms - (real.at(0) - real.at(2)); // less the splash to the login page
     }
-    return {launched, fromMain};
+    if (used.isEmpty())
+        return {launched, fromMain};
+    launched.name = QStringLiteral("     [compare] to the login page, the check waited for");
+    return {painted, launched};
 }
 
 void copyFolder(const QString& from, const QString& to) {
@@ -136,11 +153,14 @@ int startupOnce(QElapsedTimer& clock, int& argc, char** argv, const QString& fol
     Application app(argc, argv);
     TMainForm mainForm;
     Connection::setFolder(folder);
-    keepSafe(QDate::currentDate()); // as main() does: the database checked, the day's copy
+    checkWhileStarting(QDateTime::currentDateTime()); // as main() does
     startUp(mainForm, folder);
+    BenchSupport::waitUntilPainted(&mainForm);
+    const double firstPaint = clock.nsecsElapsed() / 1e6; // the splash
     waitForPage<TLoginForm>(mainForm.pageHost(), clock);
     BenchSupport::waitUntilPainted(&mainForm);
-    std::printf("%.3f %.2f\n", clock.nsecsElapsed() / 1e6, BenchSupport::peakMegabytes());
+    std::printf("%.3f %.2f %.3f\n", clock.nsecsElapsed() / 1e6, BenchSupport::peakMegabytes(),
+                firstPaint);
     std::fflush(stdout);
     return 0;
 }
@@ -250,8 +270,7 @@ QList<BenchRow> startup(const QString& root) {
     rows << onX(folder);
     for (int megabytes : {15, 110}) {
         const QString used = usedFolder(root, megabytes);
-        rows
-            << onX(used, QStringLiteral(" with a used database of %1 MB").arg(megabytes)).mid(0, 1);
+        rows << onX(used, QStringLiteral(" with a used database of %1 MB").arg(megabytes));
     }
     for (int i = 0; i < 3; ++i) {
         const QString road = folder + QStringLiteral("-road%1").arg(i);

@@ -191,6 +191,35 @@ private slots:
                  qPrintable(offered)); // ۳۰ آذر ۱۴۰۵
     }
 
+    // The check at start runs on its own beside the window's first paint;
+    // what waits for it (the login page) comes once the offer for a damaged
+    // database is answered, and after that at once.
+    void theCheckAtStartComesBeforeWhatWaits() {
+        TestDb db;
+        Users::create(QStringLiteral("sara"));
+        placeCopy(QStringLiteral("gozidar-2026-12-19.db"), Noon);
+        damage(Damage::Truncate);
+        QString offered;
+        bool went = false, wentAsked = false;
+        answerDialog([&](QWidget* dialog) {
+            offered = dialog->findChild<QLabel*>(Names::DialogText)->text();
+            // The splash's time is up while the question is asked: it waits on.
+            afterTheCheck([&] { wentAsked = true; });
+            QTest::qWait(50);
+            QVERIFY2(!wentAsked, "the login page came while the offer was asked");
+            QTest::keyClick(focusIn(dialog), Qt::Key_Escape); // No
+        });
+        checkWhileStarting(Noon.addSecs(60));
+        afterTheCheck([&] {
+            QVERIFY2(!offered.isEmpty(), "the login page came before the offer");
+            went = true;
+        });
+        QTRY_VERIFY(went && wentAsked);
+        bool again = false;
+        afterTheCheck([&] { again = true; });
+        QVERIFY(again);
+    }
+
     // Through the real pages: leaving a page after a change makes the copy
     // once the next page is up, and closing puts the last work in it.
     void theVotersWorkIsInTheCopy() {
