@@ -18,7 +18,11 @@ int main(int argc, char** argv) {
     copy.bringToFrontOnRequest(&mainForm);
     Connection::setAfterChange(Platform::keep);
     tellWhereDataLives(mainForm.dataFolder());
-    checkWhileStarting(QDateTime::currentDateTime());
+    // The database checked beside the first paint where a thread can do it.
+    if (Platform::hasThreads())
+        checkWhileStarting(QDateTime::currentDateTime());
+    else
+        keepSafe(QDateTime::currentDateTime());
     // An election file given (opened from the file manager) is offered once
     // the login page shows; else a newer one shipped with the program.
     const QStringList args = QCoreApplication::arguments();

@@ -24,6 +24,9 @@ Copy claimCopy();
 // The message when the program is open in another tab.
 QString inAnotherTab();
 
+// Whether work may run on a thread of its own: a browser's build has none.
+bool hasThreads();
+
 // Puts the database and its backups into lasting storage, where the files
 // live in memory (a browser); nothing where the file system keeps them.
 void keep();

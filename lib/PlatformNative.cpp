@@ -20,6 +20,10 @@ QString inAnotherTab() {
     return {}; // a desktop system has no tabs: the lock file decides
 }
 
+bool hasThreads() {
+    return true;
+}
+
 void keep() {}
 
 QString saveFile(QWidget* parent, const QString& title, const QString& name, const QString& filter,

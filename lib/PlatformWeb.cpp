@@ -147,6 +147,10 @@ QString inAnotherTab() {
     return QStringLiteral("نرم افزار گزیدار در زبانه دیگری باز است؛ همان زبانه را به کار ببرید.");
 }
 
+bool hasThreads() {
+    return false;
+}
+
 void keep() {
     if (held())
         gozidar_store_js();

@@ -315,7 +315,9 @@ if (require.main === module)
   main().then(() => {
     console.log(`${results.length} passed, 0 failed`);
   }, (e) => {
+    if (!results.some((r) => r[1]))
+      console.log("FAIL " + (e && e.stack ? e.stack : e));
     const failed = results.filter((r) => r[1]).length || 1;
-    console.log(`${results.length - failed} passed, ${failed} failed`);
+    console.log(`${results.length - results.filter((r) => r[1]).length} passed, ${failed} failed`);
     process.exit(1);
   });
