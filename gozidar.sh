@@ -30,7 +30,11 @@ esac
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n
           libgl1-mesa-dev fonts-noto-core fonts-dejavu-core libsqlite3-dev)
 [ "$mode" != run ] && [ "$mode" != election ] && packages+=(xvfb xauth clang libclang-rt-14-dev sqlite3 poppler-utils
-                                 mupdf-tools python3-pdfminer libreoffice-writer-nogui)
+                                 mupdf-tools python3-pdfminer libreoffice-writer-nogui
+                                 python3-gi gir1.2-poppler-0.18)
+# The PDF readers of the browsers run on Node.js: Debian's, unless one with its npm is there.
+[ "$mode" != run ] && [ "$mode" != election ] && ! { command -v node && command -v npm; } >/dev/null &&
+    packages+=(nodejs npm)
 [ "$mode" = test-portable ] && packages+=(debootstrap xdotool imagemagick dpkg-dev)
 . tools/packages.sh
 install_missing "${packages[@]}"
@@ -57,6 +61,8 @@ run)
     exec "$build/gozidar" ;;
 test)
     cmake --build "$build" -j "$(nproc)"
+    # The readers of Firefox and Chrome the report is read back with (tests/pdfreaders).
+    [ -d tests/pdfreaders/node_modules ] || (cd tests/pdfreaders && npm ci --no-audit --no-fund)
     # Short runs of the fuzzers of what comes from outside first (the RTF text, pictures,
     # election files; libFuzzer needs clang), then every test.
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

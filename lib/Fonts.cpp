@@ -161,6 +161,12 @@ QFont px(const QString& family, int pixels, bool bold) {
     font.setFamilies(f.families);
     font.setPixelSize(qMax(1, int(pixels * f.scale + 0.5)));
     font.setBold(bold);
+#ifdef Q_OS_WIN
+    // Drawn with DirectWrite at every scale: GDI, which Qt takes at 100 %,
+    // rounds each letter's advance to whole pixels and leaves gaps after the
+    // letters that do not join the next («د ریافت»).
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+#endif
     return font;
 }
 

@@ -6,6 +6,7 @@
 #include "lib/Vars.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QPointer>
 
 namespace {
@@ -88,4 +89,10 @@ bool TLib::Message(const QString& msg, IMsgType type, IMsgButton button) {
 bool TLib::confirm(const QString& question) {
     TAMessageDlgForm dialog(question, IMsgType::Warning, IMsgButton::YesNo, false);
     return dialog.exec() == TAMessageDlgForm::Yes;
+}
+
+QFileDialog::Options TLib::fileDialogOptions() {
+    return QLocale(QLocale::system().uiLanguages().value(0)).language() == QLocale::Persian
+               ? QFileDialog::Options()
+               : QFileDialog::DontUseNativeDialog;
 }

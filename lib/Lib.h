@@ -2,6 +2,8 @@
 
 #include "lib/Route.h"
 
+#include <QFileDialog>
+
 #include <functional>
 
 class QString;
@@ -45,4 +47,8 @@ public:
     // as a Warning with Yes and No, No the default, so that Enter, Space and
     // Escape keep everything. True only when answered with Yes.
     static bool confirm(const QString& question);
+
+    // The file dialogs' options: Qt's own dialog, in Persian, unless the
+    // system's own language is Persian, where the system's dialog speaks it.
+    static QFileDialog::Options fileDialogOptions();
 };

@@ -21,13 +21,14 @@ inline const QColor BoxEdge{0x80, 0x80, 0x80};    // the border of a number box
 inline const QColor FadedText{0x6D, 0x6D, 0x6D};  // the text of a rank box
 inline const QColor ReportInk{0x30, 0x20, 0x00};  // the report's text
 inline const QColor ReportRule{0xC0, 0xA0, 0x60}; // the report's rules between rows
-// The report's chart, one colour a criterion: a colour-blind reader tells
-// them apart, and so does a grey print (their luma, 0.299 R + 0.587 G +
-// 0.114 B, at least 20 apart); the two heaviest are dark blue and yellow,
-// and no red stands beside a green.
+// The report's chart, one colour a criterion: every two told apart (CIE76
+// ΔE at least 10) by normal vision and with protanopia, deuteranopia and
+// tritanopia simulated; in a grey print (luma, 0.299 R + 0.587 G + 0.114 B)
+// every two at least 20 levels apart, neighbours on a bar at least 40; the
+// two heaviest are dark blue and yellow.
 inline const QColor ChartColours[] = {{0x05, 0x2D, 0x66}, {0xFD, 0xEC, 0x26}, {0xE0, 0x52, 0x00},
-                                      {0x59, 0xC2, 0xFF}, {0x5C, 0x2B, 0x6C}, {0xF0, 0xA8, 0xD8},
-                                      {0x98, 0x4C, 0x00}, {0x00, 0xD4, 0xB1}};
+                                      {0x59, 0xC1, 0xFF}, {0x59, 0x30, 0x5F}, {0xEE, 0xA7, 0xD8},
+                                      {0x98, 0x4C, 0x00}, {0x00, 0xD6, 0xA2}};
 inline const QColor FocusMark{0x00, 0x25, 0x7A}; // the focus mark: 5.2:1 on the base colour
 
 // Gives widget colour in role (for every state of the widget unless group says one).

@@ -1,6 +1,7 @@
 #include "lib/Platform.h"
 
 #include "data/DbFolder.h"
+#include "lib/Lib.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -31,8 +32,8 @@ QString saveFile(QWidget* parent, const QString& title, const QString& name, con
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    const QString path =
-        QFileDialog::getSaveFileName(parent, title, QDir(folder).filePath(name), filter);
+    const QString path = QFileDialog::getSaveFileName(parent, title, QDir(folder).filePath(name),
+                                                      filter, nullptr, TLib::fileDialogOptions());
     if (path.isEmpty() || !write(path, error))
         return {};
     return path;

@@ -19,6 +19,7 @@
 #include <QtEndian>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QToolTip>
 #include <QValidator>
 #include <utility>
 
@@ -321,6 +322,18 @@ QWidget* horizontalRule(QWidget* parent, int number, int x1, int x2, int y) {
     line->setAutoFillBackground(true);
     setColour(line, QPalette::Window, line->palette().color(QPalette::WindowText));
     return line;
+}
+
+void limitLength(QLineEdit* box, int length) {
+    box->setMaxLength(length);
+    QString digits = QString::number(length);
+    for (QChar& c : digits)
+        c = QChar(0x06F0 + (c.unicode() - u'0'));
+    const QString message = QStringLiteral("این کادر بیش از %1 نویسه نمی\u200Cپذیرد.").arg(digits);
+    QObject::connect(box, &QLineEdit::textEdited, box, [box, length, message](const QString& text) {
+        if (text.size() >= length)
+            QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), message, box);
+    });
 }
 
 void rightToLeft(QLineEdit* box) {

@@ -133,6 +133,9 @@ void fitToWidth(QLabel* label);
 // A text box that reads right to left whatever its text: Latin text stands
 // against the right edge as Persian does.
 void rightToLeft(QLineEdit* box);
+// box takes at most length characters; typed or pasted past them, it says so
+// in a hint at once.
+void limitLength(QLineEdit* box, int length);
 void rightToLeft(QPlainTextEdit* box);
 
 // A one-line box the voter writes his own text in (a name, a criterion, a

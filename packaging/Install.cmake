@@ -34,9 +34,26 @@ install(CODE "
 ")
 install(FILES packaging/qt.conf DESTINATION .)
 install(FILES ${GOZIDAR_QT_FA} DESTINATION translations)
-# The licences of everything the folder carries, the same on both systems
-# (packaging/licenses/README.txt says which is which).
-install(DIRECTORY packaging/licenses/ DESTINATION licenses)
+# The licences of everything the folder carries: those both systems ship, and
+# the system's own (packaging/licenses/linux, windows); README.txt names each.
+# Where the source can be asked for: an address of the maintainers.
+set(GOZIDAR_CONTACT "" CACHE STRING "The maintainers' address, named in the licences' README and in Windows' Apps")
+if(WIN32)
+    set(license_system windows)
+else()
+    set(license_system linux)
+endif()
+file(READ packaging/licenses/${license_system}/README-parts.txt GOZIDAR_LICENSE_PARTS)
+set(GOZIDAR_SOURCE_REQUEST "")
+if(GOZIDAR_CONTACT)
+    set(GOZIDAR_SOURCE_REQUEST "  On request, sent to ${GOZIDAR_CONTACT}, the maintainers of Gozidar send the\n  exact source of Qt and of Gozidar used for this release.\n")
+endif()
+set(GOZIDAR_LICENSES_README ${CMAKE_CURRENT_BINARY_DIR}/licenses/README.txt)
+configure_file(packaging/licenses/README.txt.in ${GOZIDAR_LICENSES_README} @ONLY)
+install(DIRECTORY packaging/licenses/ DESTINATION licenses
+    PATTERN README.txt.in EXCLUDE PATTERN linux EXCLUDE PATTERN windows EXCLUDE)
+install(DIRECTORY packaging/licenses/${license_system}/ DESTINATION licenses PATTERN README-parts.txt EXCLUDE)
+install(FILES ${GOZIDAR_LICENSES_README} DESTINATION licenses)
 
 set(qt_plugins "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}")
 # Installs those of Qt's plugins (paths under its plugin folder) that this Qt

@@ -44,30 +44,43 @@ set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/gozidar.rc PROPERTIES
 set(stage ${CMAKE_CURRENT_BINARY_DIR}/gozidar-${PROJECT_VERSION}-windows)
 set(zip ${stage}.zip)
 set(setup ${CMAKE_CURRENT_BINARY_DIR}/gozidar-${PROJECT_VERSION}-setup.exe)
-file(GLOB licenses CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/licenses/*)
-add_custom_command(OUTPUT ${stage}/.staged
+# The marker that the folder is made lies beside it, not in it.
+file(GLOB_RECURSE licenses CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/licenses/*)
+add_custom_command(OUTPUT ${stage}.staged
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
     COMMAND ${CMAKE_COMMAND} --install ${CMAKE_CURRENT_BINARY_DIR} --prefix ${stage} >/dev/null
-    COMMAND ${CMAKE_COMMAND} -E touch ${stage}/.staged
+    COMMAND ${CMAKE_COMMAND} -E touch ${stage}.staged
     DEPENDS gozidar $<TARGET_FILE:gozidar> delivered_install_db ${delivered}
             ${CMAKE_CURRENT_SOURCE_DIR}/data/text.rtf ${GOZIDAR_QT_FA} ${licenses}
-            ${CMAKE_CURRENT_LIST_DIR}/qt.conf
+            ${GOZIDAR_LICENSES_README} ${CMAKE_CURRENT_LIST_DIR}/qt.conf
     COMMENT "The Windows folder in ${stage}")
 add_custom_command(OUTPUT ${zip}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
     COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip -- gozidar-${PROJECT_VERSION}-windows/
-    DEPENDS ${stage}/.staged
+    DEPENDS ${stage}.staged
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     COMMENT "gozidar-${PROJECT_VERSION}-windows.zip")
 set(packages ${zip})
 find_program(MAKENSIS makensis)
 if(MAKENSIS)
     set(nsis ${CMAKE_CURRENT_LIST_DIR}/windows)
+    include(${nsis}/NsisFarsi.cmake)
+    nsis_farsi(${CMAKE_CURRENT_BINARY_DIR}/nsis)
+    # The picture of the welcome and finish pages, drawn like the program's own.
+    set(side ${art_dir}/installer-side.bmp)
+    add_custom_command(OUTPUT ${side}
+        COMMAND ${art_tool} ${art_dir} ${art_font_args} --bmp ${nsis}/installer-side.svg
+        DEPENDS artwork_tool ${art_tool} ${nsis}/installer-side.svg
+        COMMENT "The installer's picture"
+        VERBATIM)
+    # makensis's arguments; the installer test builds a second installer with them.
+    set(GOZIDAR_NSIS_ARGS -V2 -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION} -DICON=${GOZIDAR_ICON}
+        -DSIDE=${side} -DLANGDIR=${CMAKE_CURRENT_BINARY_DIR}/nsis "-DCONTACT=${GOZIDAR_CONTACT}")
     add_custom_command(OUTPUT ${setup}
-        COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION} -DSTAGE=${stage}
-                -DICON=${GOZIDAR_ICON} -DOUTFILE=${setup} ${nsis}/installer.nsi
-        DEPENDS ${stage}/.staged ${nsis}/installer.nsi ${nsis}/association.nsh ${nsis}/license-fa.txt ${nsis}/license-en.txt
-                ${GOZIDAR_ICON}
+        COMMAND ${MAKENSIS} ${GOZIDAR_NSIS_ARGS} -DSTAGE=${stage} -DOUTFILE=${setup} ${nsis}/installer.nsi
+        DEPENDS ${stage}.staged ${nsis}/installer.nsi ${nsis}/association.nsh ${nsis}/license-fa.txt ${nsis}/license-en.txt
+                ${GOZIDAR_ICON} ${side} ${CMAKE_CURRENT_BINARY_DIR}/nsis/Farsi.nlf
+                ${CMAKE_CURRENT_BINARY_DIR}/nsis/Farsi.nsh
         COMMENT "The installer gozidar-${PROJECT_VERSION}-setup.exe"
         VERBATIM)
     list(APPEND packages ${setup})

@@ -73,6 +73,7 @@ void TCandidaEditForm::buildStrip() {
     RzEdit1->setFont(Fonts::yekan(19));
     voterLine(RzEdit1);
     setColour(RzEdit1, QPalette::Base, EditYellow);
+    limitLength(RzEdit1, 100);
     on(RzEdit1, &QLineEdit::returnPressed, &TCandidaEditForm::RzEdit1KeyDown);
     Label8->setBuddy(RzEdit1);
     RzEdit1->setAccessibleName(Label8->text());

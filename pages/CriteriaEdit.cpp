@@ -88,6 +88,7 @@ void TCriteriaEditForm::buildStrip() {
     RzEdit1->setGeometry(19, 10, 227, 37);
     paintBox(RzEdit1);
     voterLine(RzEdit1);
+    limitLength(RzEdit1, 150);
     RzEdit1->setAccessibleName(QStringLiteral("معیار جدید"));
     RzEdit1->setAccessibleDescription(
         QStringLiteral("نام معیار را بنویسید و با Enter به زیر معیارها بروید؛ Enter در زیر "

@@ -122,8 +122,10 @@ void addLink(TPage* page, QWidget* parent, const QRect& at, const QColor& colour
             QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
             if (folder.isEmpty() || !QDir(folder).exists())
                 folder = QDir::homePath();
-            const QString path = QFileDialog::getOpenFileName(
-                page, OpenText, folder, QStringLiteral("فایل انتخابات (*.gozidar)"));
+            const QString path =
+                QFileDialog::getOpenFileName(page, OpenText, folder,
+                                             QStringLiteral("فایل انتخابات (*.gozidar)"), nullptr,
+                                             TLib::fileDialogOptions());
             if (!path.isEmpty() && offer(path) && taken)
                 taken();
         });

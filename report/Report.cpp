@@ -94,6 +94,10 @@ QString jalaliDate(QDate day) {
                              .arg(d.year));
 }
 
+QString isolated(const QString& text) {
+    return QChar(0x2068) + text + QChar(0x2069); // first strong isolate … pop
+}
+
 QString quoted(const QString& name) {
     return QStringLiteral("«%1»").arg(name);
 }
@@ -132,7 +136,7 @@ QStringList tieNotes(const QList<Ranking::Row>& rows) {
         if (end - i > 1) {
             QStringList group;
             for (qsizetype j = i; j < end; ++j)
-                group << quoted(rows[j].name);
+                group << quoted(isolated(rows[j].name));
             const QString ranks = (end - i == 2 ? QStringLiteral("رتبه\u200Cهای %1 و %2")
                                                 : QStringLiteral("رتبه\u200Cهای %1 تا %2"))
                                       .arg(persianNumber(i + 1), persianNumber(end));
@@ -154,11 +158,11 @@ QStringList unscoredNotes(const Ranking::Inputs& in, const QList<Ranking::Row>& 
         QStringList titles;
         for (qsizetype k = 0; c >= 0 && k < n; ++k)
             if (size_t(c * n + k) >= in.scored.size() || !in.scored[size_t(c * n + k)])
-                titles << quoted(in.criteria[k].title);
+                titles << quoted(isolated(in.criteria[k].title));
         if (titles.isEmpty())
             continue;
         out << QStringLiteral("به %1 در %2 %3 امتیازی داده نشده است؛ صفر شمرده شده است.")
-                   .arg(quoted(r.name),
+                   .arg(quoted(isolated(r.name)),
                         titles.size() == 1 ? QStringLiteral("معیار") : QStringLiteral("معیارهای"),
                         titles.join(QStringLiteral("، ")));
     }
@@ -175,6 +179,7 @@ Content build(const QString& user, bool president, const QDateTime& when, const 
     out.date = jalaliDate(when.date());
     out.time = persianDigits(when.time().toString(QStringLiteral("HH:mm")));
     out.version = QCoreApplication::applicationVersion();
+    out.made = when;
     out.criteria = in.criteria;
     out.weights = in.weights();
     // A row of the ranking is matched to its candidate by key, never by place.

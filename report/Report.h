@@ -38,6 +38,9 @@ bool isJalaliLeap(int year);
 // day in the Iranian calendar, Persian digits: "۱ فروردین ۱۴۰۵".
 QString jalaliDate(QDate day);
 
+// A voter's own text set apart for the layout: the direction of its letters,
+// or a mark of direction he typed into it, runs no further than its end.
+QString isolated(const QString& text);
 // «name»
 QString quoted(const QString& name);
 
@@ -54,11 +57,12 @@ struct Entry {
 
 struct Content {
     QString user;
-    bool president = true;               // the kind of election: presidential, or a council
-    QString date;                        // "۱ فروردین ۱۴۰۵"
-    QString time;                        // "۱۴:۰۵"
-    QString version;                     // the program's
-    QString election;                    // the election the suggestions come from; empty: none
+    bool president = true; // the kind of election: presidential, or a council
+    QString date;          // "۱ فروردین ۱۴۰۵"
+    QString time;          // "۱۴:۰۵"
+    QString version;       // the program's
+    QString election;      // the election the suggestions come from; empty: none
+    QDateTime made;
     QList<Criteria::Criterion> criteria; // heaviest first, as on the result page
     qint64 weights = 0;                  // their sum
     QList<Entry> entries;                // best first, as on the result page

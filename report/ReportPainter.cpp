@@ -4,14 +4,14 @@
 #include "lib/Fonts.h"
 #include "lib/Look.h"
 #include "lib/Widgets.h"
+#include "report/PdfFile.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextLayout>
 
@@ -46,11 +46,11 @@ constexpr double RowHeight = 22;
 constexpr double BarHeight = 17;
 constexpr double HeadingHeight = 40;
 
-// Draws lines of text, right to left, glyph run by glyph run, and keeps each
-// line's text for the file's text layer.
+// Draws lines of text, right to left, as Qt lays them out, each glyph with
+// the text it was shaped from.
 class Writer {
 public:
-    Writer(QPainter& painter, PdfText::Pages& pages) : p(painter), lines(pages) {}
+    explicit Writer(ReportCanvas& canvas) : c(canvas) {}
 
     // One line of text in rect, centred vertically; cut with "…" where it is too long.
     void line(const QRectF& rect, const QString& text, const QFont& font, Qt::Alignment align,
@@ -65,37 +65,70 @@ public:
         QTextLine l = layout.createLine();
         l.setLineWidth(rect.width());
         layout.endLayout();
-        p.save();
-        p.setClipRect(rect.adjusted(-2, -4, 2, 4));
         draw(layout, QPointF(rect.left(), rect.top() + (rect.height() - l.height()) / 2), colour);
-        p.restore();
     }
 
     // Text wrapped to width at top; returns its height.
     double paragraph(const QPointF& at, double width, const QString& text, const QFont& font,
                      const QColor& colour = ReportInk) {
-        QTextLayout layout(text, font);
-        layout.setTextOption(option(Qt::AlignRight, QTextOption::WordWrap));
-        const double height = wrap(layout, width);
-        for (int i = 0; i < layout.lineCount(); ++i) {
-            const QTextLine l = layout.lineAt(i);
-            QTextLayout one(text.mid(l.textStart(), l.textLength()).trimmed(), font);
+        return lines(at, width, wrapped(text, font, width), font, colour);
+    }
+
+    // Lines one under another at top, each right-aligned in width; returns their height.
+    double lines(const QPointF& at, double width, const QStringList& lines, const QFont& font,
+                 const QColor& colour = ReportInk) {
+        const double height = lineHeight(font);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QTextLayout one(lines[i], font);
             one.setTextOption(option(Qt::AlignRight, QTextOption::NoWrap));
             one.beginLayout();
             one.createLine().setLineWidth(width);
             one.endLayout();
-            draw(one, at + QPointF(0, l.y()), colour);
+            draw(one, at + QPointF(0, double(i) * height), colour);
         }
-        return height;
+        return double(lines.size()) * height;
     }
 
     static double paragraphHeight(double width, const QString& text, const QFont& font) {
-        QTextLayout layout(text, font);
-        layout.setTextOption(option(Qt::AlignRight, QTextOption::WordWrap));
-        return wrap(layout, width);
+        return double(wrapped(text, font, width).size()) * lineHeight(font);
     }
 
-    void newPage() { lines.append(QList<PdfText::Line>()); }
+    static double lineHeight(const QFont& font) {
+        QTextLayout layout(QStringLiteral("x"), font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1000);
+        layout.endLayout();
+        return line.height();
+    }
+
+    // The text of each line of text wrapped to width.
+    static QStringList wrapped(const QString& text, const QFont& font, double width) {
+        QTextLayout layout(text, font);
+        layout.setTextOption(option(Qt::AlignRight, QTextOption::WrapAtWordBoundaryOrAnywhere));
+        wrap(layout, width);
+        QStringList out;
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine l = layout.lineAt(i);
+            out << text.mid(l.textStart(), l.textLength()).trimmed();
+        }
+        return out;
+    }
+
+    // text wrapped to width in at most count lines, the last cut with "…"
+    // where the text goes on.
+    static QStringList cut(const QString& text, const QFont& font, double width, int count) {
+        QStringList out = wrapped(text, font, width);
+        if (out.size() <= count)
+            return out;
+        out.resize(count);
+        const QFontMetricsF metrics(font);
+        QString& last = out.last();
+        while (!last.isEmpty() && metrics.horizontalAdvance(last + u'…') > width)
+            last.chop(1);
+        last += u'…';
+        return out;
+    }
 
 private:
     static QTextOption option(Qt::Alignment align, QTextOption::WrapMode wrap) {
@@ -115,112 +148,131 @@ private:
         layout.endLayout();
         return y;
     }
-    // A glyph drawn at a place, told apart from every other of the line.
-    static QString glyphKey(const QGlyphRun& run, quint32 index, QPointF at) {
-        return QStringLiteral("%1/%2/%3/%4")
-            .arg(run.rawFont().familyName())
-            .arg(index)
-            .arg(at.x(), 0, 'f', 2)
-            .arg(at.y(), 0, 'f', 2);
+    static bool rightToLeft(QChar c) {
+        return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
     }
-    // The letters each glyph of run stands for: the characters it was shaped from.
-    static QHash<QString, QString> glyphLetters(const QTextLayout& layout,
-                                                const PdfText::Run& run) {
-        QHash<QString, QString> out;
-        const QString text = layout.text();
-        for (int c = run.from; c < run.from + run.length; ++c) {
-            const int n = text[c].isHighSurrogate() && c + 1 < text.size() ? 2 : 1;
-            for (const QGlyphRun& g : layout.glyphRuns(c, n)) {
-                const QList<quint32> indexes = g.glyphIndexes();
-                const QList<QPointF> positions = g.positions();
-                for (qsizetype k = 0; k < indexes.size(); ++k)
-                    out[glyphKey(g, indexes[k], positions[k])] += text.mid(c, n);
-            }
-            c += n - 1;
+    // The marks and isolates of direction, which a line's layout follows.
+    static bool directionMark(QChar c) {
+        const char16_t u = c.unicode();
+        return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
+               (u >= 0x2066 && u <= 0x2069);
+    }
+    // text's characters in the opposite order, a surrogate pair kept whole.
+    static QString seenOrder(const QString& text) {
+        QString out;
+        for (qsizetype i = text.size(); i-- > 0;) {
+            const qsizetype n = text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate();
+            i -= n;
+            out += text.mid(i, n + 1);
         }
         return out;
     }
-    static void leftToRight(QGlyphRun& run) {
-        const QList<quint32> glyphs = run.glyphIndexes();
-        const QList<QPointF> at = run.positions();
-        QList<qsizetype> order(glyphs.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(),
-                         [&](qsizetype a, qsizetype b) { return at[a].x() < at[b].x(); });
-        QList<quint32> sortedGlyphs;
-        QList<QPointF> sortedAt;
-        for (qsizetype i : order) {
-            sortedGlyphs << glyphs[i];
-            sortedAt << at[i];
-        }
-        run.setGlyphIndexes(sortedGlyphs);
-        run.setPositions(sortedAt);
+    // A glyph drawn at a place, told apart from every other of the line.
+    static QString glyphKey(const QGlyphRun& run, quint32 index, QPointF at) {
+        return QStringLiteral("%1/%2/%3/%4/%5")
+            .arg(run.rawFont().familyName(), run.rawFont().styleName())
+            .arg(index)
+            .arg(at.x(), 0, 'f', 3)
+            .arg(at.y(), 0, 'f', 3);
     }
-    // Run by run in reading order, each run's glyphs from left to right, so
-    // that a reader's box of a run's span runs from its first glyph to its
-    // last; the text of each run kept for its span.
+    // The glyphs of layout's line, each with the text of its cluster: the
+    // characters that Qt's shaping made it from, on the cluster's first
+    // glyph; a character that makes no glyph of its own joins the cluster
+    // before it, a joiner drawn as an empty glyph stands as the font's own.
+    // Handed on in the order of the text.
     void draw(const QTextLayout& layout, const QPointF& at, const QColor& colour) {
-        p.setPen(colour);
         const QString text = layout.text();
-        QList<PdfText::Run> runs = PdfText::runs(text);
-        struct Seen {
-            QList<QGlyphRun> glyphs;
-            double left = 1e9, right = -1e9;
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        constexpr int MarkOnly = -2; // a glyph Qt drew for a mark of direction (an empty one)
+        struct Drawn {
+            qsizetype run = 0;
+            ReportCanvas::Glyph glyph;
+            int cluster = -1;
         };
-        QList<Seen> seen;
-        for (const PdfText::Run& r : runs) {
-            Seen s;
-            s.glyphs = layout.glyphRuns(r.from, r.length);
-            s.glyphs.removeIf([](const QGlyphRun& g) { return g.glyphIndexes().isEmpty(); });
-            for (QGlyphRun& g : s.glyphs) {
-                leftToRight(g);
-                const QRectF box = g.boundingRect();
-                s.left = std::min(s.left, box.left());
-                s.right = std::max(s.right, box.right());
+        QList<Drawn> drawn;
+        QHash<QString, qsizetype> index;
+        for (qsizetype r = 0; r < runs.size(); ++r) {
+            const QList<quint32> ids = runs[r].glyphIndexes();
+            const QList<QPointF> positions = runs[r].positions();
+            for (qsizetype k = 0; k < ids.size(); ++k) {
+                index.insert(glyphKey(runs[r], ids[k], positions[k]), drawn.size());
+                drawn.append({r, {runs[r].rawFont(), ids[k], at + positions[k], QString()}});
             }
-            std::stable_sort(s.glyphs.begin(), s.glyphs.end(),
-                             [](const QGlyphRun& a, const QGlyphRun& b) {
-                                 return a.positions().first().x() < b.positions().first().x();
-                             });
-            seen << s;
         }
-        // Signs seen right after a left-to-right run, or right before one, go
-        // with it: "(2)" in "Rezaei (2)", where Qt draws them so.
-        const auto seenBefore = [&](qsizetype a, qsizetype b) {
-            return seen[a].right <= seen[b].left + 1;
-        };
-        for (qsizetype i = 1; i < runs.size(); ++i)
-            if (runs[i].signsOnly && runs[i - 1].leftToRight && seenBefore(i - 1, i))
-                runs[i].leftToRight = true;
-        for (qsizetype i = runs.size() - 1; i-- > 0;)
-            if (runs[i].signsOnly && runs[i + 1].leftToRight && seenBefore(i, i + 1))
-                runs[i].leftToRight = true;
-        // Left-to-right runs seen one after another make one group.
-        const auto follows = [&](qsizetype a, qsizetype b) {
-            return runs[a].leftToRight && runs[b].leftToRight && seenBefore(a, b);
-        };
-        for (qsizetype i = 0; i < runs.size(); ++i) {
-            const PdfText::Run& r = runs[i];
-            const bool first = !(i > 0 && follows(i - 1, i));
-            const bool last = !(i + 1 < runs.size() && follows(i, i + 1));
-            const QHash<QString, QString> letters = glyphLetters(layout, r);
-            QStringList glyphs;
-            for (const QGlyphRun& g : seen[i].glyphs) {
-                p.drawGlyphRun(at, g);
-                const QList<quint32> indexes = g.glyphIndexes();
+        QStringList texts;
+        QList<qsizetype> heads; // the first glyph of each cluster
+        QList<int> starts;      // the first character of each cluster
+        QString before;         // characters of no glyph before the first cluster
+        int last = -1;
+        for (int c = 0; c < text.size();) {
+            const int n = text[c].isHighSurrogate() && c + 1 < text.size() ? 2 : 1;
+            QList<qsizetype> mine;
+            for (const QGlyphRun& g : layout.glyphRuns(c, n)) {
+                const QList<quint32> ids = g.glyphIndexes();
                 const QList<QPointF> positions = g.positions();
-                for (qsizetype k = 0; k < indexes.size(); ++k)
-                    glyphs << letters.value(glyphKey(g, indexes[k], positions[k]));
+                for (qsizetype k = 0; k < ids.size(); ++k)
+                    if (const qsizetype i = index.value(glyphKey(g, ids[k], positions[k]), -1);
+                        i >= 0)
+                        mine << i;
             }
-            lines.last().append(
-                {int(seen[i].glyphs.size()),
-                 PdfText::spanText(text.mid(r.from, r.length), r.leftToRight, first, last),
-                 glyphs});
+            if (directionMark(text[c])) {
+                // Kept out of the text and off the page: readers lay the runs
+                // out themselves.
+                for (qsizetype i : mine)
+                    if (drawn[i].cluster < 0)
+                        drawn[i].cluster = MarkOnly;
+            } else if (mine.isEmpty()) {
+                (last >= 0 ? texts[last] : before) += text.mid(c, n);
+            } else {
+                int cluster = -1;
+                for (qsizetype i : mine)
+                    if (drawn[i].cluster >= 0)
+                        cluster = drawn[i].cluster;
+                if (cluster < 0) {
+                    cluster = int(texts.size());
+                    texts << std::exchange(before, QString());
+                    heads << drawn.size();
+                    starts << c;
+                }
+                texts[cluster] += text.mid(c, n);
+                for (qsizetype i : mine) {
+                    drawn[i].cluster = cluster;
+                    heads[cluster] = std::min(heads[cluster], i);
+                }
+                last = cluster;
+            }
+            c += n;
         }
+        for (qsizetype i = 0; i < drawn.size(); ++i) {
+            const int cluster = drawn[i].cluster;
+            if (cluster < 0 || heads[cluster] != i)
+                continue;
+            QString& t = drawn[i].glyph.text = texts[cluster];
+            // Readers take a right-to-left run as seen and turn its
+            // characters round one by one: a cluster of several (lam and
+            // alef in one glyph, a letter and its mark) is given as seen too.
+            if (t.size() > 1 && rightToLeft(t[0]))
+                t = seenOrder(t);
+            const QRawFont font = runs[drawn[i].run].rawFont();
+            if (t.size() == 1 && t[0].category() == QChar::Other_Format &&
+                font.supportsCharacter(t[0]))
+                drawn[i].glyph.id = font.glyphIndexesForString(t).value(0, drawn[i].glyph.id);
+        }
+        drawn.removeIf([&](const Drawn& d) { return d.cluster == MarkOnly; });
+        const auto order = [&](const Drawn& d) { return d.cluster < 0 ? -1 : starts[d.cluster]; };
+        std::stable_sort(drawn.begin(), drawn.end(),
+                         [&](const Drawn& a, const Drawn& b) { return order(a) < order(b); });
+        QList<ReportCanvas::Glyph> glyphs;
+        for (Drawn& d : drawn) {
+            d.glyph.font = runs[d.run].rawFont();
+            glyphs << d.glyph;
+        }
+        QString told = text;
+        told.removeIf(directionMark);
+        c.glyphs(glyphs, colour, told);
     }
 
-    QPainter& p;
-    PdfText::Pages& lines;
+    ReportCanvas& c;
 };
 
 struct ReportFonts {
@@ -232,33 +284,29 @@ struct ReportFonts {
 // One block of the report: its height and how it is drawn at a top.
 struct Item {
     Report::Block block;
-    std::function<void(Writer&, QPainter&, double top)> draw;
+    std::function<void(Writer&, ReportCanvas&, double top)> draw;
 };
 
 // What a page a section runs on to draws again at its top.
 struct Section {
     double height = 0;
-    std::function<void(Writer&, QPainter&, double top)> draw;
+    std::function<void(Writer&, ReportCanvas&, double top)> draw;
 };
 
-void drawHeading(Writer& w, QPainter& p, double top, double width, const QString& text) {
+void drawHeading(Writer& w, ReportCanvas& p, double top, double width, const QString& text) {
+    p.begin(ReportCanvas::Tag::Heading);
     w.line(QRectF(Margin, top + 8, width - 2 * Margin, 26), text, Fonts::yekan(19, true),
            Qt::AlignRight, DarkGold);
-    p.setPen(QPen(BaseColor, 1));
-    p.drawLine(QPointF(Margin, top + 35), QPointF(width - Margin, top + 35));
+    p.end();
+    p.line(QPointF(Margin, top + 35), QPointF(width - Margin, top + 35), BaseColor, 1);
 }
 
 // A swatch of criterion k's colour and pattern, edged so that neighbours stay apart.
-void swatch(QPainter& p, const QRectF& r, qsizetype k) {
-    p.setPen(QPen(Qt::white, 0.8));
-    p.setBrush(criterionColour(k));
-    p.drawRect(r);
-    if (criterionPattern(k) != Qt::NoBrush) {
-        p.setBrush(QBrush(qGray(criterionColour(k).rgb()) < 128 ? Qt::white : Qt::black,
-                          criterionPattern(k)));
-        p.drawRect(r);
-    }
-    p.setBrush(Qt::NoBrush);
+void swatch(ReportCanvas& p, const QRectF& r, qsizetype k) {
+    p.rect(r, criterionColour(k), Qt::white, 0.8);
+    if (criterionPattern(k) != Qt::NoBrush)
+        p.hatch(r, criterionPattern(k),
+                qGray(criterionColour(k).rgb()) < 128 ? Qt::white : Qt::black);
 }
 
 class Layout {
@@ -267,6 +315,15 @@ public:
         right = pageWidth - Margin;
         inner = right - Margin;
         opening();
+        if (const QString why = emptyWhy(); !why.isEmpty()) {
+            text(why, f.text);
+            return;
+        }
+        if (!content.election.isEmpty())
+            text(content.election, f.text);
+        text(QStringLiteral("رتبه\u200Cبندی گزینه\u200Cها بر اساس وزن\u200Cها و امتیازات مدنظر "
+                            "شما، به ترتیب زیر است:"),
+             f.text);
         ranks();
         weights();
         chart();
@@ -278,7 +335,7 @@ public:
     QList<Section> sections;
 
 private:
-    using Draw = std::function<void(Writer&, QPainter&, double)>;
+    using Draw = std::function<void(Writer&, ReportCanvas&, double)>;
     void add(double height, bool keep, Draw draw) {
         items.append({{height, keep, int(sections.size()) - 1, false}, std::move(draw)});
     }
@@ -286,70 +343,119 @@ private:
     // (again) on a page the section runs on to.
     void section(const QString& text, double againHeight = 0, Draw again = {}) {
         const double width = pageWidth;
-        sections.append({HeadingHeight + againHeight, [=](Writer& w, QPainter& p, double top) {
+        sections.append({HeadingHeight + againHeight, [=](Writer& w, ReportCanvas& p, double top) {
                              drawHeading(w, p, top, width, text + QStringLiteral(" (ادامه)"));
                              if (again)
                                  again(w, p, top + HeadingHeight);
                          }});
         add(HeadingHeight, true,
-            [=](Writer& w, QPainter& p, double top) { drawHeading(w, p, top, width, text); });
+            [=](Writer& w, ReportCanvas& p, double top) { drawHeading(w, p, top, width, text); });
         items.last().block.starts = true;
     }
     void text(const QString& text, const QFont& font) {
-        const double h = Writer::paragraphHeight(inner, text, font);
-        add(h + 4, false, [=, this](Writer& w, QPainter&, double top) {
-            w.paragraph(QPointF(Margin, top), inner, text, font);
-        });
+        wrappedText(text, font, Margin, inner, 0, 4);
+    }
+    // text wrapped to width at x, in blocks of a few lines each, so that a
+    // text taller than a page runs on over pages; at least minimum high, pad
+    // below. beside is drawn next to its first lines.
+    void wrappedText(const QString& text, const QFont& font, double x, double width, double minimum,
+                     double pad, Draw beside = {}, double shift = 0) {
+        const qsizetype Lines = BlockLines;
+        const QStringList all = Writer::wrapped(text, font, width);
+        const double line = Writer::lineHeight(font);
+        for (qsizetype from = 0; from == 0 || from < all.size(); from += Lines) {
+            const QStringList part = all.mid(from, Lines);
+            const bool first = from == 0, last = from + Lines >= all.size();
+            const double h = std::max(first ? minimum : 0.0, double(part.size()) * line);
+            add(h + (last ? pad : 0), false, [=](Writer& w, ReportCanvas& p, double top) {
+                w.lines(QPointF(x, top + (first ? shift : 0)), width, part, font);
+                if (first && beside)
+                    beside(w, p, top);
+            });
+        }
     }
     void opening() {
-        add(40, false, [=, this](Writer& w, QPainter&, double top) {
+        add(40, false, [=, this](Writer& w, ReportCanvas& p, double top) {
+            p.begin(ReportCanvas::Tag::Title);
             w.line(QRectF(Margin, top, inner, 34), Report::title(), f.title, Qt::AlignRight,
                    DarkGold);
+            p.end();
         });
-        add(28, false, [=, this](Writer& w, QPainter&, double top) {
+        add(28, false, [=, this](Writer& w, ReportCanvas&, double top) {
             w.line(QRectF(Margin + inner / 2, top, inner / 2, 24),
                    Report::electionKind(content.president), f.text, Qt::AlignRight);
             w.line(QRectF(Margin, top, inner / 2, 24),
                    QStringLiteral("%1، ساعت %2").arg(content.date, content.time), f.text,
                    Qt::AlignLeft);
         });
-        if (!content.election.isEmpty())
-            text(content.election, f.text);
-        text(QStringLiteral("رتبه\u200Cبندی گزینه\u200Cها بر اساس وزن\u200Cها و امتیازات مدنظر "
-                            "شما، به ترتیب زیر است:"),
-             f.text);
+    }
+    // Why there is no ranking to show, in words; empty when there is one.
+    QString emptyWhy() const {
+        QStringList why;
+        if (content.criteria.isEmpty())
+            why << QStringLiteral(
+                "هیچ معیاری انتخاب نشده است؛ گزینه\u200Cها بی معیار رتبه\u200Cبندی "
+                "نمی\u200Cشوند. معیارهای مدنظر خود را در گام اول انتخاب کنید.");
+        if (content.entries.isEmpty())
+            why << QStringLiteral("هیچ گزینه\u200Cای انتخاب نشده است. گزینه\u200Cهای مدنظر خود را "
+                                  "در گام اول انتخاب کنید.");
+        return why.join(u' ');
     }
     // A framed box with its text centred, as on the result page.
-    static void box(Writer& w, QPainter& p, const QRectF& r, const QColor& fill,
+    static void box(Writer& w, ReportCanvas& p, const QRectF& r, const QColor& fill,
                     const QString& text, const QFont& font) {
-        p.setPen(QPen(BoxEdge, 0.8));
-        p.setBrush(fill);
-        p.drawRect(r);
-        p.setBrush(Qt::NoBrush);
+        p.rect(r, fill, BoxEdge, 0.8);
         w.line(r, text, font, Qt::AlignHCenter);
     }
     void ranks() {
         section(QStringLiteral("رتبه و نمره نهایی گزینه\u200Cها"));
-        for (const Report::Entry& e : content.entries)
-            add(RowHeight + 3, false, [=, this](Writer& w, QPainter& p, double top) {
-                box(w, p, QRectF(right - 90, top + 2, 90, RowHeight), PaleGold, e.rank, f.text);
-                w.line(QRectF(Margin + 100, top + 2, inner - 200, RowHeight), e.name, f.text,
-                       Qt::AlignRight);
-                box(w, p, QRectF(Margin, top + 2, 90, RowHeight), Gold, e.mark, f.text);
-            });
+        // The name whole, wrapped, beside its rank and mark: the other tables
+        // cut it. A row of a table each, to a screen reader.
+        using Tag = ReportCanvas::Tag;
+        const double shift = 2 + (RowHeight - Writer::lineHeight(f.text)) / 2;
+        add(0, true, [](Writer&, ReportCanvas& p, double) { p.begin(Tag::Table); });
+        for (const Report::Entry& e : content.entries) {
+            const QStringList all = Writer::wrapped(e.name, f.text, inner - 200);
+            const double line = Writer::lineHeight(f.text);
+            for (qsizetype from = 0; from == 0 || from < all.size(); from += BlockLines) {
+                const QStringList part = all.mid(from, BlockLines);
+                const bool first = from == 0;
+                const double h = std::max(first ? RowHeight + 2 : 0.0, double(part.size()) * line);
+                add(h + 1, false, [=, this](Writer& w, ReportCanvas& p, double top) {
+                    p.begin(Tag::Row);
+                    if (first) {
+                        p.begin(Tag::Cell);
+                        box(w, p, QRectF(right - 90, top + 2, 90, RowHeight), PaleGold, e.rank,
+                            f.text);
+                        p.end();
+                    }
+                    p.begin(Tag::Cell);
+                    w.lines(QPointF(Margin + 100, top + (first ? shift : 0)), inner - 200, part,
+                            f.text);
+                    p.end();
+                    if (first) {
+                        p.begin(Tag::Cell);
+                        box(w, p, QRectF(Margin, top + 2, 90, RowHeight), Gold, e.mark, f.text);
+                        p.end();
+                    }
+                    p.end();
+                });
+            }
+        }
+        add(0, false, [](Writer&, ReportCanvas& p, double) { p.end(); });
     }
     // Each criterion's title whole, beside its weight.
     void weights() {
         section(QStringLiteral("وزن معیارها"));
         const double width = inner - 100;
-        for (const Criteria::Criterion& c : content.criteria) {
-            const double h = std::max(RowHeight, Writer::paragraphHeight(width, c.title, f.text));
-            add(h + 3, false, [=, this](Writer& w, QPainter& p, double top) {
-                w.paragraph(QPointF(Margin + 100, top + 2), width, c.title, f.text);
-                box(w, p, QRectF(Margin, top + 2, 90, RowHeight), EditYellow,
-                    Report::persianNumber(c.weightOrZero()), f.text);
-            });
-        }
+        for (const Criteria::Criterion& c : content.criteria)
+            wrappedText(
+                c.title, f.text, Margin + 100, width, RowHeight, 3,
+                [=, this](Writer& w, ReportCanvas& p, double top) {
+                    box(w, p, QRectF(Margin, top + 2, 90, RowHeight), EditYellow,
+                        Report::persianNumber(c.weightOrZero()), f.text);
+                },
+                2);
         text(Report::markRule(content.weights), f.small);
     }
     void chart() {
@@ -357,7 +463,7 @@ private:
         double keyHeight = 24; // the scale
         for (const Item& i : key)
             keyHeight += i.block.height;
-        const auto drawKey = [key, this](Writer& w, QPainter& p, double top) {
+        const auto drawKey = [key, this](Writer& w, ReportCanvas& p, double top) {
             for (const Item& i : key) {
                 i.draw(w, p, top);
                 top += i.block.height;
@@ -366,15 +472,24 @@ private:
         };
         section(QStringLiteral("سهم هر معیار در نمره هر گزینه (وزن × امتیاز ÷ جمع وزن\u200Cها)"),
                 keyHeight, drawKey);
+        // The chart is a figure, told in words to a screen reader.
+        QStringList told;
+        for (const Report::Entry& e : content.entries)
+            told << QStringLiteral("%1: %2").arg(Report::quoted(Report::isolated(e.name)), e.mark);
+        const QString alt = QStringLiteral("نمودار میله\u200Cای سهم هر معیار در نمره هر گزینه؛ "
+                                           "نمره\u200Cها: %1.")
+                                .arg(told.join(QStringLiteral("، ")));
+        add(0, true,
+            [alt](Writer&, ReportCanvas& p, double) { p.begin(ReportCanvas::Tag::Figure, alt); });
         // The key goes on a page with the first bar, never parted.
         for (Item& i : key) {
             i.block.section = int(sections.size()) - 1;
             i.block.keepWithNext = true;
             items << i;
         }
-        add(24, true, [=, this](Writer& w, QPainter& p, double top) { drawScale(w, p, top); });
+        add(24, true, [=, this](Writer& w, ReportCanvas& p, double top) { drawScale(w, p, top); });
         for (const Report::Entry& e : content.entries)
-            add(BarHeight + 5, false, [=, this](Writer& w, QPainter& p, double top) {
+            add(BarHeight + 5, false, [=, this](Writer& w, ReportCanvas& p, double top) {
                 w.line(QRectF(right - NameWidth, top + 3, NameWidth - 8, BarHeight), e.name,
                        f.small, Qt::AlignRight);
                 double x = barRight();
@@ -386,6 +501,7 @@ private:
                 }
                 w.line(QRectF(x - 54, top + 3, 50, BarHeight), e.mark, f.small, Qt::AlignRight);
             });
+        add(0, false, [](Writer&, ReportCanvas& p, double) { p.end(); });
     }
     // A numbered swatch and the criterion's whole title, two to a line.
     QList<Item> legend() const {
@@ -395,27 +511,31 @@ private:
             const qsizetype end = std::min(k + 2, content.criteria.size());
             double h = 20;
             for (qsizetype j = k; j < end; ++j)
-                h = std::max(h, Writer::paragraphHeight(width, content.criteria[j].title, f.small) +
+                h = std::max(h, double(legendTitle(j, width).size()) * Writer::lineHeight(f.small) +
                                     2);
-            out.append({{h, false, -1, false}, [=, this](Writer& w, QPainter& p, double top) {
+            out.append({{h, false, -1, false}, [=, this](Writer& w, ReportCanvas& p, double top) {
                             for (qsizetype j = k; j < end; ++j) {
                                 const double r = right - (j - k) * column;
                                 w.line(QRectF(r - 18, top + 1, 18, 18),
                                        Report::persianNumber(j + 1), f.small, Qt::AlignHCenter);
                                 swatch(p, QRectF(r - 38, top + 3, 16, 14), j);
-                                w.paragraph(QPointF(r - 44 - width, top + 1), width,
-                                            content.criteria[j].title, f.small);
+                                w.lines(QPointF(r - 44 - width, top + 1), width,
+                                        legendTitle(j, width), f.small);
                             }
                         }});
         }
         return out;
     }
+    // Criterion k's title in the legend, cut after three lines: it stands
+    // whole in the table of weights.
+    QStringList legendTitle(qsizetype k, double width) const {
+        return Writer::cut(content.criteria[k].title, f.small, width, 3);
+    }
     // The marks of the scale over the bars, in quarters: 0, 5, 10, 15 and 20.
-    void drawScale(Writer& w, QPainter& p, double top) const {
+    void drawScale(Writer& w, ReportCanvas& p, double top) const {
         for (int m = Scale::Min; m <= Scale::Max; m += Scale::Max / 4) {
             const double x = barRight() - double(m) / Scale::Max * barWidth();
-            p.setPen(QPen(ReportRule, 0.6));
-            p.drawLine(QPointF(x, top + 18), QPointF(x, top + 23));
+            p.line(QPointF(x, top + 18), QPointF(x, top + 23), ReportRule, 0.6);
             w.line(QRectF(x - 15, top + 2, 30, 16), Report::persianNumber(m), f.small,
                    Qt::AlignHCenter);
         }
@@ -430,7 +550,7 @@ private:
         const double nameWidth = 200, cell = (inner - nameWidth) / PerTable;
         for (qsizetype first = 0; first < n; first += PerTable) {
             const qsizetype last = std::min(n, first + PerTable);
-            const auto header = [=, this](Writer& w, QPainter& p, double top) {
+            const auto header = [=, this](Writer& w, ReportCanvas& p, double top) {
                 w.line(QRectF(right - nameWidth, top, nameWidth - 8, RowHeight),
                        QStringLiteral("گزینه / معیار"), f.small, Qt::AlignRight);
                 for (qsizetype k = first; k < last; ++k) {
@@ -447,13 +567,13 @@ private:
             section(title, RowHeight + 2, header);
             add(RowHeight + 2, true, header);
             for (const Report::Entry& e : content.entries) {
+                // Cut after two lines: it stands whole in the ranking.
+                const QStringList name = Writer::cut(e.name, f.small, nameWidth - 8, 2);
                 const double h =
-                    std::max(RowHeight, Writer::paragraphHeight(nameWidth - 8, e.name, f.small));
-                add(h + 2, false, [=, this](Writer& w, QPainter& p, double top) {
-                    p.setPen(QPen(ReportRule, 0.6));
-                    p.drawLine(QPointF(Margin, top), QPointF(right, top));
-                    w.paragraph(QPointF(right - nameWidth, top + 2), nameWidth - 8, e.name,
-                                f.small);
+                    std::max(RowHeight, double(name.size()) * Writer::lineHeight(f.small));
+                add(h + 2, false, [=, this](Writer& w, ReportCanvas& p, double top) {
+                    p.line(QPointF(Margin, top), QPointF(right, top), ReportRule, 0.6);
+                    w.lines(QPointF(right - nameWidth, top + 2), nameWidth - 8, name, f.small);
                     for (qsizetype k = first; k < last; ++k) {
                         const double x = right - nameWidth - (k - first + 1) * cell;
                         const std::optional<int> s = e.scores.value(k);
@@ -481,7 +601,7 @@ private:
         for (const ReportProfiles::Block& b :
              ReportProfiles::blocks(content.profiles, Margin, inner, pen(nullptr)))
             add(b.height, false,
-                [b, this](Writer& w, QPainter& p, double top) { b.draw(pen(&w), p, top); });
+                [b, this](Writer& w, ReportCanvas& p, double top) { b.draw(pen(&w), p, top); });
     }
     static ReportProfiles::Pen pen(Writer* w) {
         return {[w](const QRectF& r, const QString& t, const QFont& f, Qt::Alignment a) {
@@ -493,6 +613,7 @@ private:
                 &Writer::paragraphHeight};
     }
     static constexpr double NameWidth = 170;
+    static constexpr qsizetype BlockLines = 12; // of a text that runs on over pages
     double barRight() const { return right - NameWidth; }
     double barWidth() const { return barRight() - Margin - 58; }
 
@@ -501,23 +622,38 @@ private:
     double pageWidth, right = 0, inner = 0;
 };
 
-void drawHeader(Writer& w, QPainter& p, double width, const Report::Content& c) {
-    // Paper shows more than a screen: the largest image.
-    drawArtwork(p, QStringLiteral(":/header.svg"), QRectF(0, 0, width, HeaderHeight), 3);
-    w.line(QRectF(Margin, 8, width - 2 * Margin, 36), QStringLiteral("نرم افزار گزیدار"),
-           Fonts::yekan(24, true), Qt::AlignRight, Cream);
+// The header artwork at its largest: paper shows more than a screen.
+QImage headerArtwork(double width) {
+    constexpr int Scale = 3;
+    QImage image(QSize(int(std::ceil(width)), int(HeaderHeight)) * Scale,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(Scale, Scale);
+    drawArtwork(painter, QStringLiteral(":/header.svg"), QRectF(0, 0, width, HeaderHeight), Scale);
+    return image;
+}
+
+void drawHeader(Writer& w, ReportCanvas& p, double width, const Report::Content& c,
+                const QImage& artwork) {
+    p.image(QRectF(0, 0, artwork.width() / 3.0, HeaderHeight), artwork);
+    // The program's name in a band of its own over the artwork's rules.
+    const QString name = QStringLiteral("نرم افزار گزیدار");
+    const QFont big = Fonts::yekan(24, true);
+    const double room = QFontMetricsF(big).horizontalAdvance(name) + 28;
+    p.rect(QRectF(width - Margin - room + 14, 7, room, 38), DarkGold);
+    w.line(QRectF(Margin, 8, width - 2 * Margin, 36), name, big, Qt::AlignRight, Cream);
     const double half = (width - 2 * Margin) / 2;
     const QFont font = Fonts::yekan(16);
     w.line(QRectF(width - Margin - half, HeaderHeight + 4, half, 24),
-           QStringLiteral("نام کاربر: %1").arg(c.user), font, Qt::AlignRight);
+           QStringLiteral("نام کاربر: %1").arg(Report::isolated(c.user)), font, Qt::AlignRight);
     w.line(QRectF(Margin, HeaderHeight + 4, half - 10, 24), c.date, font, Qt::AlignLeft);
 }
 
-void drawFooter(Writer& w, QPainter& p, double width, double height, int page, int pages,
+void drawFooter(Writer& w, ReportCanvas& p, double width, double height, int page, int pages,
                 const Report::Content& c) {
-    p.setPen(QPen(BaseColor, 1));
-    p.drawLine(QPointF(Margin, height - FooterRoom + 6),
-               QPointF(width - Margin, height - FooterRoom + 6));
+    p.line(QPointF(Margin, height - FooterRoom + 6),
+           QPointF(width - Margin, height - FooterRoom + 6), BaseColor, 1);
     const QRectF room(Margin, height - FooterRoom + 10, width - 2 * Margin, 20);
     const QFont font = Fonts::yekan(13);
     w.line(room, QStringLiteral("نرم افزار گزیدار، نسخه %1").arg(Report::persianDigits(c.version)),
@@ -550,8 +686,9 @@ struct Document {
     int pages = 1;
 };
 
-QSizeF pixels(const QPageSize& size) {
-    return size.rect(QPageSize::Inch).size() * Dpi;
+QSizeF pixels(const QPageSize& size, QPageLayout::Orientation orientation) {
+    const QSizeF portrait = size.rect(QPageSize::Inch).size() * Dpi;
+    return orientation == QPageLayout::Landscape ? portrait.transposed() : portrait;
 }
 
 // The path in the program's separators, free to wrap after each of them.
@@ -563,28 +700,25 @@ QString breakable(const QString& path) {
 
 } // namespace
 
-int pageCount(const Report::Content& content, const QPageSize& size) {
-    return Document(content, pixels(size)).pages;
+int pageCount(const Report::Content& content, const QPageSize& size,
+              QPageLayout::Orientation orientation) {
+    return Document(content, pixels(size, orientation)).pages;
 }
 
-PdfText::Pages paint(const Report::Content& content, QPagedPaintDevice& device,
-                     const Range& range) {
-    PdfText::Pages lines;
-    QPainter p(&device);
-    if (!p.isActive())
-        return lines;
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(device.logicalDpiX() / Dpi, device.logicalDpiY() / Dpi);
-    const Document doc(content, QSizeF(device.width() * Dpi / device.logicalDpiX(),
-                                       device.height() * Dpi / device.logicalDpiY()));
+int paint(const Report::Content& content, ReportCanvas& canvas, QSizeF page, const Range& range) {
+    const Document doc(content, page);
     const QList<Item>& items = doc.layout.items;
-    Writer w(p, lines);
-    int current = -1;
-    bool drawing = false, drawn = false;
+    const QImage artwork = headerArtwork(doc.width);
+    Writer w(canvas);
+    int current = -1, drawn = 0;
+    bool drawing = false;
     double y = doc.top();
     const auto finish = [&] {
-        if (drawing)
-            drawFooter(w, p, doc.width, doc.height, current, doc.pages, content);
+        if (drawing) {
+            canvas.begin(ReportCanvas::Tag::Artifact); // the same on every page
+            drawFooter(w, canvas, doc.width, doc.height, current, doc.pages, content);
+            canvas.end();
+        }
     };
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (doc.page[i] != current) {
@@ -593,47 +727,62 @@ PdfText::Pages paint(const Report::Content& content, QPagedPaintDevice& device,
             drawing = range.contains(current + 1);
             y = doc.top();
             if (drawing) {
-                if (drawn)
-                    device.newPage();
-                drawn = true;
-                w.newPage();
-                drawHeader(w, p, doc.width, content);
+                canvas.newPage();
+                ++drawn;
+                canvas.begin(ReportCanvas::Tag::Artifact);
+                drawHeader(w, canvas, doc.width, content, artwork);
+                canvas.end();
             }
             const Report::Block& first = items[i].block;
             if (current > 0 && !first.starts && first.section >= 0) {
                 const Section& s = doc.layout.sections[first.section];
                 if (drawing)
-                    s.draw(w, p, y);
+                    s.draw(w, canvas, y);
                 y += s.height;
             }
         }
         if (drawing)
-            items[i].draw(w, p, y);
+            items[i].draw(w, canvas, y);
         y += items[i].block.height;
     }
     finish();
-    return lines;
+    return drawn;
+}
+
+int paint(const Report::Content& content, QPagedPaintDevice& device, const Range& range) {
+    QPainter p(&device);
+    if (!p.isActive())
+        return 0;
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(device.logicalDpiX() / Dpi, device.logicalDpiY() / Dpi);
+    bool first = true;
+    PainterCanvas canvas(p, [&] {
+        if (!std::exchange(first, false))
+            device.newPage();
+    });
+    return paint(content, canvas,
+                 QSizeF(device.width() * Dpi / device.logicalDpiX(),
+                        device.height() * Dpi / device.logicalDpiY()),
+                 range);
+}
+
+QByteArray pdf(const Report::Content& content, const QPageSize& size, const Range& range,
+               QPageLayout::Orientation orientation) {
+    const QSizeF points = size.size(QPageSize::Point);
+    PdfFile file(orientation == QPageLayout::Landscape ? points.transposed() : points);
+    paint(content, file, pixels(size, orientation), range);
+    PdfFile::About about;
+    about.title = QStringLiteral("%1: %2").arg(Report::title(), content.user);
+    about.author = content.user;
+    about.creator = QStringLiteral("نرم افزار گزیدار %1").arg(content.version);
+    about.subject = Report::electionKind(content.president);
+    about.made = content.made;
+    return file.finish(about);
 }
 
 bool writePdf(const Report::Content& content, const QString& path, QString* error,
-              const QPageSize& size, const Range& range) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    PdfText::Pages lines;
-    {
-        QPdfWriter pdf(&buffer);
-        pdf.setResolution(300);
-        pdf.setPageSize(size);
-        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        pdf.setTitle(QStringLiteral("%1: %2").arg(Report::title(), content.user));
-        pdf.setCreator(QStringLiteral("نرم افزار گزیدار %1").arg(content.version));
-        lines = paint(content, pdf, range);
-    }
-    const PdfText::Document about{QStringLiteral("%1: %2").arg(Report::title(), content.user),
-                                  content.user, QStringLiteral("fa-IR"), true};
-    QByteArray bytes = PdfText::withActualText(buffer.data(), lines, about);
-    if (bytes.isEmpty())
-        bytes = buffer.data(); // the text still there, as the fonts name it
+              const QPageSize& size, const Range& range, QPageLayout::Orientation orientation) {
+    const QByteArray bytes = pdf(content, size, range, orientation);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)

@@ -1,5 +1,7 @@
 #include "report/ReportProfiles.h"
 
+#include "report/ReportCanvas.h"
+
 #include "lib/Fonts.h"
 #include "lib/Look.h"
 #include "lib/Portrait.h"
@@ -7,7 +9,6 @@
 
 #include <algorithm>
 #include <QHash>
-#include <QPainter>
 #include <utility>
 
 namespace ReportProfiles {
@@ -99,18 +100,18 @@ QList<Block> blocks(const QList<Shown>& profiles, double left, double width, con
             textHeight += 4;
         const double height = std::max(PictureBox.height(), textHeight) + Gap;
         const bool first = out.isEmpty(); // under the heading's own rule
-        out << Block{height, [=](const Pen& w, QPainter& p, double top) {
-                         if (!first) {
-                             p.setPen(QPen(ReportRule, 0.6));
-                             p.drawLine(QPointF(left, top), QPointF(right, top));
-                         }
+        out << Block{height, [=](const Pen& w, ReportCanvas& p, double top) {
+                         if (!first)
+                             p.line(QPointF(left, top), QPointF(right, top), ReportRule, 0.6);
                          top += Gap / 2;
                          const QRectF box(QPointF(right - PictureBox.width(), top), PictureBox);
                          if (!s.picture.isNull()) {
                              QRectF at(QPointF(), QSizeF(Portrait::fitted(s.picture.size(),
                                                                           PictureBox.toSize())));
                              at.moveCenter(box.center());
-                             p.drawImage(at, s.picture);
+                             p.begin(ReportCanvas::Tag::Figure, s.name);
+                             p.image(at, s.picture);
+                             p.end();
                          }
                          double y = top;
                          for (const auto& [t, font] : parts) {

@@ -12,7 +12,7 @@
 #include <QRectF>
 #include <QString>
 
-class QPainter;
+class ReportCanvas;
 
 // Who the candidates are, in words: the lines of a candidate's card on the
 // pages, and the report's page of the chosen candidates' profiles. The
@@ -56,7 +56,7 @@ QString heading();
 // One profile of the page: its height and how it is drawn at a top.
 struct Block {
     double height = 0;
-    std::function<void(const Pen&, QPainter&, double top)> draw;
+    std::function<void(const Pen&, ReportCanvas&, double top)> draw;
 };
 
 // The profiles laid between left and left + width.

@@ -20,6 +20,9 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
@@ -393,12 +396,17 @@ private slots:
                               .trimmed()
                               .toInt();
         QVERIFY(pages >= 2);
-        const auto page = [&](int n) {
-            return run(QStringLiteral("pdftotext"),
-                       {QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"),
-                        QString::number(n), pdf, QStringLiteral("-")})
-                .simplified();
-        };
+        // Each page's text as Firefox's reader gives it (tests/pdfreaders).
+        const QJsonArray texts =
+            QJsonDocument::fromJson(
+                run(QStringLiteral("node"),
+                    {QStringLiteral(GOZIDAR_SOURCE_DIR "/tests/pdfreaders/read.mjs"), pdf})
+                    .toUtf8())
+                .object()
+                .value(QStringLiteral("pdfjs"))
+                .toArray();
+        QCOMPARE(texts.size(), pages);
+        const auto page = [&](int n) { return texts.at(n - 1).toString().simplified(); };
         const QString last = page(pages);
         QVERIFY2(last.contains(ReportProfiles::heading()), qPrintable(last));
         QVERIFY(!page(pages - 1).contains(ReportProfiles::heading()));

@@ -7,7 +7,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cache=${GOZIDAR_CACHE:-/var/cache/gozidar}
-qt=$cache/qt-6.4.2-mingw
+qt=$cache/qt-6.4.2-mingw-dw
 sqlite=$cache/sqlite-mingw
 jobs=${GOZIDAR_QT_JOBS:-10}
 [ -f "$qt/.complete" ] && exit 0
@@ -34,19 +34,20 @@ fi
 
 echo "== Qt 6.4.2 for Windows (some minutes, once)"
 cp "$here/cmake/mingw-w64.cmake" "$cache/mingw-w64.cmake"
-rm -rf "$cache/qt-build" "$qt" && mkdir -p "$cache/qt-build" && cd "$cache/qt-build"
+build=$qt.build
+rm -rf "$build" "$qt" && mkdir -p "$build" && cd "$build"
 ../src/qt6-base-6.4.2+dfsg/configure -prefix "$qt" -release -opensource -confirm-license \
     -xplatform win32-g++ -qt-host-path /usr -nomake examples -nomake tests \
     -no-zstd -no-dbus -no-icu -no-openssl -no-feature-tabletevent \
-    -no-feature-direct2d -no-feature-directwrite -no-feature-vulkan \
+    -feature-direct2d -feature-directwrite -no-feature-vulkan \
     -qt-zlib -qt-libpng -qt-libjpeg -qt-pcre -qt-harfbuzz -qt-freetype -system-sqlite \
     -no-feature-sql-odbc -no-feature-sql-psql -no-feature-sql-mysql \
     -- -DCMAKE_TOOLCHAIN_FILE="$cache/mingw-w64.cmake" \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DSQLite3_INCLUDE_DIR="$sqlite/include" -DSQLite3_LIBRARY="$sqlite/lib/libsqlite3.a" \
-    >"$cache/qt-configure.log" 2>&1 || { tail -40 "$cache/qt-configure.log"; exit 1; }
-cmake --build . --parallel "$jobs" >"$cache/qt-build.log" 2>&1 || { tail -60 "$cache/qt-build.log"; exit 1; }
+    >"$qt.configure.log" 2>&1 || { tail -40 "$qt.configure.log"; exit 1; }
+cmake --build . --parallel "$jobs" >"$qt.build.log" 2>&1 || { tail -60 "$qt.build.log"; exit 1; }
 cmake --install . >/dev/null
-cd "$cache" && rm -rf "$cache/qt-build"
+cd "$cache" && rm -rf "$build"
 touch "$qt/.complete"
 echo "== Qt for Windows in $qt"

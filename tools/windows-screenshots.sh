@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Screenshots of the Windows build under Wine into docs/screenshots/windows-*.png:
 # the login page with a name typed in Persian, the main menu and the result page;
-# then the installer's pages in Persian, from the choice of language to the end.
+# then the installer's pages in Persian: its refusal of Windows 7, every page of
+# an install, the page asking to close the running program at a second install,
+# and the uninstaller's pages.
 # Usage: tools/windows-screenshots.sh [build-windows]   (after ./gozidar.sh windows)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build-windows}")
 out=$PWD/docs/screenshots
-template=${GOZIDAR_CACHE:-/var/cache/gozidar}/wine
+. tools/wine-prefix.sh
 work=$(mktemp -d)
 xvfb=
 finish() {
@@ -17,9 +19,9 @@ finish() {
     rm -rf "$work"
 }
 trap finish EXIT
-cp -a "$template" "$work/prefix"
+copy_wine_prefix "$work/prefix"
 cp -a "$build"/gozidar-*-windows/ "$work/Gozidar"
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$work/prefix WINEDEBUG=-all
 Xvfb -displayfd 4 -screen 0 800x610x24 -nolisten tcp 4>"$work/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -61,13 +63,12 @@ for face in Tahoma "Microsoft Sans Serif" "MS Shell Dlg"; do
     wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "DejaVu Sans" /f >/dev/null 2>&1
 done
 wineserver -w
-wine "$(ls "$build"/gozidar-*-setup.exe)" &
-# shot NAME WAIT: the installer's largest window shown (the page, once the
-# choice of language is gone).
+setup=$(ls "$build"/gozidar-*-setup.exe)
+# shot NAME WAIT [CLASS]: the largest window of the installer (or of CLASS) shown.
 shot() {
     sleep "$2"
     local id best=root area=0 w h
-    for id in $(xdotool search --onlyvisible --class 'setup.exe'); do
+    for id in $(xdotool search --onlyvisible --class "${3:-setup.exe}"); do
         eval "$(xdotool getwindowgeometry --shell "$id")"
         w=$WIDTH h=$HEIGHT
         [ $((w * h)) -gt $area ] && { area=$((w * h)); best=$id; }
@@ -75,13 +76,50 @@ shot() {
     import -window "$best" "$out/$1.png"
     echo "  $1"
 }
-timeout 60 xdotool search --sync --onlyvisible --class 'setup.exe' >/dev/null
-shot windows-setup-1-language 1
+started() { timeout 60 xdotool search --sync --onlyvisible --class "$1" >/dev/null; }
+
+wine winecfg -v win7
+wineserver -w
+wine "$setup" &
+started setup.exe
+shot windows-setup-0-old-windows 1
 xdotool key Return
-shot windows-setup-2-welcome 4
-for page in 3-license 4-components 5-folder; do
-    xdotool key Return
-    shot windows-setup-$page 1.5
-done
+wineserver -w
+wine winecfg -v win10
+wineserver -w
+
+# Enter takes the default button (Next, I agree, Install, Finish).
+wine "$setup" &
+started setup.exe
+shot windows-setup-1-welcome 4
+xdotool key Return
+shot windows-setup-2-license 1.5
+xdotool key Return
+# The description of the item under the pointer; keys go to the window under
+# it (no window manager).
+page=$(xdotool search --onlyvisible --class setup.exe | tail -1)
+xdotool mousemove --window "$page" 290 163
+shot windows-setup-3-components 1.5
+xdotool mousemove --window "$page" 60 30 key Return
+shot windows-setup-5-folder 1.5
 xdotool key Return                 # Install, then the last page
 shot windows-setup-6-finish 6
+xdotool key Return                 # Finish, and Gozidar starts
+started gozidar.exe
+
+# Installing again while it runs.
+wine "$setup" &
+sleep 2
+started setup.exe
+for _ in 1 2 3; do xdotool key Return; sleep 1.5; done
+shot windows-setup-4-running 0.5
+wineserver -k
+wineserver -w
+
+wine "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/Programs/Gozidar/Uninstall.exe" &
+started un.exe
+shot windows-setup-7-uninstall 2 un.exe
+xdotool key Return
+shot windows-setup-8-uninstalled 4 un.exe
+xdotool key Return
+wineserver -w

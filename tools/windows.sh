@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=$1
 export GOZIDAR_CACHE=${GOZIDAR_CACHE:-/var/cache/gozidar}
-qt=$GOZIDAR_CACHE/qt-6.4.2-mingw
+qt=$GOZIDAR_CACHE/qt-6.4.2-mingw-dw
 build=${BUILD_DIR:-build-windows}
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n

@@ -1,20 +1,29 @@
 #!/usr/bin/env bash
-# tools/wine-installer-test.sh gozidar-VERSION-setup.exe
+# tools/wine-installer-test.sh SETUP.exe STAGE INSTALLER.nsi MAKENSIS [MAKENSIS ARGS...]
 # The installer as a user meets it, under Wine with a new prefix and an Xvfb
-# screen of its own: it installs without questions into
-# %LOCALAPPDATA%\Programs\Gozidar with the Start-menu entry «گزیدار» and an
-# uninstall entry that names publisher, version, size and folder; the program
-# starts and a name typed in Persian on the login page becomes a user row;
-# installing while it runs fails with the old files kept; installing again
-# keeps that user and an introduction text the voter changed; uninstalling
-# removes the program and leaves DB\.
+# screen of its own: it refuses Windows 7 and 8.1 before writing anything; its
+# first page is Persian, with no choice of language before it; it installs
+# without questions into %LOCALAPPDATA%\Programs\Gozidar with the Start-menu
+# entry «گزیدار» and an uninstall entry that names publisher, version, size and
+# folder; the program starts and a name typed in Persian on the login page
+# becomes a user row; installing while it runs fails with the old files kept,
+# while a copy of the program running from another folder (the zip unpacked)
+# does not stop it; an installer with a new introduction text replaces the one
+# as delivered and keeps one the voter changed, and installing again keeps the
+# user; uninstalling removes the program and its shortcuts and leaves DB\.
+# Nothing reaches the real home folder. STAGE is the Windows folder the setup
+# was made from; with it and makensis the test makes the newer installer.
 set -euo pipefail
 setup=$(realpath "$1")
+stage=$(realpath "$2")
+nsi=$3
+shift 3
 here=$(cd "$(dirname "$0")" && pwd)
 [ -f "$setup" ] || { echo "no installer $setup: build the target packages" >&2; exit 1; }
 . "$here/wine-prefix.sh"
 
 work=$(mktemp -d)
+touch "$work/start"
 xvfb=
 finish() {
     set +e
@@ -29,7 +38,10 @@ fail() {
     exit 1
 }
 copy_wine_prefix "$work/prefix"
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+for link in "$work"/prefix/drive_c/users/*/*; do
+    [ ! -L "$link" ] || fail "the prefix's $(basename "$link") leads out of it, to $(readlink "$link")"
+done
+export WINEPREFIX=$work/prefix WINEDEBUG=-all
 unset WINEPATH QT_PLUGIN_PATH
 Xvfb -displayfd 4 -screen 0 1280x1024x24 -nolisten tcp 4>"$work/display" 2>/dev/null &
 xvfb=$!
@@ -43,6 +55,29 @@ db=$dir/DB/gozidar.db
 # The login page stores the name with the Arabic yeh.
 name_typed="مریم" name_stored="مريم"
 row() { sqlite3 "$db" "SELECT COUNT(*) FROM Users WHERE Name = '$name_stored'"; }
+
+echo "== Windows 7 and 8.1 refused"
+for version in win7 win81; do
+    wine winecfg -v $version
+    wineserver -w
+    status=0
+    wine "$setup" /S || status=$?
+    wineserver -w
+    [ "$status" = 4 ] || fail "on $version the installer ended with $status, not 4"
+    [ ! -e "$dir" ] || fail "on $version the installer wrote $dir"
+    ! wine reg query 'HKCU\Software\Gozidar' >/dev/null 2>&1 || fail "on $version the installer wrote the registry"
+done
+wine winecfg -v win10
+wineserver -w
+
+echo "== the first page, in Persian"
+wine "$setup" &
+timeout 60 xdotool search --sync --onlyvisible --class setup.exe >/dev/null || fail "no installer window"
+sleep 2
+titles=$(for id in $(xdotool search --onlyvisible --class setup.exe); do xdotool getwindowname "$id"; done)
+[ "$titles" = "گزیدار $(basename "$setup" | cut -d- -f2)" ] || fail "the installer's first windows are «$titles»"
+wineserver -k
+wineserver -w
 
 echo "== install"
 wine "$setup" /S
@@ -60,6 +95,8 @@ done
 size=$(echo "$entry" | sed -n 's/^ *EstimatedSize *REG_DWORD *//p')
 [ $((size)) -gt 10000 ] || fail "the uninstall entry's size is $size KB"
 hex() { od -An -tx1 -v | tr -d ' \n'; }
+[ -f "$users/Desktop/گزیدار.lnk" ] || fail "no desktop shortcut «گزیدار»"
+[ ! -e "$dir/.staged" ] || fail "the build's marker .staged was installed"
 hex <"$dir/gozidar.exe" | grep -q "$(printf 'نرم افزار گزیدار' | iconv -t UTF-16LE | hex)" ||
     fail "gozidar.exe has no Persian description"
 
@@ -85,25 +122,55 @@ echo "== install while the program runs"
 touch -d '2001-01-01' "$dir/Qt6Core.dll"
 status=0
 wine "$setup" /S || status=$?
-[ "$status" -ne 0 ] || fail "installing over a running copy said it succeeded"
+[ "$status" = 3 ] || fail "installing over a running copy ended with $status, not 3"
 [ "$(stat -c %Y "$dir/Qt6Core.dll")" = "$(date -d 2001-01-01 +%s)" ] || fail "files were replaced under a running copy"
 xdotool search --onlyvisible --class gozidar.exe >/dev/null || fail "the running copy went away"
 wineserver -k
 wineserver -w
 
-echo "== a changed introduction text"
-printf '{\\rtf1 the voter\x27s own}' >"$dir/DB/text.data"
+echo "== a copy running from another folder"
+cp -a "$stage" "$work/elsewhere"
+(cd "$work/elsewhere" && exec wine gozidar.exe) &
+timeout 120 xdotool search --sync --onlyvisible --class gozidar.exe >/dev/null ||
+    fail "no window of the copy in another folder"
+status=0
+wine "$setup" /S || status=$?
+[ "$status" = 0 ] || fail "a copy running from another folder made the installer end with $status"
+xdotool search --onlyvisible --class gozidar.exe >/dev/null || fail "the copy in another folder went away"
+wineserver -k
+wineserver -w
 
-echo "== install again"
+echo "== a new introduction text replaces the one as delivered"
+cp -a "$stage" "$work/stage-new"
+printf '{\\rtf1 the new delivered text}' >"$work/stage-new/DB/text.data"
+"$@" -DSTAGE="$work/stage-new" -DOUTFILE="$work/setup-new.exe" "$nsi" >/dev/null ||
+    fail "makensis did not make the installer with a new text"
+wine "$work/setup-new.exe" /S
+wineserver -w
+grep -q "the new delivered text" "$dir/DB/text.data" || fail "a newer installer kept the introduction text as delivered"
+
+echo "== a changed introduction text is kept"
+printf '{\\rtf1 the voter\x27s own}' >"$dir/DB/text.data"
 wine "$setup" /S
 wineserver -w
 [ "$(row)" = 1 ] || fail "installing again lost the user"
 grep -q "the voter's own" "$dir/DB/text.data" || fail "installing again replaced the voter's introduction text"
 
 echo "== uninstall"
-wine "$dir/Uninstall.exe" /S "_?=$(winepath -w "$dir")"
+wine "$dir/Uninstall.exe" /S
 wineserver -w
 [ ! -e "$dir/gozidar.exe" ] || fail "gozidar.exe is left after uninstalling"
 [ ! -e "$dir/Qt6Core.dll" ] || fail "Qt is left after uninstalling"
 [ "$(row)" = 1 ] || fail "uninstalling did not leave the database"
+[ ! -e "$users/Desktop/گزیدار.lnk" ] || fail "the desktop shortcut is left after uninstalling"
+[ ! -e "$users"AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/گزیدار.lnk ] ||
+    fail "the Start-menu entry is left after uninstalling"
+[ -z "$(ls -A "$dir" | grep -vx DB)" ] || fail "uninstalling left $(ls -A "$dir" | grep -vx DB | tr '\n' ' ')"
+
+echo "== nothing in the real home folder"
+made=$(find "$HOME" -maxdepth 1 -newer "$work/start" -name '*.lnk'
+       find "$HOME/Desktop" "$HOME/Documents" "$HOME/.local/share/applications" "$HOME/.local/share/mime" \
+            "$HOME/.local/share/icons" "$HOME/.local/share/desktop-directories" "$HOME/.config/menus" \
+            ! -type d -newer "$work/start" 2>/dev/null || true)
+[ -z "$made" ] || fail "written into the home folder: $made"
 echo "== passed"

@@ -4,10 +4,10 @@
 # WINEPATH; the Wine prefix lives in the cache folder, made on first use.
 set -euo pipefail
 cache=${GOZIDAR_CACHE:-/var/cache/gozidar}
-qt=$cache/qt-6.4.2-mingw
+qt=$cache/qt-6.4.2-mingw-dw
 export WINEPREFIX=${WINEPREFIX:-$cache/wine}
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
 runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 export WINEPATH="Z:${qt//\//\\}\\bin;Z:${runtime//\//\\};Z:\\usr\\x86_64-w64-mingw32\\lib"
 export QT_PLUGIN_PATH="Z:$qt/plugins"

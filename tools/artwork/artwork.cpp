@@ -1,9 +1,11 @@
-// artwork OUTDIR [--font FILE]... [--ico SVG] SVG...
+// artwork OUTDIR [--font FILE]... [--ico SVG] [--bmp SVG] SVG...
 //
 // Draws every SVG at its own size times 1, 2 and 3 into OUTDIR/NAME.png,
 // NAME@2x.png and NAME@3x.png; the one given with --ico also into NAME.ico
 // for the Windows executable and its installer, drawn at 16, 24, 32, 48, 64
-// and 256 pixels square (the small ones as bitmaps, 256 as PNG). The 1x image goes once more
+// and 256 pixels square (the small ones as bitmaps, 256 as PNG); the one given
+// with --bmp into NAME.bmp at twice its size, opaque, for the installer's
+// pages (which scale it down to the screen's). The 1x image goes once more
 // into NAME.px, as the program draws it: its pixels read back from the PNG in
 // the format the screen receives (premultiplied, or plain RGB where it has no
 // transparent pixel) after a header of 16 bytes ("GZPX", width, height, QImage
@@ -218,7 +220,8 @@ int main(int argc, char** argv) {
         return writePortraits(out, args.at(2));
     }
     if (args.size() < 2) {
-        std::fputs("usage: artwork OUTDIR [--font FILE]... [--ico SVG] SVG...\n", stderr);
+        std::fputs("usage: artwork OUTDIR [--font FILE]... [--ico SVG] [--bmp SVG] SVG...\n",
+                   stderr);
         return 2;
     }
     const QDir out(args.takeFirst());
@@ -237,6 +240,18 @@ int main(int argc, char** argv) {
         const QString name = QFileInfo(file).completeBaseName();
         if (!svg.isValid() || !writeIcon(svg, out.filePath(name + QStringLiteral(".ico")))) {
             std::fprintf(stderr, "artwork: cannot draw the icon of %s\n", qPrintable(file));
+            return 1;
+        }
+    }
+    if (args.size() >= 2 && args.first() == QLatin1String("--bmp")) {
+        args.removeFirst();
+        const QString file = args.takeFirst();
+        QSvgRenderer svg(file);
+        const QString name = QFileInfo(file).completeBaseName();
+        if (!svg.isValid() || !render(svg, svg.viewBox().size() * 2)
+                                   .convertToFormat(QImage::Format_RGB888)
+                                   .save(out.filePath(name + QStringLiteral(".bmp")), "BMP")) {
+            std::fprintf(stderr, "artwork: cannot draw the bitmap of %s\n", qPrintable(file));
             return 1;
         }
     }

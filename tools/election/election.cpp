@@ -14,6 +14,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
 int usage() {
@@ -25,17 +29,17 @@ int usage() {
 int written(const QString& out, const ElectionFile::Election& e) {
     const QString failure = ElectionFile::write(out, e);
     if (!failure.isEmpty()) {
-        std::fprintf(stderr, "election: %s\n", qPrintable(failure));
+        std::fprintf(stderr, "election: %s\n", qUtf8Printable(failure));
         return 1;
     }
-    std::printf("election: wrote %s: %lld candidates, %lld criteria\n", qPrintable(out),
+    std::printf("election: wrote %s: %lld candidates, %lld criteria\n", qUtf8Printable(out),
                 qlonglong(e.candidates.size()), qlonglong(e.criteria.size()));
     return 0;
 }
 
 int faulty(const QStringList& faults) {
     for (const QString& f : faults)
-        std::fprintf(stderr, "%s\n", qPrintable(f));
+        std::fprintf(stderr, "%s\n", qUtf8Printable(f));
     std::fprintf(stderr, "election: %lld faults; nothing was written\n", qlonglong(faults.size()));
     return 1;
 }
@@ -66,7 +70,7 @@ int ship(const QString& db, const QString& folder, const QString& out) {
         Elections::replaceSuggestions(e);
         Connection::close();
     } catch (const DbError& error) {
-        std::fprintf(stderr, "election: %s\n", qPrintable(error.text()));
+        std::fprintf(stderr, "election: %s\n", qUtf8Printable(error.text()));
         return 1;
     }
     return 0;
@@ -77,6 +81,9 @@ int ship(const QString& db, const QString& folder, const QString& out) {
 int main(int argc, char** argv) {
     // Pictures are decoded and scaled on images alone: no screen is needed.
     QCoreApplication app(argc, argv);
+#ifdef Q_OS_WIN
+    SetConsoleOutputCP(CP_UTF8); // what it prints is UTF-8 everywhere
+#endif
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 4 && args.first() == QLatin1String("--ship"))
         return ship(args.at(1), args.at(2), args.at(3));
@@ -84,7 +91,7 @@ int main(int argc, char** argv) {
         return usage();
     const QString dir = args.at(0);
     if (!QFileInfo(dir).isDir()) {
-        std::fprintf(stderr, "election: %s is not a folder\n", qPrintable(dir));
+        std::fprintf(stderr, "election: %s is not a folder\n", qUtf8Printable(dir));
         return 1;
     }
     const QString out =
