@@ -1,6 +1,7 @@
 #include "app/OneCopy.h"
 
 #include "lib/Lib.h"
+#include "lib/Platform.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -125,6 +126,15 @@ OneCopy::Lock OneCopy::take() {
 #endif
 
 bool OneCopy::claim() {
+    switch (Platform::claimCopy()) {
+    case Platform::Copy::Held:
+        return true;
+    case Platform::Copy::InAnotherTab:
+        TLib::Message(Platform::inAnotherTab(), IMsgType::Information, IMsgButton::Ok);
+        return false;
+    case Platform::Copy::ByLockFile:
+        break;
+    }
     switch (take()) {
     case Lock::Ours:
         // The lock is ours: a name left by a copy that died is ours too.

@@ -12,7 +12,8 @@ class QWidget;
 // counts: only whether a live process holds it. The copy that holds it
 // listens for the copies started after it; a later copy asks it to come to
 // the front and ends, or, when it cannot reach it, says so and ends. A copy on
-// another DB folder is not affected.
+// another DB folder is not affected. Where the platform keeps one copy
+// itself (a browser's tab), its word is taken instead.
 class OneCopy {
 public:
     // What the lock file told when it was tried.

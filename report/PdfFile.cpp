@@ -3,7 +3,6 @@
 #include "report/PdfFont.h"
 
 #include <QBuffer>
-#include <QTimeZone>
 
 #include <cmath>
 
