@@ -9,7 +9,11 @@
 # ./gozidar.sh windows        cross-builds for Windows in build-windows: the program folder
 #                             as gozidar-VERSION-windows.zip and gozidar-VERSION-setup.exe
 # ./gozidar.sh test-windows   the same build, and its tests under Wine on an Xvfb screen
-# The Windows build needs a Qt cross-built once into $GOZIDAR_CACHE (/var/cache/gozidar).
+# ./gozidar.sh web            builds the program for a browser: the site in build-web/site
+# ./gozidar.sh serve-web      the same, served on 127.0.0.1 (port $GOZIDAR_PORT, 8035)
+# ./gozidar.sh test-web       the same, and its test in Debian's Chromium
+# The Windows and browser builds need a Qt cross-built once into $GOZIDAR_CACHE
+# (/var/cache/gozidar).
 set -euo pipefail
 caller=$PWD # where an election's folder and file are named from
 cd "$(dirname "$0")"
@@ -18,7 +22,8 @@ mode=${1:-run}
 case "$mode" in
 run | test | test-sanitize | test-portable | election) ;;
 windows | test-windows) exec tools/windows.sh "$mode" ;;
-*) echo "usage: $0 run|test|test-sanitize|test-portable|windows|test-windows|election DIR [OUT]" >&2
+web | serve-web | test-web) exec tools/web.sh "$mode" ;;
+*) echo "usage: $0 run|test|test-sanitize|test-portable|windows|test-windows|web|serve-web|test-web|election DIR [OUT]" >&2
    exit 2 ;;
 esac
 

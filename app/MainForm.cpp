@@ -4,6 +4,7 @@
 #include "data/Connection.h"
 #include "lib/Lib.h"
 #include "lib/Look.h"
+#include "lib/Platform.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -19,8 +20,8 @@ TMainForm::TMainForm() : QWidget(nullptr, Qt::FramelessWindowHint) {
     setColour(this, QPalette::Window, BaseColor);
 
     // The DB folder beside the executable, whatever the working folder, or
-    // the voter's own where that one is not his to write.
-    m_dataFolder = DbFolder::choose(QCoreApplication::applicationDirPath());
+    // the voter's own where that one is not his to write (a browser's storage).
+    m_dataFolder = Platform::dbFolder(QCoreApplication::applicationDirPath());
     Connection::setFolder(m_dataFolder.folder);
 
     // Where the screen, at the platform's scale, is smaller than the page, the

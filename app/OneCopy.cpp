@@ -1,6 +1,7 @@
 #include "app/OneCopy.h"
 
 #include "lib/Lib.h"
+#include "lib/Platform.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QLocalSocket>
+#include <QTimer>
 #include <QWidget>
 
 #ifdef Q_OS_WIN
@@ -27,14 +29,6 @@ const QByteArray Request = "front\n";
 
 // The name the copies on folder meet under: one for each folder, whatever the
 // way it was written.
-QString meetingName(const QString& folder) {
-    const QString path = QDir(folder).canonicalPath().isEmpty() ? QDir(folder).absolutePath()
-                                                                : QDir(folder).canonicalPath();
-    const QByteArray hash =
-        QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
-    return QStringLiteral("gozidar-") + QString::fromLatin1(hash);
-}
-
 void bringToFront(QWidget* window) {
     // A window not shown yet (the question before the first page) stays so.
     if (window->isVisible()) {
@@ -125,6 +119,15 @@ OneCopy::Lock OneCopy::take() {
 #endif
 
 bool OneCopy::claim() {
+    switch (Platform::claimCopy()) {
+    case Platform::Copy::Held:
+        return true;
+    case Platform::Copy::InAnotherTab:
+        TLib::Message(Platform::inAnotherTab(), IMsgType::Information, IMsgButton::Ok);
+        return false;
+    case Platform::Copy::ByLockFile:
+        break;
+    }
     switch (take()) {
     case Lock::Ours:
         // The lock is ours: a name left by a copy that died is ours too.
@@ -155,24 +158,47 @@ bool OneCopy::askRunningCopy() const {
     socket.connectToServer(m_name);
     if (!socket.waitForConnected(WaitMs))
         return false;
-    socket.write(Request);
+    socket.write(request(m_file));
     if (!socket.waitForBytesWritten(WaitMs))
         return false;
     // The running copy answers once its window is on its way to the front.
     return socket.waitForReadyRead(WaitMs) && socket.readAll().startsWith("ok");
 }
 
-void OneCopy::bringToFrontOnRequest(QWidget* window) {
-    QObject::connect(&m_server, &QLocalServer::newConnection, window, [this, window] {
+QString OneCopy::meetingName(const QString& folder) {
+    const QString path = QDir(folder).canonicalPath().isEmpty() ? QDir(folder).absolutePath()
+                                                                : QDir(folder).canonicalPath();
+    const QByteArray hash =
+        QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
+    return QStringLiteral("gozidar-") + QString::fromLatin1(hash);
+}
+
+QByteArray OneCopy::request(const QString& file) {
+    return file.isEmpty() ? Request : Request + "open " + file.toUtf8() + '\n';
+}
+
+QString OneCopy::fileOf(const QByteArray& request) {
+    for (const QByteArray& line : request.split('\n'))
+        if (line.startsWith("open "))
+            return QString::fromUtf8(line.mid(5));
+    return {};
+}
+
+void OneCopy::bringToFrontOnRequest(QWidget* window, std::function<void(const QString&)> open) {
+    QObject::connect(&m_server, &QLocalServer::newConnection, window, [this, window, open] {
         while (QLocalSocket* socket = m_server.nextPendingConnection()) {
             QObject::connect(socket, &QLocalSocket::disconnected, socket,
                              &QLocalSocket::deleteLater);
-            QObject::connect(socket, &QLocalSocket::readyRead, window, [socket, window] {
-                if (!socket->readAll().startsWith(Request.trimmed()))
+            QObject::connect(socket, &QLocalSocket::readyRead, window, [socket, window, open] {
+                const QByteArray asked = socket->readAll();
+                if (!asked.startsWith(Request.trimmed()))
                     return;
                 bringToFront(window);
                 socket->write("ok\n");
                 socket->flush();
+                // Offered once the later copy has its answer and has ended.
+                if (const QString file = fileOf(asked); !file.isEmpty() && open)
+                    QTimer::singleShot(0, window, [open, file] { open(file); });
             });
         }
     });

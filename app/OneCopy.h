@@ -3,6 +3,8 @@
 #include <QLocalServer>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // One copy of the program for each DB folder. The first copy holds a lock on
@@ -12,7 +14,8 @@ class QWidget;
 // counts: only whether a live process holds it. The copy that holds it
 // listens for the copies started after it; a later copy asks it to come to
 // the front and ends, or, when it cannot reach it, says so and ends. A copy on
-// another DB folder is not affected.
+// another DB folder is not affected. Where the platform keeps one copy
+// itself (a browser's tab), its word is taken instead.
 class OneCopy {
 public:
     // What the lock file told when it was tried.
@@ -38,10 +41,21 @@ public:
     // No (the default) to the question.
     bool claim();
 
+    // A file this copy was given to open (an election file double-clicked):
+    // where another copy runs, it is handed to that copy with the request.
+    void passOn(const QString& file) { m_file = file; }
+
     // The window brought to the front when a later copy asks for it. A dialog
     // that is up stays over it and keeps the keyboard; a window not shown yet
-    // stays hidden.
-    void bringToFrontOnRequest(QWidget* window);
+    // stays hidden. A file the later copy was given goes to open(), once the
+    // request is answered.
+    void bringToFrontOnRequest(QWidget* window, std::function<void(const QString&)> open = nullptr);
+
+    // Where the copy of a DB folder listens for later copies.
+    static QString meetingName(const QString& folder);
+    // The request a later copy sends, and the file it carries (empty: none).
+    static QByteArray request(const QString& file);
+    static QString fileOf(const QByteArray& request);
 
     // The message when the running copy cannot be reached.
     static QString alreadyOpen();
@@ -56,6 +70,7 @@ private:
 
     QString m_path;
     QString m_name;
+    QString m_file;
     QLocalServer m_server;
     // The open lock file, kept for the life of the copy: -1 / null for none.
     qintptr m_handle = -1;

@@ -82,6 +82,8 @@ Open conn;
 // on the fly (by tests, say) beyond that are prepared each time.
 constexpr qsizetype MostKept = 128;
 bool reopen = false; // see Link::reopenNext
+void (*afterChange)() = nullptr;
+sqlite3_int64 changesSeen = 0; // of the open connection, when afterChange was last called
 
 // Opens the database at path; a missing file is never created.
 void openFile(const QString& path) {
@@ -91,6 +93,7 @@ void openFile(const QString& path) {
     url.setQuery(QStringLiteral("mode=rw"));
     conn.file = fileId(path, place.encodedPath);
     ++conn.number;
+    changesSeen = 0;
     const int rc =
         sqlite3_open_v2(url.toString(QUrl::FullyEncoded).toUtf8().constData(), &conn.db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -146,6 +149,10 @@ void close() {
     conn.shut();
 }
 
+void setAfterChange(void (*hook)()) {
+    afterChange = hook;
+}
+
 void releaseMemory() {
     if (conn.db)
         sqlite3_db_release_memory(conn.db);
@@ -183,6 +190,16 @@ void keep(const QString& sql, sqlite3_stmt* stmt, quint64 number) {
     }
     sqlite3_clear_bindings(stmt);
     conn.idle[sql].push_back(stmt);
+}
+
+void settled(sqlite3* db) {
+    if (!afterChange || !sqlite3_get_autocommit(db))
+        return;
+    const sqlite3_int64 total = sqlite3_total_changes64(db);
+    if (total == changesSeen)
+        return;
+    changesSeen = total;
+    afterChange();
 }
 
 void reopenNext() {

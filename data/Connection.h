@@ -34,4 +34,9 @@ void close();
 // long list is left, its pages are read from the file again when needed.
 void releaseMemory();
 
+// Called once a change is in the file: after a statement outside a
+// transaction or a transaction's commit that changed rows. Where the file
+// lives in memory (a browser), the hook puts it into lasting storage.
+void setAfterChange(void (*hook)());
+
 } // namespace Connection

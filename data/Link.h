@@ -24,6 +24,10 @@ sqlite3_stmt* takeKept(const QString& sql);
 // a connection closed since (opened as number) or too many texts are kept.
 void keep(const QString& sql, sqlite3_stmt* stmt, quint64 number);
 
+// A statement on db has run: the hook of Connection::setAfterChange is called
+// when it left a change committed.
+void settled(sqlite3* db);
+
 // The last failure came from the file: the next statement opens it afresh
 // (a connection opened on a read-only file stays read-only, for example).
 void reopenNext();

@@ -72,6 +72,7 @@ Query::Query(const QString& sql, const QVariantList& values) : m_stmt(sql) {
     sqlite3* db = sqlite3_db_handle(stmt);
     m_changes = sqlite3_changes(db);
     m_lastId = sqlite3_last_insert_rowid(db);
+    Link::settled(db);
 }
 
 bool Query::step() {
@@ -177,6 +178,7 @@ int Repeated::run() {
     if (rc != SQLITE_DONE && rc != SQLITE_ROW)
         fail(sqlite3_db_handle(stmt));
     sqlite3_reset(stmt);
+    Link::settled(sqlite3_db_handle(stmt));
     return sqlite3_changes(sqlite3_db_handle(stmt));
 }
 

@@ -3,7 +3,6 @@
 #include "report/PdfFont.h"
 
 #include <QBuffer>
-#include <QTimeZone>
 
 #include <cmath>
 
@@ -261,7 +260,8 @@ std::pair<PdfFile::Font*, int> PdfFile::fontOf(const QRawFont& raw) {
         return {nullptr, -1};
     Font* font = nullptr;
     for (Font& f : fonts)
-        if (f.unitsPerEm == em && f.bases.last() + f.advances.last().size() + count <= Font::Twins)
+        if (f.unitsPerEm == em &&
+            f.bases.last() + f.advances.last().size() + count <= qsizetype(Font::Twins))
             font = &f;
     if (!font) {
         fonts.append(Font());

@@ -601,7 +601,7 @@ private:
         for (const ReportProfiles::Block& b :
              ReportProfiles::blocks(content.profiles, Margin, inner, pen(nullptr)))
             add(b.height, false,
-                [b, this](Writer& w, ReportCanvas& p, double top) { b.draw(pen(&w), p, top); });
+                [b](Writer& w, ReportCanvas& p, double top) { b.draw(pen(&w), p, top); });
     }
     static ReportProfiles::Pen pen(Writer* w) {
         return {[w](const QRectF& r, const QString& t, const QFont& f, Qt::Alignment a) {

@@ -4,6 +4,7 @@
 #include "lib/AMessageDlg.h"
 #include "lib/Lib.h"
 #include "lib/Page.h"
+#include "lib/Platform.h"
 #include "lib/Vars.h"
 #include "report/Report.h"
 #include "report/ReportPainter.h"
@@ -11,7 +12,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHash>
@@ -20,7 +20,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTabWidget>
 
 namespace ResultReport {
@@ -79,20 +78,16 @@ void saved(TPage* page, const QString& path) {
 } // namespace
 
 void save(TPage* page) {
-    const QDate today = QDate::currentDate();
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    const QString path = QFileDialog::getSaveFileName(
-        page, QStringLiteral("ذخیره نتیجه"),
-        QDir(folder).filePath(Report::fileName(Users::shown(Users::name(CurrentUserId)), today)),
-        QStringLiteral("PDF (*.pdf)"), nullptr, TLib::fileDialogOptions());
-    if (path.isEmpty())
-        return;
+    const QString name =
+        Report::fileName(Users::shown(Users::name(CurrentUserId)), QDate::currentDate());
     QString error;
-    if (!ReportPainter::writePdf(now(), path, &error))
+    const QString path = Platform::saveFile(
+        page, QStringLiteral("ذخیره نتیجه"), name, QStringLiteral("PDF (*.pdf)"),
+        [](const QString& to, QString* why) { return ReportPainter::writePdf(now(), to, why); },
+        &error);
+    if (!error.isEmpty())
         TLib::Message(error, IMsgType::Error, IMsgButton::Ok);
-    else
+    else if (!path.isEmpty())
         saved(page, path);
 }
 
@@ -159,9 +154,20 @@ bool printerOrSaved(TPage* page) {
 } // namespace
 
 void print(TPage* page) {
+    const Report::Content content = now();
+    if (Platform::printsAsPdf()) {
+        // The browser's own print, from the PDF save writes, in a tab of its own.
+        QString error;
+        if (!Platform::printPdf(
+                [&content](const QString& to, QString* why) {
+                    return ReportPainter::writePdf(content, to, why);
+                },
+                &error))
+            TLib::Message(error, IMsgType::Error, IMsgButton::Ok);
+        return;
+    }
     if (!printerOrSaved(page))
         return;
-    const Report::Content content = now();
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setPageSize(QPageSize(QPageSize::A4)); // unless the dialog says otherwise

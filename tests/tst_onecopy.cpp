@@ -13,8 +13,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostInfo>
 #include <QLabel>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <sys/file.h>
@@ -133,6 +136,34 @@ private slots:
         QCOMPARE(first->state(), QProcess::Running);
         stop(*other);
         stop(*first);
+    }
+
+    // A second start given an election file (double-clicked while the program
+    // runs) hands it to the running copy, whole path and all, and ends; the
+    // running copy answers first and offers the file after.
+    void aSecondStartHandsItsFileOn() {
+        Installed here;
+        const int fd = ::open(QFile::encodeName(here.lockFile()).constData(),
+                              O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        QVERIFY(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0); // the running copy's lock
+        QLocalServer running;
+        QVERIFY(running.listen(OneCopy::meetingName(here.db())));
+        QTemporaryDir files;
+        const QString file = files.filePath(QStringLiteral("انتخابات ۱۴۰۶.gozidar"));
+        auto second = std::make_unique<QProcess>();
+        second->setWorkingDirectory(files.path());
+        second->start(here.program(), {QFileInfo(file).fileName()}); // as a file manager may
+        QVERIFY(running.waitForNewConnection(10000));
+        QLocalSocket* asked = running.nextPendingConnection();
+        QTRY_VERIFY(asked->bytesAvailable() > 0 || asked->waitForReadyRead(100));
+        const QByteArray request = asked->readAll();
+        QCOMPARE(OneCopy::fileOf(request), file);
+        asked->write("ok\n");
+        asked->flush();
+        QVERIFY2(second->waitForFinished(10000), "the second copy is still running");
+        QCOMPARE(second->exitCode(), 0);
+        QCOMPARE(OneCopy::fileOf(OneCopy::request(QString())), QString());
+        ::close(fd);
     }
 
     // The lock of a copy that died is taken over: the next start runs.

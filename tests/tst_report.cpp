@@ -538,12 +538,12 @@ void TestReport::longTextsRunOnOverPages() {
             QVERIFY2(QRectF(0, 0, 595.3, 841.9).contains(r), qPrintable(m.captured(0)));
             for (qsizetype i = 0; i < seen.size(); ++i) {
                 const QRectF both = seen[i].intersected(r);
-                QVERIFY2(
-                    both.width() * both.height() <
-                        0.3 * std::min(r.width() * r.height(), seen[i].width() * seen[i].height()),
-                    qPrintable(QStringLiteral("page %1: %2 over %3")
-                                   .arg(n + 1)
-                                   .arg(m.captured(5), texts[i])));
+                // The words are many: the message is made only for an overlap.
+                if (both.width() * both.height() >=
+                    0.3 * std::min(r.width() * r.height(), seen[i].width() * seen[i].height()))
+                    QFAIL(qPrintable(QStringLiteral("page %1: %2 over %3")
+                                         .arg(n + 1)
+                                         .arg(m.captured(5), texts[i])));
             }
             seen << r;
             texts << m.captured(5);

@@ -17,13 +17,7 @@ packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-
           xdotool x11-xkb-utils sqlite3 imagemagick)
 . tools/packages.sh
 lists_changed=0
-if [ ! -f "$qt/.complete" ] && ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    # Qt's and SQLite's sources: a deb-src entry beside the Debian one.
-    src=$(awk '/^URIs:/ && !u {u=$2} /^Suites:/ && !s {s=$2} END {print u, s}' /etc/apt/sources.list.d/debian.sources)
-    printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-        $src | as_root tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
-    lists_changed=1
-fi
+[ -f "$qt/.complete" ] || add_source_entries
 install_missing "${packages[@]}"
 
 tools/windows-qt.sh
