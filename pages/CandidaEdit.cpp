@@ -44,7 +44,8 @@ void setUnderline(QLabel* label, bool underline) {
 } // namespace
 
 TCandidaEditForm::TCandidaEditForm()
-    : TPage(QStringLiteral("TCandidaEditForm")), cards(new CandidateCards(CurrentUserId, this)) {
+    : TPage(QStringLiteral("TCandidaEditForm")),
+      cards(new CandidateCards(CurrentUserId, this, CandidateCards::Reading::ByWindow)) {
     buildChrome(Form::Candidates);
     QWidget* panel = addContentPanel();
     StepOne::styleContentPanel(
@@ -117,8 +118,10 @@ int TCandidaEditForm::rowCount() const {
 
 void TCandidaEditForm::loadUserCandida() {
     const int user = CurrentUserId;
-    candidates.open(Candidates::keys(user, false), [user](const QList<int>& keys) {
-        return Candidates::withKeys(user, false, keys);
+    candidates.open(Candidates::keys(user, false), [this, user](const QList<int>& keys) {
+        QList<Candidates::Candidate> read = Candidates::withKeys(user, false, keys);
+        cards->read(keys); // the profiles of the same window
+        return read;
     });
     ScrollBox1->beginRows();
     ScrollBox1->rows().plan(
