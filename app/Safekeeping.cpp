@@ -123,7 +123,8 @@ Check& check() {
 // On the program's thread, once the check is done: the offer, then what waited.
 void checked() {
     Check& c = check();
-    c.thread.join();
+    if (c.thread.joinable()) // not yet joined as the program ended
+        c.thread.join();
     c.state = Check::State::Offering; // its question runs the event loop: the splash may end
     actOnCheck(c.sound, c.now);
     c.state = Check::State::Done;
