@@ -37,6 +37,16 @@ fail() {
     [ -n "${GOZIDAR_FAILURE_SHOT:-}" ] && import -window root "$GOZIDAR_FAILURE_SHOT" 2>/dev/null
     exit 1
 }
+# shown CLASS SECONDS: waits for a visible window of CLASS. Asked again and
+# again rather than with --sync, which ends on the X error of a window that
+# went while it was looked at (the splash, a dialog).
+shown() {
+    local end=$((SECONDS + $2))
+    until xdotool search --onlyvisible --class "$1" >/dev/null 2>&1; do
+        [ $SECONDS -lt $end ] || return 1
+        sleep 0.5
+    done
+}
 copy_wine_prefix "$work/prefix"
 for link in "$work"/prefix/drive_c/users/*/*; do
     [ ! -L "$link" ] || fail "the prefix's $(basename "$link") leads out of it, to $(readlink "$link")"
@@ -72,7 +82,7 @@ wineserver -w
 
 echo "== the first page, in Persian"
 wine "$setup" &
-timeout 60 xdotool search --sync --onlyvisible --class setup.exe >/dev/null || fail "no installer window"
+shown setup.exe 60 || fail "no installer window"
 sleep 2
 titles=$(for id in $(xdotool search --onlyvisible --class setup.exe); do xdotool getwindowname "$id"; done)
 [ "$titles" = "گزیدار $(basename "$setup" | cut -d- -f2)" ] || fail "the installer's first windows are «$titles»"
@@ -102,7 +112,7 @@ hex <"$dir/gozidar.exe" | grep -q "$(printf 'نرم افزار گزیدار' | i
 
 echo "== start, type a name"
 (cd "$dir" && exec wine gozidar.exe) &
-timeout 120 xdotool search --sync --onlyvisible --class gozidar.exe >/dev/null ||
+shown gozidar.exe 120 ||
     fail "no window of gozidar.exe"
 # Persian letters are typed through the Iranian keyboard, chosen once the
 # program runs; the splash goes after half a second.
@@ -131,7 +141,7 @@ wineserver -w
 echo "== a copy running from another folder"
 cp -a "$stage" "$work/elsewhere"
 (cd "$work/elsewhere" && exec wine gozidar.exe) &
-timeout 120 xdotool search --sync --onlyvisible --class gozidar.exe >/dev/null ||
+shown gozidar.exe 120 ||
     fail "no window of the copy in another folder"
 status=0
 wine "$setup" /S || status=$?
